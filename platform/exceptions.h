@@ -1,0 +1,51 @@
+#pragma once
+// The failure classes that the computations raise and the frame shows.
+//
+// Plain C++ with no Qt, so that the core can throw them and every front end (window,
+// command line, fuzzers) can catch them. Each message is the platform's French text, built
+// here and nowhere else.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The root of every failure; what() is the message exactly as the user is to read it,
+// before the error box adds its final period.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string &message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+// A text that a conversion rejects. The message quotes the whole text as read.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+    // "'%s' n'est pas une valeur en virgule flottante correcte"
+    static EConvertError invalidFloat(std::string_view text);
+    // "'%s' n'est pas une valeur entière correcte"
+    static EConvertError invalidInteger(std::string_view text);
+};
+
+// A non-zero value divided by zero: "Division par zéro en virgule flottante".
+class EZeroDivide : public Exception {
+public:
+    EZeroDivide();
+};
+
+// A result beyond the range of the type it is rounded into: "Débordement en virgule flottante".
+class EOverflow : public Exception {
+public:
+    EOverflow();
+};
+
+// The text the error box shows for a failure message: a period is appended when the text is
+// not empty and its last byte lies above '.' (0x2E); a text ending in a control character, a
+// space, one of !"#$%&'()*+,- or the period itself stands as it is.
+//   withFinalPeriod("Division par zéro en virgule flottante") -> "... flottante."
+//   withFinalPeriod("(x)") -> "(x)",  withFinalPeriod("") -> ""
+std::string withFinalPeriod(std::string_view message);
+
+} // namespace platform

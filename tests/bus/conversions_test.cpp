@@ -1,0 +1,246 @@
+// The four text conversions: FloatToStr's documented examples, the StrToFloat and StrToInt
+// grammars with their corners, and the failures with their exact messages.
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "bus/conversions.h"
+
+namespace {
+
+using bus::Extended;
+
+struct FormatCase {
+    const char *name;
+    Extended value;
+    const char *text; // with ',' as separator
+};
+
+TEST(FloatToStr, Examples)
+{
+    const Extended kmPerMetre = 0x1.0624dd2f1a9fbe76p-10L; // the extended nearest 0.001
+    const Extended length = 2844 * kmPerMetre;
+    const FormatCase cases[] = {
+        {"step 6 for m = 2844", length, "2,844"},
+        {"50 + 50 x that", 50 + 50 * length, "192,2"},
+        {"integer", 19, "19"},
+        {"integer with trailing zeros", 900, "900"},
+        {"one third", 1.0L / 3, "0,333333333333333"},
+        {"two thirds", 2.0L / 3, "0,666666666666667"},
+        {"single 2.1 widened", static_cast<Extended>(2.1f), "2,09999990463257"},
+        {"negative", -2.5L, "-2,5"},
+        {"smallest fixed", 0.0001L, "0,0001"},
+        {"largest scientific below", 0.00001L, "1E-5"},
+        {"negative scientific", -0.000001L, "-1E-6"},
+        {"fifteen nines", 999999999999999.0L, "999999999999999"},
+        {"fifteen nines and a half carry", 999999999999999.5L, "1E15"},
+        {"sixteen digits", 1234567890123456.0L, "1,23456789012346E15"},
+        {"large", 1.5e300L, "1,5E300"},
+        {"tie rounds away from zero", 1234567890123.125L, "1234567890123,13"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bus::FloatToStr(c.value, ','), c.text);
+    }
+}
+
+TEST(FloatToStr, SpecialValuesAndLimits)
+{
+    constexpr auto lim = std::numeric_limits<Extended>{};
+    const FormatCase cases[] = {
+        {"zero", 0.0L, "0"},
+        {"negative zero", -0.0L, "0"},
+        {"subnormal", lim.denorm_min(), "0"},
+        {"largest subnormal", lim.min() - lim.denorm_min(), "0"},
+        {"smallest normal", lim.min(), "3,36210314311209E-4932"},
+        {"largest finite", lim.max(), "1,18973149535723E4932"},
+        {"infinity", lim.infinity(), "INF"},
+        {"negative infinity", -lim.infinity(), "-INF"},
+        {"nan", lim.quiet_NaN(), "NAN"},
+        {"ten to the fifteen", 1e15L, "1E15"},
+        {"just below ten to the fifteen", 999999999999999.4L, "999999999999999"},
+        {"fixed with zeros filled", 120000.0L, "120000"},
+        {"0.001", 0.001L, "0,001"},
+        {"10^-4932 region", 1e-4900L, "1E-4900"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bus::FloatToStr(c.value, ','), c.text);
+    }
+}
+
+TEST(FloatToStr, UsesTheGivenSeparator)
+{
+    EXPECT_EQ(bus::FloatToStr(-2.5L, '.'), "-2.5");
+    EXPECT_EQ(bus::FloatToStr(1.5e300L, '.'), "1.5E300");
+}
+
+struct ParseCase {
+    const char *name;
+    const char *text;
+    Extended value; // ignored where rejected
+    bool accepted = true;
+};
+
+TEST(StrToFloat, Grammar)
+{
+    const ParseCase cases[] = {
+        {"plain", "75", 75},
+        {"leading and trailing spaces", "  75  ", 75},
+        {"fraction", "0,5", 0.5L},
+        {"one tenth is the nearest extended", "0,1", 0.1L},
+        {"plus sign", "+2", 2},
+        {"minus sign", "-2,5", -2.5L},
+        {"lone separator is zero", ",", 0},
+        {"sign and separator is zero", "-,", -0.0L},
+        {"separator and exponent is zero", ",E5", 0},
+        {"trailing separator", "5,", 5},
+        {"leading separator", ",25", 0.25L},
+        {"exponent", "1,5E2", 150},
+        {"lower-case exponent with sign", "15e-1", 1.5L},
+        {"exponent letter alone means 0", "7E", 7},
+        {"exponent sign alone means 0", "7E+", 7},
+        {"exponent with leading zeros", "1E0000000000002", 100},
+        {"too small becomes zero", "1E-4999", 0},
+        {"rejected: exponent of -5000 leaves a digit", "1E-5000", 0, false},
+        {"rejected: beyond the range", "1,2E4932", 0, false},
+        {"rejected: exponent of 5000 leaves a digit", "1E5000", 0, false},
+        {"rejected: wrong separator", "0.5", 0, false},
+        {"rejected: tab", "\t5", 0, false},
+        {"rejected: trailing tab", "5\t", 0, false},
+        {"rejected: only spaces", "   ", 0, false},
+        {"rejected: lone sign", "-", 0, false},
+        {"rejected: starts with the exponent", "E5", 0, false},
+        {"rejected: second sign", "+-5", 0, false},
+        {"rejected: second exponent sign", "5E+-1", 0, false},
+        {"rejected: thousands separator", "1.000,5", 0, false},
+        {"rejected: inner space", "1 5", 0, false},
+        {"rejected: hex", "0x10", 0, false},
+        {"rejected: inf", "inf", 0, false},
+        {"rejected: nan", "nan", 0, false},
+        {"rejected: empty", "", 0, false},
+        {"rejected: non-ASCII digit", "\xd9\xa5", 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto value = bus::tryStrToFloat(c.text, ',');
+        ASSERT_EQ(value.has_value(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(*value, c.value);
+            EXPECT_EQ(std::signbit(*value), std::signbit(c.value));
+        }
+    }
+}
+
+TEST(StrToFloat, ExponentEdges)
+{
+    // Exponents up to 4999 are read whole, even where the fraction brings the value back.
+    EXPECT_EQ(bus::tryStrToFloat("0," + std::string(100, '0') + "1E4999", ','),
+              bus::tryStrToFloat("1E4898", ','));
+    // At 10^-5120 and below the value is zero, without scaling.
+    EXPECT_EQ(bus::tryStrToFloat("9," + std::string(200, '9') + "E-4920", ','), 0);
+    // Too small for a normal value: subnormal, without a failure.
+    const auto tiny = bus::tryStrToFloat("1E-4940", ',');
+    ASSERT_TRUE(tiny);
+    EXPECT_GT(*tiny, 0);
+    EXPECT_LT(*tiny, std::numeric_limits<Extended>::min());
+}
+
+TEST(StrToFloat, SeparatorIsAParameter)
+{
+    EXPECT_EQ(bus::tryStrToFloat("0.5", '.'), 0.5L);
+    EXPECT_FALSE(bus::tryStrToFloat("0,5", '.'));
+}
+
+TEST(StrToFloat, LongTexts)
+{
+    // Leading zeros never overflow the accumulator; significant digits beyond the range do.
+    EXPECT_EQ(bus::tryStrToFloat(std::string(1'000'000, '0') + "75", ','), 75);
+    EXPECT_EQ(bus::tryStrToFloat("0," + std::string(1'000'000, '0') + "1", ','), 0);
+    EXPECT_FALSE(bus::tryStrToFloat("1" + std::string(5000, '0'), ','));
+    EXPECT_FALSE(bus::tryStrToFloat(std::string(1'000'000, '9'), ','));
+    EXPECT_FALSE(bus::tryStrToFloat(std::string(1'000'000, '#'), ','));
+}
+
+TEST(StrToFloat, RejectionQuotesTheWholeText)
+{
+    try {
+        bus::StrToFloat("  abc ", ',');
+        FAIL() << "no exception";
+    } catch (const platform::EConvertError &e) {
+        EXPECT_STREQ(e.what(), "'  abc ' n'est pas une valeur en virgule flottante correcte");
+    }
+}
+
+struct IntCase {
+    const char *name;
+    const char *text;
+    std::int32_t value; // ignored where rejected
+    bool accepted = true;
+};
+
+TEST(StrToInt, Grammar)
+{
+    const IntCase cases[] = {
+        {"plain", "50", 50},
+        {"leading spaces", "   50", 50},
+        {"signs", "-50", -50},
+        {"plus", "+50", 50},
+        {"largest", "2147483647", 2147483647},
+        {"smallest", "-2147483648", -2147483647 - 1},
+        {"leading zeros", "000000000000000000050", 50},
+        {"dollar hex", "$32", 50},
+        {"0x hex", "0x32", 50},
+        {"0X hex upper digits", "0XfF", 255},
+        {"x hex", "x32", 50},
+        {"X hex", "X32", 50},
+        {"hex all ones is -1", "$FFFFFFFF", -1},
+        {"hex sign bit", "$80000000", -2147483647 - 1},
+        {"hex leading zeros", "$000000000001", 1},
+        {"rejected: trailing space", "50 ", 0, false},
+        {"rejected: above the range", "2147483648", 0, false},
+        {"rejected: below the range", "-2147483649", 0, false},
+        {"rejected: hex beyond 32 bits", "$100000000", 0, false},
+        {"rejected: sign before hex", "-$10", 0, false},
+        {"rejected: plus before hex", "+0x10", 0, false},
+        {"rejected: prefix alone", "0x", 0, false},
+        {"rejected: dollar alone", "$", 0, false},
+        {"rejected: decimal point", "50.0", 0, false},
+        {"rejected: exponent", "5E1", 0, false},
+        {"rejected: lone sign", "-", 0, false},
+        {"rejected: only spaces", "  ", 0, false},
+        {"rejected: tab", "\t5", 0, false},
+        {"rejected: empty", "", 0, false},
+        {"rejected: second sign", "--5", 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto value = bus::tryStrToInt(c.text);
+        ASSERT_EQ(value.has_value(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(*value, c.value);
+        }
+    }
+}
+
+TEST(StrToInt, RejectionQuotesTheWholeText)
+{
+    try {
+        bus::StrToInt("50 ");
+        FAIL() << "no exception";
+    } catch (const platform::EConvertError &e) {
+        EXPECT_STREQ(e.what(), "'50 ' n'est pas une valeur entière correcte");
+    }
+}
+
+TEST(IntToStr, Values)
+{
+    EXPECT_EQ(bus::IntToStr(0), "0");
+    EXPECT_EQ(bus::IntToStr(50), "50");
+    EXPECT_EQ(bus::IntToStr(-2147483647 - 1), "-2147483648");
+}
+
+} // namespace
