@@ -53,14 +53,17 @@ inline Extended divide(Extended a, Extended b)
     return detail::checkedFinite(a / b);
 }
 
+// The smallest magnitude that rounds beyond the float range: halfway between FLT_MAX and
+// 2^128, which rounds to even, away from FLT_MAX (whose significand is odd).
+inline constexpr Extended kSingleOverflowThreshold = 0x1.ffffffp+127L;
+
 // Stores a value in single precision: rounded once to the nearest float, EOverflow when that
-// is beyond the float range (values up to FLT_MAX plus half an ulp round down to FLT_MAX).
+// is beyond the float range. Checked before the conversion, which is undefined out of range.
 inline float storeSingle(Extended x)
 {
-    const float stored = static_cast<float>(x);
-    if (std::isinf(stored))
+    if (std::fabs(x) >= kSingleOverflowThreshold)
         throw platform::EOverflow();
-    return stored;
+    return static_cast<float>(x);
 }
 
 } // namespace bus
