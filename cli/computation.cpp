@@ -14,7 +14,7 @@ Outcome runComputation(Page page, const bus::Inputs &inputs, char separator, bus
         else
             bus::meterCount(inputs, separator, sink);
     } catch (const platform::Exception &e) {
-        return {Status::Error, platform::withFinalPeriod(e.what())};
+        return {Status::Error, platform::withFinalPeriod(e.Message())};
     }
     return {Status::Ok, {}};
 }
