@@ -133,6 +133,8 @@ TEST(Batch, VeryLongLines)
              R"(' n'est pas une valeur entière correcte."})"},
         {"a million characters that are no JSON", junk,
          R"({"status":"invalid","message":"not valid JSON: illegal value at offset 1"})"},
+        {"a million opening brackets", std::string(1'000'000, '['),
+         R"({"status":"invalid","message":"not valid JSON: too deeply nested document at offset 1025"})"},
     };
     checkAnswers(std::begin(cases), std::end(cases));
 }

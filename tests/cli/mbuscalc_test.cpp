@@ -252,6 +252,22 @@ TEST(Mbuscalc, BatchAnswersEveryLineInOrder)
     EXPECT_EQ(result.exitStatus, 0);
 }
 
+// A line far longer than one read of standard input is answered whole, and the next line read.
+TEST(Mbuscalc, BatchReadsOnAfterAVeryLongLine)
+{
+    const std::string request = R"({"page":"count","R":"75","C":"50","L":"2"})";
+    const std::string answer =
+        R"({"max_meters":"71","meters_300":"900","meters_2400":"200","meters_9600":"0",)"
+        R"("length_km":"2","baud":"2400","summary_meters":"71","status":"ok"})";
+    const std::string input = request + "\n" + std::string(1'000'000, '#') + "\n" + request + "\n";
+    const auto result = runProcess(kProgram, {"batch", "--decimal-separator=,"}, input);
+    EXPECT_EQ(result.out,
+              answer + "\n" +
+                  R"({"status":"invalid","message":"not valid JSON: illegal value at offset 1"})" +
+                  "\n" + answer + "\n");
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
 TEST(Mbuscalc, BatchWithoutInput)
 {
     const auto result = runProcess(kProgram, {"batch"});
