@@ -39,8 +39,8 @@ constexpr std::string_view kHelp =
     "exactly as a field of the window holds it.\n"
     "\n"
     "Options:\n"
-    "  --decimal-separator=C  the decimal separator, one ASCII character (default: the\n"
-    "                         locale's decimal symbol, or '.')\n"
+    "  --decimal-separator=C  the decimal separator, one ASCII character that is no digit,\n"
+    "                         sign, 'E' or 'e' (default: the locale's decimal symbol, or '.')\n"
     "  --json                 print one JSON object instead of labelled lines\n"
     "  --                     end of options: the texts that follow may start with '-'\n"
     "  -h, --help             show this help\n"
@@ -61,6 +61,15 @@ int usageError(std::string_view reason)
     text += "Try 'mbuscalc --help' for more.\n";
     print(stderr, text);
     return kExitUsage;
+}
+
+// One printable ASCII character that cannot be mistaken for a part of a number: a digit, a sign
+// or an exponent letter as separator would make results such as "25844" ambiguous.
+bool isUsableSeparator(char c)
+{
+    if (c <= ' ' || c >= 0x7F)
+        return false;
+    return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e';
 }
 
 // Arguments travel through Qt as Latin-1, which maps each byte to one QChar and back, so the
@@ -153,8 +162,10 @@ int run(int argc, char **argv)
     char separator = '.';
     if (parser.isSet(separatorOption)) {
         const std::string value = toBytes(parser.value(separatorOption));
-        if (value.size() != 1 || static_cast<unsigned char>(value[0]) >= 0x80)
-            return usageError("--decimal-separator takes exactly one ASCII character");
+        if (value.size() != 1 || !isUsableSeparator(value[0])) {
+            return usageError("--decimal-separator takes one ASCII character other than a digit, "
+                              "a sign, 'E', 'e', a space or a control character");
+        }
         separator = value[0];
     } else {
         separator = platform::readDecimalSeparator();

@@ -28,6 +28,11 @@ const std::string kDefaultLengthText = "Max. Kabellänge: 2,844 km\n"
                                        "Max. Baudrate: 2400 Bits/s\n"
                                        "Max. Kabellänge: 2,844 km\n";
 
+const std::string kBadSeparator =
+    "mbuscalc: --decimal-separator takes one ASCII character other than a digit, a sign, 'E', "
+    "'e', a space or a control character\n" +
+    kUsage;
+
 struct ProcessCase {
     const char *name;
     std::vector<std::string> arguments;
@@ -183,17 +188,22 @@ TEST(Mbuscalc, BadUsage)
         {"an empty separator",
          {"length", "--decimal-separator=", "75", "50", "50"},
          "",
-         "mbuscalc: --decimal-separator takes exactly one ASCII character\n" + kUsage,
+         kBadSeparator,
          2},
         {"a separator of two characters",
          {"length", "--decimal-separator=,,", "75", "50", "50"},
          "",
-         "mbuscalc: --decimal-separator takes exactly one ASCII character\n" + kUsage,
+         kBadSeparator,
+         2},
+        {"a digit as separator",
+         {"length", "--decimal-separator=5", "75", "50", "50"},
+         "",
+         kBadSeparator,
          2},
         {"a separator beyond ASCII",
          {"length", "--decimal-separator=\xd9\xab", "75", "50", "50"},
          "",
-         "mbuscalc: --decimal-separator takes exactly one ASCII character\n" + kUsage,
+         kBadSeparator,
          2},
         {"batch with texts",
          {"batch", "75"},
