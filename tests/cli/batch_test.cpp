@@ -66,6 +66,9 @@ TEST(Batch, TextsInMessages)
         {"quote, backslash and control characters",
          R"({"page":"count","R":"a\"b\\c\t\u0001\u001f","C":"50","L":"2"})",
          R"({"status":"error","message":"'a\"b\\c\t\u0001\u001f' n'est pas une valeur en virgule flottante correcte."})"},
+        {"a NUL byte is quoted too",
+         R"({"page":"length","R":"7\u00005","C":"50","N":"50"})",
+         R"({"status":"error","message":"'7\u00005' n'est pas une valeur en virgule flottante correcte."})"},
         {"non-ASCII passes as UTF-8", R"({"page":"count","R":"\u00e4€😀","C":"50","L":"2"})",
          R"({"status":"error","message":"'ä€😀' n'est pas une valeur en virgule flottante correcte."})"},
         // Qt decodes a lone surrogate as '?'.
