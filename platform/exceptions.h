@@ -5,18 +5,24 @@
 // command line, fuzzers) can catch them. Each message is the platform's French text, built
 // here and nowhere else.
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
-// The root of every failure; what() is the message exactly as the user is to read it,
-// before the error box adds its final period.
-class Exception : public std::runtime_error {
+// The root of every failure; Message() is the text exactly as the user is to read it, before
+// the error box adds its final period. It may hold any byte of a quoted text, NUL included;
+// what() gives the same text for generic handlers, up to a first NUL.
+class Exception : public std::exception {
 public:
-    explicit Exception(const std::string &message) : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+    explicit Exception(std::string message) : m_message(std::move(message)) {}
+    const char *what() const noexcept override { return m_message.c_str(); }
+    const std::string &Message() const noexcept { return m_message; }
+
+private:
+    std::string m_message;
 };
 
 // A text that a conversion rejects. The message quotes the whole text as read.

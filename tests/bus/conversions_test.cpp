@@ -167,6 +167,14 @@ TEST(StrToFloat, LongTexts)
 
 TEST(StrToFloat, RejectionQuotesTheWholeText)
 {
+    // Every byte of the text reaches the message, NUL included.
+    try {
+        bus::StrToFloat(std::string_view("a\0b", 3), ',');
+        FAIL() << "no exception";
+    } catch (const platform::EConvertError &e) {
+        EXPECT_EQ(e.Message(),
+                  std::string("'a\0b'", 5) + " n'est pas une valeur en virgule flottante correcte");
+    }
     try {
         bus::StrToFloat("  abc ", ',');
         FAIL() << "no exception";

@@ -1,0 +1,40 @@
+#pragma once
+// `mbuscalc batch`: JSON Lines in, one JSON object a line out.
+//
+//   {"page":"length","R":"75","C":"0","N":"50"}
+//     -> {"max_length_km":"2,844","status":"error","message":"Division par zéro en virgule
+//     flottante."}
+//
+// An answer holds the fields written, in the order written, under their keys (cli/fields.h),
+// then "status": "ok"; "missing" with "message": "Manque paramètres"; "error" with the
+// message as the error box shows it; or "invalid" with the reason the line is no request.
+
+#include <string>
+#include <string_view>
+
+#include "cli/computation.h"
+
+namespace cli {
+
+// The answer to one request line (without its newline), as a JSON object on one line, always
+// valid UTF-8 whatever the line holds. Never throws for any line.
+//   answerBatchLine(R"({"page":"count","R":"75","C":"50","L":"2"})", ',')
+//     -> {"max_meters":"71","meters_300":"900",...,"summary_meters":"71","status":"ok"}
+//   answerBatchLine("[1]", ',') -> {"status":"invalid","message":"not a JSON object"}
+std::string answerBatchLine(std::string_view line, char separator);
+
+// answerBatchLine appended to out, with no newline.
+void appendBatchAnswer(std::string_view line, char separator, std::string &out);
+
+// The answer object of one computation, appended to out: the JSON output of length and count.
+// Returns how the computation ended.
+Status appendComputationAnswer(Page page, const bus::Inputs &inputs, char separator,
+                               std::string &out);
+
+// Reads request lines from the file descriptor inFd until its end and writes each answer, with
+// a newline, to outFd, in order. A last line without a newline is answered too. Answers are
+// written in large blocks, and always before waiting for more input, so a caller that writes
+// one request and waits for its answer gets it. Returns false when reading or writing fails.
+bool runBatch(int inFd, int outFd, char separator);
+
+} // namespace cli

@@ -1,0 +1,203 @@
+#include "cli/command_line.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <unistd.h>
+
+#include "cli/batch.h"
+#include "cli/computation.h"
+#include "cli/fields.h"
+#include "platform/decimal_separator.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: mbuscalc length [--decimal-separator=C] [--json] [--] R C N\n"
+    "       mbuscalc count  [--decimal-separator=C] [--json] [--] R C L\n"
+    "       mbuscalc batch  [--decimal-separator=C]\n";
+
+constexpr std::string_view kHelp =
+    "\n"
+    "Runs the two computations of mbusplan for scripts.\n"
+    "  length  the longest bus cable for N meters\n"
+    "  count   the most meters on L km of cable\n"
+    "  batch   JSON Lines requests on standard input, such as\n"
+    "            {\"page\":\"length\",\"R\":\"75\",\"C\":\"50\",\"N\":\"50\"}\n"
+    "            {\"page\":\"count\",\"R\":\"75\",\"C\":\"50\",\"L\":\"2\"}\n"
+    "          one JSON answer a line on standard output\n"
+    "R is the cable's resistance in Ohm/km, C its capacitance in nF/km. Each text is read\n"
+    "exactly as a field of the window holds it.\n"
+    "\n"
+    "Options:\n"
+    "  --decimal-separator=C  the decimal separator, one ASCII character that is no digit,\n"
+    "                         sign, 'E' or 'e' (default: the locale's decimal symbol, or '.')\n"
+    "  --json                 print one JSON object instead of labelled lines\n"
+    "  --                     end of options: the texts that follow may start with '-'\n"
+    "  -h, --help             show this help\n"
+    "\n"
+    "Exit status: 0 done, 1 a failure or missing input, 2 bad usage.\n";
+
+void print(std::FILE *stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+int usageError(std::string_view reason)
+{
+    std::string text = "mbuscalc: ";
+    text += reason;
+    text += '\n';
+    text += kUsage;
+    text += "Try 'mbuscalc --help' for more.\n";
+    print(stderr, text);
+    return kExitUsage;
+}
+
+// One printable ASCII character that cannot be mistaken for a part of a number: a digit, a sign
+// or an exponent letter as separator would make results such as "25844" ambiguous.
+bool isUsableSeparator(char c)
+{
+    if (c <= ' ' || c >= 0x7F)
+        return false;
+    return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e';
+}
+
+// Arguments travel through Qt as Latin-1, which maps each byte to one QChar and back, so the
+// texts come out byte for byte as given whatever their encoding.
+QString fromBytes(const char *bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+std::string toBytes(const QString &text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// Prints each result as "<label> <text> <unit>" the moment it is written.
+class TextSink final : public bus::ResultSink {
+public:
+    void write(bus::Field field, std::string_view text) override
+    {
+        const FieldNames &names = namesOf(field);
+        std::string line(names.label);
+        // Labels such as "300 Bits/s" stand beside their field in the window; here the colon
+        // keeps label and value apart.
+        if (line.back() != ':')
+            line += ':';
+        line += ' ';
+        line += text;
+        if (!names.unit.empty()) {
+            line += ' ';
+            line += names.unit;
+        }
+        line += '\n';
+        print(stdout, line);
+    }
+};
+
+int compute(Page page, const bus::Inputs &inputs, char separator, bool json)
+{
+    if (json) {
+        std::string out;
+        const Status status = appendComputationAnswer(page, inputs, separator, out);
+        out += '\n';
+        print(stdout, out);
+        return status == Status::Ok ? kExitDone : kExitFailure;
+    }
+    TextSink sink;
+    const Outcome outcome = runComputation(page, inputs, separator, sink);
+    if (outcome.status == Status::Ok)
+        return kExitDone;
+    std::fflush(stdout);
+    print(stderr, outcome.message + '\n');
+    return kExitFailure;
+}
+
+} // namespace
+
+int run(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << fromBytes(argv[i]);
+
+    QCommandLineParser parser;
+    const QCommandLineOption separatorOption(QStringLiteral("decimal-separator"),
+                                             QStringLiteral("The decimal separator."),
+                                             QStringLiteral("C"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+                                        QStringLiteral("Print one JSON object."));
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show the help."));
+    parser.addOption(separatorOption);
+    parser.addOption(jsonOption);
+    parser.addOption(helpOption);
+    if (!parser.parse(arguments)) {
+        std::string reason = toBytes(parser.errorText());
+        if (!parser.unknownOptionNames().isEmpty())
+            reason += " A text that starts with '-' goes after '--'.";
+        return usageError(reason);
+    }
+    if (parser.isSet(helpOption)) {
+        print(stdout, std::string(kUsage) + std::string(kHelp));
+        return kExitDone;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usageError("no command given");
+    const std::string command = toBytes(positional.first());
+
+    char separator = '.';
+    if (parser.isSet(separatorOption)) {
+        const std::string value = toBytes(parser.value(separatorOption));
+        if (value.size() != 1 || !isUsableSeparator(value[0])) {
+            return usageError("--decimal-separator takes one ASCII character other than a digit, "
+                              "a sign, 'E', 'e', a space or a control character");
+        }
+        separator = value[0];
+    } else {
+        separator = platform::readDecimalSeparator();
+    }
+
+    if (command == "batch") {
+        if (positional.size() != 1)
+            return usageError("batch takes no texts; it reads its requests on standard input");
+        if (parser.isSet(jsonOption))
+            return usageError("batch always writes JSON; --json belongs to length and count");
+        if (!runBatch(STDIN_FILENO, STDOUT_FILENO, separator)) {
+            print(stderr, "mbuscalc: reading or writing failed\n");
+            return kExitFailure;
+        }
+        return kExitDone;
+    }
+
+    std::optional<Page> page;
+    if (command == "length")
+        page = Page::Length;
+    else if (command == "count")
+        page = Page::Count;
+    else
+        return usageError("unknown command '" + command + "'");
+    if (positional.size() != 4) {
+        return usageError(command + (*page == Page::Length ? " takes three texts: R C N"
+                                                           : " takes three texts: R C L"));
+    }
+    const std::string resistance = toBytes(positional[1]);
+    const std::string capacitance = toBytes(positional[2]);
+    const std::string third = toBytes(positional[3]);
+    return compute(*page, {resistance, capacitance, third}, separator, parser.isSet(jsonOption));
+}
+
+} // namespace cli
