@@ -33,18 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     testing_support::RecordingSink sink;
     Failure failure = Failure::None;
-    std::string message; // what(): up to a NUL byte of the text
+    std::string message;
     try {
         bus::cableLength(texts, separator, sink);
     } catch (const platform::EConvertError &e) {
         failure = Failure::Convert;
-        message = e.what();
+        message = e.Message();
     } catch (const platform::EZeroDivide &e) {
         failure = Failure::ZeroDivide;
-        message = e.what();
+        message = e.Message();
     } catch (const platform::EOverflow &e) {
         failure = Failure::Overflow;
-        message = e.what();
+        message = e.Message();
     }
 
     const auto &writes = sink.writes;
@@ -65,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string expected = !r   ? fuzz::invalidFloatMessage(texts.resistance)
                                      : !c ? fuzz::invalidFloatMessage(texts.capacitance)
                                           : fuzz::invalidIntegerMessage(texts.third);
-        fuzz::require(failure == Failure::Convert && fuzz::carries(message, expected) &&
-                          writes.empty(),
+        fuzz::require(failure == Failure::Convert && message == expected && writes.empty(),
                       "the first rejected text is reported", fuzz::printable(message));
         return 0;
     }
@@ -76,14 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                       "N or R zero divides by zero before any result");
     }
     if (failure == Failure::ZeroDivide) {
-        fuzz::require(fuzz::carries(message, fuzz::kZeroDivideMessage), "the division message");
+        fuzz::require(message == fuzz::kZeroDivideMessage, "the division message");
         fuzz::require(writes.empty() ? (*n == 0 || *r == 0) : *c == 0,
                       "a division by zero comes from N or R, or after Edit4 from C");
     }
     if (*c == 0 && !writes.empty())
         fuzz::require(failure == Failure::ZeroDivide, "C zero divides by zero after Edit4");
     if (failure == Failure::Overflow)
-        fuzz::require(fuzz::carries(message, fuzz::kOverflowMessage), "the overflow message");
+        fuzz::require(message == fuzz::kOverflowMessage, "the overflow message");
 
     std::optional<std::string> edit4;
     std::optional<std::string> edit14;

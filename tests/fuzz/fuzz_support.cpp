@@ -64,11 +64,6 @@ std::string invalidIntegerMessage(std::string_view text)
     return "'" + std::string(text) + "' n'est pas une valeur entière correcte";
 }
 
-bool carries(std::string_view what, std::string_view expected)
-{
-    return what == expected.substr(0, expected.find('\0'));
-}
-
 void checkReadBack(Extended value, char separator)
 {
     require(std::isfinite(value), "an accepted text gives a finite value", hexOf(value));

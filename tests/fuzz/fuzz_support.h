@@ -37,9 +37,6 @@ bool readsBack(char separator);
 // The messages a failure may carry.
 std::string invalidFloatMessage(std::string_view text);
 std::string invalidIntegerMessage(std::string_view text);
-// True where a failure's what() is the expected message. what() is a C string, so a text
-// holding a NUL byte is quoted up to that byte only.
-bool carries(std::string_view what, std::string_view expected);
 inline constexpr std::string_view kZeroDivideMessage = "Division par zéro en virgule flottante";
 inline constexpr std::string_view kOverflowMessage = "Débordement en virgule flottante";
 

@@ -41,18 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     testing_support::RecordingSink sink;
     Failure failure = Failure::None;
-    std::string message; // what(): up to a NUL byte of the text
+    std::string message;
     try {
         bus::meterCount(texts, separator, sink);
     } catch (const platform::EConvertError &e) {
         failure = Failure::Convert;
-        message = e.what();
+        message = e.Message();
     } catch (const platform::EZeroDivide &e) {
         failure = Failure::ZeroDivide;
-        message = e.what();
+        message = e.Message();
     } catch (const platform::EOverflow &e) {
         failure = Failure::Overflow;
-        message = e.what();
+        message = e.Message();
     }
 
     const auto &writes = sink.writes;
@@ -71,14 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string_view text = input.texts[i];
         const auto value = bus::tryStrToFloat(text, separator);
         if (!value) {
-            fuzz::require(failure == Failure::Convert &&
-                              fuzz::carries(message, fuzz::invalidFloatMessage(text)),
+            fuzz::require(failure == Failure::Convert && message == fuzz::invalidFloatMessage(text),
                           "the first rejected text is reported", fuzz::printable(message));
             return 0;
         }
         if (std::fabs(*value) >= kBeyondSingle) {
-            fuzz::require(failure == Failure::Overflow &&
-                              fuzz::carries(message, fuzz::kOverflowMessage),
+            fuzz::require(failure == Failure::Overflow && message == fuzz::kOverflowMessage,
                           "an input beyond single precision overflows", fuzz::printable(text));
             return 0;
         }
@@ -91,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::require((failure == Failure::ZeroDivide) == (r == 0 || l == 0),
                   "a division by zero exactly where R or L is zero as a single value");
     if (failure == Failure::ZeroDivide)
-        fuzz::require(fuzz::carries(message, fuzz::kZeroDivideMessage), "the division message");
+        fuzz::require(message == fuzz::kZeroDivideMessage, "the division message");
     if (failure == Failure::Overflow)
-        fuzz::require(fuzz::carries(message, fuzz::kOverflowMessage), "the overflow message");
+        fuzz::require(message == fuzz::kOverflowMessage, "the overflow message");
     if (failure != Failure::None)
         return 0;
 

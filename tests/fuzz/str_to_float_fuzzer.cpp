@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const platform::EConvertError &e) {
         fuzz::require(!value.has_value(), "StrToFloat rejects only what tryStrToFloat rejects",
                       fuzz::printable(text));
-        fuzz::require(fuzz::carries(e.what(), fuzz::invalidFloatMessage(text)),
-                      "a rejection quotes the whole text", fuzz::printable(e.what()));
+        fuzz::require(e.Message() == fuzz::invalidFloatMessage(text),
+                      "a rejection quotes the whole text", fuzz::printable(e.Message()));
     }
 
     if (value)
