@@ -50,6 +50,17 @@ struct ProcessCase {
     std::vector<std::string> environment = {};
 };
 
+template <std::size_t N> void expectRuns(const ProcessCase (&runs)[N])
+{
+    for (const ProcessCase &run : runs) {
+        SCOPED_TRACE(run.name);
+        const auto result = runProcess(kProgram, run.arguments, {}, run.environment);
+        EXPECT_EQ(result.out, run.out);
+        EXPECT_EQ(result.err, run.err);
+        EXPECT_EQ(result.exitStatus, run.exitStatus);
+    }
+}
+
 TEST(Mbuscalc, LengthAndCount)
 {
     const ProcessCase runs[] = {
@@ -164,13 +175,7 @@ TEST(Mbuscalc, LengthAndCount)
          "'\xff' n'est pas une valeur en virgule flottante correcte.\n",
          1},
     };
-    for (const ProcessCase &run : runs) {
-        SCOPED_TRACE(run.name);
-        const auto result = runProcess(kProgram, run.arguments, {}, run.environment);
-        EXPECT_EQ(result.out, run.out);
-        EXPECT_EQ(result.err, run.err);
-        EXPECT_EQ(result.exitStatus, run.exitStatus);
-    }
+    expectRuns(runs);
 }
 
 TEST(Mbuscalc, BadUsage)
@@ -224,13 +229,7 @@ TEST(Mbuscalc, BadUsage)
          "mbuscalc: batch always writes JSON; --json belongs to length and count\n" + kUsage,
          2},
     };
-    for (const ProcessCase &run : runs) {
-        SCOPED_TRACE(run.name);
-        const auto result = runProcess(kProgram, run.arguments);
-        EXPECT_EQ(result.out, run.out);
-        EXPECT_EQ(result.err, run.err);
-        EXPECT_EQ(result.exitStatus, run.exitStatus);
-    }
+    expectRuns(runs);
 }
 
 // The planning commands: each one's usage errors, and a run of each that writes its output.
@@ -308,13 +307,7 @@ TEST(Mbuscalc, PlanCommands)
          "mbuscalc: --json does not apply to report\n" + kUsage,
          2},
     };
-    for (const ProcessCase &run : runs) {
-        SCOPED_TRACE(run.name);
-        const auto result = runProcess(kProgram, run.arguments);
-        EXPECT_EQ(result.out, run.out);
-        EXPECT_EQ(result.err, run.err);
-        EXPECT_EQ(result.exitStatus, run.exitStatus);
-    }
+    expectRuns(runs);
 }
 
 TEST(Mbuscalc, PlanCommandsWriteTheirFiles)
