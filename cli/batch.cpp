@@ -27,19 +27,6 @@ private:
     JsonObjectWriter &m_writer;
 };
 
-constexpr std::string_view statusName(Status status)
-{
-    switch (status) {
-    case Status::Ok:
-        return "ok";
-    case Status::Missing:
-        return "missing";
-    case Status::Error:
-        return "error";
-    }
-    return "error";
-}
-
 bool writeAll(int fd, std::string_view data)
 {
     while (!data.empty()) {

@@ -2,6 +2,7 @@
 // One computation as mbuscalc runs it: a page, its three input texts, and how it ended.
 
 #include <string>
+#include <string_view>
 
 #include "bus/computations.h"
 
@@ -17,6 +18,20 @@ enum class Status {
     Missing, // an empty text: nothing computed
     Error,   // a failure part-way: the results before it written
 };
+
+// The status as the JSON and CSV outputs name it: "ok", "missing" or "error".
+constexpr std::string_view statusName(Status status)
+{
+    switch (status) {
+    case Status::Ok:
+        return "ok";
+    case Status::Missing:
+        return "missing";
+    case Status::Error:
+        break;
+    }
+    return "error";
+}
 
 struct Outcome {
     Status status;

@@ -1,10 +1,12 @@
 // End-to-end runs of the built mbuscalc: arguments, standard input, output, error texts and
 // exit statuses, with every row of both pages' tables of cases through batch.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/cli/run_process.h"
 
@@ -14,10 +16,16 @@ using testing_support::runProcess;
 
 const std::string kProgram = MBUSCALC_PATH;
 
-const std::string kUsage = "Usage: mbuscalc length [--decimal-separator=C] [--json] [--] R C N\n"
-                           "       mbuscalc count  [--decimal-separator=C] [--json] [--] R C L\n"
-                           "       mbuscalc batch  [--decimal-separator=C]\n"
-                           "Try 'mbuscalc --help' for more.\n";
+const std::string kUsage =
+    "Usage: mbuscalc length [--decimal-separator=C] [--json] [--] R C N\n"
+    "       mbuscalc count  [--decimal-separator=C] [--json] [--] R C L\n"
+    "       mbuscalc batch  [--decimal-separator=C]\n"
+    "       mbuscalc sweep length [--decimal-separator=C] R C --meters FROM..TO[:STEP]\n"
+    "       mbuscalc sweep count  [--decimal-separator=C] R C --length FROM..TO:STEP\n"
+    "       mbuscalc chart  [--decimal-separator=C] R C [--meters-max M] [--meters N]\n"
+    "                       --output FILE.svg|FILE.png\n"
+    "       mbuscalc report [--decimal-separator=C] R C N L --output FILE.pdf\n"
+    "Try 'mbuscalc --help' for more.\n";
 
 const std::string kDefaultLengthText = "Max. Kabellänge: 2,844 km\n"
                                        "Gesamtkapazität: 192,2 nF\n"
@@ -41,6 +49,17 @@ struct ProcessCase {
     int exitStatus;
     std::vector<std::string> environment = {};
 };
+
+template <std::size_t N> void expectRuns(const ProcessCase (&runs)[N])
+{
+    for (const ProcessCase &run : runs) {
+        SCOPED_TRACE(run.name);
+        const auto result = runProcess(kProgram, run.arguments, {}, run.environment);
+        EXPECT_EQ(result.out, run.out);
+        EXPECT_EQ(result.err, run.err);
+        EXPECT_EQ(result.exitStatus, run.exitStatus);
+    }
+}
 
 TEST(Mbuscalc, LengthAndCount)
 {
@@ -156,13 +175,7 @@ TEST(Mbuscalc, LengthAndCount)
          "'\xff' n'est pas une valeur en virgule flottante correcte.\n",
          1},
     };
-    for (const ProcessCase &run : runs) {
-        SCOPED_TRACE(run.name);
-        const auto result = runProcess(kProgram, run.arguments, {}, run.environment);
-        EXPECT_EQ(result.out, run.out);
-        EXPECT_EQ(result.err, run.err);
-        EXPECT_EQ(result.exitStatus, run.exitStatus);
-    }
+    expectRuns(runs);
 }
 
 TEST(Mbuscalc, BadUsage)
@@ -216,13 +229,109 @@ TEST(Mbuscalc, BadUsage)
          "mbuscalc: batch always writes JSON; --json belongs to length and count\n" + kUsage,
          2},
     };
-    for (const ProcessCase &run : runs) {
-        SCOPED_TRACE(run.name);
-        const auto result = runProcess(kProgram, run.arguments);
-        EXPECT_EQ(result.out, run.out);
-        EXPECT_EQ(result.err, run.err);
-        EXPECT_EQ(result.exitStatus, run.exitStatus);
+    expectRuns(runs);
+}
+
+// The planning commands: each one's usage errors, and a run of each that writes its output.
+TEST(Mbuscalc, PlanCommands)
+{
+    const ProcessCase runs[] = {
+        {"sweep of meters",
+         {"sweep", "length", "--decimal-separator=,", "75", "50", "--meters", "50..50"},
+         "meters;max_length_km;total_capacitance_nf;length_300_km;length_2400_km;length_9600_km;"
+         "meters;baud;summary_length_km;status;message\n"
+         "50;2,844;192,2;19;5;1;50;2400;2,844;ok;\n",
+         "",
+         0},
+        {"sweep with a failing row exits 0",
+         {"sweep", "count", "--decimal-separator=,", "75", "50", "--length", "0..0:1"},
+         "length;max_meters;meters_300;meters_2400;meters_9600;length_km;baud;summary_meters;"
+         "status;message\n"
+         "0;;;;;;;;error;Division par zéro en virgule flottante.\n",
+         "",
+         0},
+        {"sweep count without a step",
+         {"sweep", "count", "75", "50", "--length", "1..2"},
+         "",
+         "mbuscalc: --length takes FROM..TO:STEP in decimals with the decimal separator, FROM <= "
+         "TO, STEP > 0, at most 1000000 rows\n" +
+             kUsage,
+         2},
+        {"sweep of fractional meters",
+         {"sweep", "length", "75", "50", "--meters", "1.5..2"},
+         "",
+         "mbuscalc: --meters takes FROM..TO[:STEP] in whole numbers, FROM <= TO, STEP > 0, at "
+         "most 1000000 rows\n" +
+             kUsage,
+         2},
+        {"sweep beyond a million rows",
+         {"sweep", "length", "75", "50", "--meters", "1..1000001"},
+         "",
+         "mbuscalc: --meters takes FROM..TO[:STEP] in whole numbers, FROM <= TO, STEP > 0, at "
+         "most 1000000 rows\n" +
+             kUsage,
+         2},
+        {"sweep with the other page's option",
+         {"sweep", "length", "75", "50", "--length", "1..2:1"},
+         "",
+         "mbuscalc: --length does not apply to sweep\n" + kUsage,
+         2},
+        {"sweep of an unknown page",
+         {"sweep", "width", "75", "50", "--meters", "1..2"},
+         "",
+         "mbuscalc: sweep takes a page (length or count) and two texts: R C\n" + kUsage,
+         2},
+        {"chart without output",
+         {"chart", "75", "50"},
+         "",
+         "mbuscalc: chart needs --output FILE.svg or FILE.png\n" + kUsage,
+         2},
+        {"chart with too many meters",
+         {"chart", "75", "50", "--meters-max", "100001", "--output", "x.svg"},
+         "",
+         "mbuscalc: --meters-max and --meters take a whole number from 1 to 100000\n" + kUsage,
+         2},
+        {"chart into a missing folder",
+         {"chart", "75", "50", "--output", "/nonexistent/folder/x.svg"},
+         "",
+         "mbuscalc: No such file or directory\n",
+         1},
+        {"report into another format",
+         {"report", "75", "50", "50", "2", "--output", "x.svg"},
+         "",
+         "mbuscalc: report needs --output FILE.pdf\n" + kUsage,
+         2},
+        {"--json with report",
+         {"report", "--json", "75", "50", "50", "2", "--output", "x.pdf"},
+         "",
+         "mbuscalc: --json does not apply to report\n" + kUsage,
+         2},
+    };
+    expectRuns(runs);
+}
+
+TEST(Mbuscalc, PlanCommandsWriteTheirFiles)
+{
+    char folder[] = "/tmp/mbuscalc-test-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string base = folder;
+    for (const auto &arguments : std::vector<std::vector<std::string>>{
+             {"chart", "75", "50", "--meters", "50", "--output", base + "/c.svg"},
+             {"chart", "75", "50", "--output", base + "/c.png"},
+             {"report", "75", "50", "50", "2", "--output", base + "/r.pdf"}}) {
+        SCOPED_TRACE(arguments.back());
+        // No display and no platform named: the tool picks the offscreen one itself.
+        const auto result = runProcess(kProgram, arguments, {}, {"DISPLAY=", "QT_QPA_PLATFORM="});
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.exitStatus, 0);
+        std::FILE *file = std::fopen(arguments.back().c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        std::fseek(file, 0, SEEK_END);
+        EXPECT_GT(std::ftell(file), 1000);
+        std::fclose(file);
+        std::remove(arguments.back().c_str());
     }
+    rmdir(folder);
 }
 
 TEST(Mbuscalc, Help)
