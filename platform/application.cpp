@@ -78,7 +78,8 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     } catch (...) {
         ShowException(Exception("Exception inconnue"));
     }
-    return false;
+    // The failure has been reported; the event goes no further.
+    return true;
 }
 
 bool TApplication::event(QEvent *event)
