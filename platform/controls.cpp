@@ -3,10 +3,9 @@
 #include <limits>
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "platform/application.h"
+#include "platform/centring.h"
 #include "platform/fonts.h"
 
 namespace platform {
@@ -21,56 +20,12 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
     setAutoFillBackground(true);
+    centreWhenShown(*this);
 }
 
 void TForm::SetClientSize(int width, int height)
 {
     setFixedSize(width, height);
-}
-
-void TForm::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_centring == 0) {
-        m_centring = 1;
-        centre();
-    }
-}
-
-void TForm::paintEvent(QPaintEvent *event)
-{
-    QWidget::paintEvent(event);
-    centreFrame();
-}
-
-void TForm::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange)
-        centreFrame();
-}
-
-void TForm::centreFrame()
-{
-    // The first placement could only centre the client area: the window manager's frame is
-    // known once it has framed the window, which it does before it paints or activates it.
-    // Centre the frame as a whole, once.
-    if (m_centring == 1 && frameGeometry().size() != size()) {
-        m_centring = 2;
-        centre();
-    }
-}
-
-void TForm::centre()
-{
-    const QScreen *screen =
-        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height()) / 2);
 }
 
 void TForm::closeEvent(QCloseEvent *event)

@@ -27,17 +27,7 @@ public:
     void SetClientSize(int width, int height);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-
-private:
-    void centre();
-    void centreFrame();
-
-    // 0: not shown yet; 1: placed, the window manager's frame still unknown; 2: done.
-    int m_centring = 0;
 };
 
 // The page control: one tab per page.

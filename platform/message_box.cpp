@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include "platform/centring.h"
+
 namespace platform {
 
 namespace {
@@ -85,6 +87,7 @@ MessageBox::MessageBox(const QString &caption, const QString &text, Icon icon)
 
     fitText();
     m_ok->setFocus();
+    centreWhenShown(*this);
 }
 
 void MessageBox::fitText()
@@ -119,12 +122,6 @@ void MessageBox::fitText()
 void MessageBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *screen = screenForBoxes(); screen != nullptr) {
-        const QRect area = screen->geometry();
-        const QSize outer = frameGeometry().size();
-        move(area.x() + (area.width() - outer.width()) / 2,
-             area.y() + (area.height() - outer.height()) / 2);
-    }
     if (m_icon == Icon::Stop) {
         QAccessibleEvent alert(this, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);
