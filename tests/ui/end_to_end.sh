@@ -113,7 +113,7 @@ edit3=(230 142)
 edit4=(230 254)
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
-xdotool windowactivate --sync "$window" 2>/dev/null || true
+timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 click "${button1[@]}"
 sleep 0.5
 ! find_window "$title" >/dev/null || fail "a box opened after a click with the defaults"
@@ -127,7 +127,7 @@ click "${edit3[@]}"
 xdotool key ctrl+a BackSpace
 click "${button1[@]}"
 box=$(wait_window "$title") || fail "no message dialog captioned '$title'"
-xdotool windowactivate --sync "$box" 2>/dev/null || true
+timeout 5 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 xdotool key Return
 wait_gone "$title" || fail "the message dialog did not close with Enter"
 
@@ -145,7 +145,7 @@ failing_pid=$!
 pids+=($failing_pid)
 box=$(wait_window "$title") || fail "no error box captioned '$title'"
 ! find_window "$caption" >/dev/null || fail "the window showed despite the failure"
-xdotool windowactivate --sync "$box" 2>/dev/null || true
+timeout 5 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 xdotool key Return
 retry 100 bash -c "! kill -0 $failing_pid 2>/dev/null" || fail "still running after the box"
 status=0

@@ -199,6 +199,8 @@ void Unit1Test::window()
     QCOMPARE(m_form->palette().color(QPalette::Window), m_form->palette().color(QPalette::Button));
     QCOMPARE(m_form->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(m_form->font().pixelSize(), 11);
+    // Wine's look-alike from fonts-wine, not a fallback.
+    QCOMPARE(QFontInfo(m_form->font()).family(), QStringLiteral("MS Sans Serif"));
     QVERIFY(!m_form->font().bold());
 
     const QRect screen = m_form->screen()->geometry();
