@@ -30,6 +30,8 @@ const QScreen *screenForBoxes()
 
 // Room kept free around the text on a full screen: caption bar, margins, the button row.
 constexpr int kReservedHeight = 160;
+// Room beside the caption for the title bar's icon and buttons.
+constexpr int kCaptionRoom = 120;
 
 } // namespace
 
@@ -105,7 +107,10 @@ void MessageBox::fitText()
     probe.setDefaultTextOption(option);
     probe.setPlainText(m_text);
     const int natural = qCeil(probe.idealWidth());
-    const int width = qBound(fontMetrics().averageCharWidth() * 12, natural + 2, widest);
+    // Wide enough for the caption beside the window manager's buttons.
+    const int narrowest = qMax(fontMetrics().averageCharWidth() * 12,
+                               fontMetrics().horizontalAdvance(windowTitle()) + kCaptionRoom);
+    const int width = qBound(qMin(narrowest, widest), natural + 2, widest);
     probe.setTextWidth(width);
     int height = qCeil(probe.size().height());
     int extra = 0;
