@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <QIcon>
+#include <QPixmap>
 
 #include "platform/controls.h"
 #include "platform/decimal_separator.h"
@@ -12,20 +13,7 @@ namespace platform {
 
 TApplication *Application = nullptr;
 
-namespace {
-
-// The icon resource of the program; a program without it keeps Qt's default.
-QIcon mainIcon()
-{
-    QIcon icon;
-    for (const char *file : {":/MAINICON/mainicon-16.xpm", ":/MAINICON/mainicon-32.xpm"})
-        icon.addFile(QString::fromLatin1(file));
-    return icon;
-}
-
-} // namespace
-
-TApplication::TApplication(int &argc, char **argv)
+TApplication::TApplication(int &argc, char **argv, IconImages icon)
     : QApplication(argc, argv),
       m_title(titleFromFilePath(applicationFilePath(), QLocale::system())),
       m_decimalSeparator(readDecimalSeparator()), m_boxes(&screenBoxes())
@@ -33,8 +21,13 @@ TApplication::TApplication(int &argc, char **argv)
     Application = this;
     setQuitOnLastWindowClosed(false);
     setDesktopFileName(QStringLiteral("mbusplan"));
-    if (const QIcon icon = mainIcon(); !icon.availableSizes().isEmpty())
-        setWindowIcon(icon);
+    // XPM arrays are read without Qt's image plugins, which would cost start-up time.
+    if (icon.size() > 0) {
+        QIcon windowIcon;
+        for (const char *const *image : icon)
+            windowIcon.addPixmap(QPixmap(image));
+        setWindowIcon(windowIcon);
+    }
     registerWindowFont();
 }
 

@@ -9,6 +9,7 @@
 // the event (notify) and shown by ShowException in the error box; the loop goes on.
 
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -24,9 +25,12 @@ class TForm;
 class TApplication : public QApplication {
     Q_OBJECT
 public:
+    // The images of an icon, each an XPM array, as the program carries its MAINICON.
+    using IconImages = std::initializer_list<const char *const *>;
+
     // Sets Application, derives the title from the program file, reads the decimal
-    // separator, and gives every window the icon MAINICON where the program carries it.
-    TApplication(int &argc, char **argv);
+    // separator, and gives every window the icon made of icon's images (none: Qt's default).
+    TApplication(int &argc, char **argv, IconImages icon = {});
     ~TApplication() override;
 
     // The start-up hook. For the tests of the start-up failure only: when the environment
