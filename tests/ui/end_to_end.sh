@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program on a real X server: starts Xvfb on a free display with openbox, launches
-# mbusplan, finds its window by its caption, checks its client size, that it cannot be
+# mbusplan, finds its window by its caption, checks its client size and icon, that it cannot be
 # resized or maximised and that it is centred, clicks "Berechnen" and reads a result back
 # through the clipboard, shows the missing-input dialog, closes the window with the window
 # manager's close request and expects exit code 0. Then forces a start-up failure
@@ -75,6 +75,9 @@ echo "window $window"
 width=$(field "$window" Width)
 height=$(field "$window" Height)
 [ "$width x $height" = "646 x 415" ] || fail "client area $width x $height"
+
+icons=$(xprop -id "$window" _NET_WM_ICON | grep -c -E 'Icon \((16 x 16|32 x 32)\)' || true)
+[ "$icons" -eq 2 ] || fail "the window does not carry MAINICON's two images"
 
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q 'minimum size: 646 by 415' <<<"$hints" || fail "no minimum size: $hints"
