@@ -1,0 +1,91 @@
+#include "platform/application.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+#include "platform/controls.h"
+#include "platform/decimal_separator.h"
+#include "platform/exceptions.h"
+#include "platform/fonts.h"
+#include "platform/title.h"
+
+namespace platform {
+
+TApplication *Application = nullptr;
+
+TApplication::TApplication(int &argc, char **argv, IconImages icon)
+    : QApplication(argc, argv),
+      m_title(titleFromFilePath(applicationFilePath(), QLocale::system())),
+      m_decimalSeparator(readDecimalSeparator()), m_boxes(&screenBoxes())
+{
+    Application = this;
+    setQuitOnLastWindowClosed(false);
+    setDesktopFileName(QStringLiteral("mbusplan"));
+    // XPM arrays are read without Qt's image plugins, which would cost start-up time.
+    if (icon.size() > 0) {
+        QIcon windowIcon;
+        for (const char *const *image : icon)
+            windowIcon.addPixmap(QPixmap(image));
+        setWindowIcon(windowIcon);
+    }
+    registerWindowFont();
+}
+
+TApplication::~TApplication()
+{
+    m_mainForm = nullptr;
+    m_forms.clear();
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    const QByteArray forced = qgetenv("MBUSPLAN_STARTUP_FAILURE");
+    if (!forced.isEmpty())
+        throw Exception(forced.toStdString());
+}
+
+void TApplication::Run()
+{
+    if (m_mainForm != nullptr)
+        m_mainForm->show();
+    exec();
+}
+
+void TApplication::Terminate()
+{
+    quit();
+}
+
+void TApplication::ShowException(const std::exception &e)
+{
+    m_boxes->showError(m_title, QString::fromStdString(withFinalPeriod(e.what())));
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(Exception("Exception inconnue"));
+    }
+    // The failure has been reported; the event goes no further.
+    return true;
+}
+
+bool TApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        m_decimalSeparator = readDecimalSeparator();
+    return QApplication::event(event);
+}
+
+void ShowMessage(const QString &text)
+{
+    if (Application != nullptr)
+        Application->boxes().showMessage(Application->Title(), text);
+}
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+// The form and the control classes of the window, each a thin layer over one Qt widget.
+//
+// They carry the few properties the window uses: a control's text as Text() / SetText(),
+// bold and underlined font styles, the font colour, the read-only state of a field, and the
+// form's caption, fixed client size and centring. Everything else is the Qt widget's own.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace platform {
+
+// A top-level window with a fixed client area: system menu, minimise and close buttons, no
+// maximise button, the button face colour, centred on the screen when first shown. Closing
+// the application's main form ends the application.
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget *parent = nullptr);
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString &caption) { setWindowTitle(caption); }
+    // Fixes the client area to width x height: the window cannot be resized.
+    void SetClientSize(int width, int height);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};
+
+// The page control: one tab per page.
+class TPageControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TPageControl(QWidget *parent);
+};
+
+// One page of a TPageControl, captioned by its tab.
+class TTabSheet : public QWidget {
+    Q_OBJECT
+public:
+    // Adds itself as the last page of pageControl.
+    TTabSheet(TPageControl *pageControl, const QString &caption);
+};
+
+// Static text, drawn from its top-left corner.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget *parent);
+
+    QString Text() const { return text(); }
+    void SetText(const QString &text) { setText(text); }
+    void SetFontStyle(bool bold, bool underline);
+};
+
+// A single-line text field without a length limit of its own. A read-only field still takes
+// the focus, and its text can be selected and copied.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget *parent);
+
+    QString Text() const { return text(); }
+    void SetText(const QString &text) { setText(text); }
+    void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
+    void SetFontStyle(bool bold, bool underline);
+    void SetFontColor(const QColor &color);
+};
+
+// A push button that is never a default button: Enter and Escape do not press it.
+class TButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TButton(QWidget *parent);
+
+    QString Text() const { return text(); }
+    void SetText(const QString &text) { setText(text); }
+};
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot.png: the window under Xvfb and openbox after a click on "Berechnen",
+# with "," as the decimal separator, cut to the window and its frame. Needs the program
+# built (build/bin/mbusplan) and ImageMagick's `import`.
+# Usage: tools/screenshot.sh [OUTPUT.png] [PAGE: 1 or 2]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+output=${1:-docs/screenshot.png}
+page=${2:-1}
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+
+LC_NUMERIC=de_DE.UTF-8 build/bin/mbusplan >/dev/null 2>&1 &
+pids+=($!)
+window=
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^M-Bus Netzwerkberrechnung$' 2>/dev/null) && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "no window" >&2; exit 1; }
+sleep 0.5
+if [ "$page" = 2 ]; then
+    xdotool mousemove --window "$window" 214 87 click 1
+    sleep 0.2
+    xdotool mousemove --window "$window" 314 356 click 1
+else
+    xdotool mousemove --window "$window" 302 364 click 1
+fi
+xdotool mousemove 1000 750 # the pointer off the window
+sleep 0.5
+
+read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= *//; s/,/ /g')
+x=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left X: *//p')
+y=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left Y: *//p')
+import -window root -crop "$((646 + left + right))x$((415 + top + bottom))+$((x - left))+$((y - top))" \
+    +repage "$output"
+echo "$output"
