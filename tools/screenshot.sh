@@ -49,6 +49,9 @@ sleep 0.5
 read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= *//; s/,/ /g')
 x=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left X: *//p')
 y=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left Y: *//p')
-import -window root -crop "$((646 + left + right))x$((415 + top + bottom))+$((x - left))+$((y - top))" \
+# Crop after the capture: import's own -crop keeps only part of the window here.
+import -window root "$work/root.png"
+convert "$work/root.png" \
+    -crop "$((646 + left + right))x$((415 + top + bottom))+$((x - left))+$((y - top))" \
     +repage "$output"
 echo "$output"
