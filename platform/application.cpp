@@ -13,6 +13,22 @@ namespace platform {
 
 TApplication *Application = nullptr;
 
+namespace {
+
+// Shows the failure being handled, from inside a catch block.
+void showCurrentFailure(TApplication &application)
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        application.ShowException(e);
+    } catch (...) {
+        application.ShowException(Exception("Exception inconnue"));
+    }
+}
+
+} // namespace
+
 TApplication::TApplication(int &argc, char **argv, IconImages icon)
     : QApplication(argc, argv),
       m_title(titleFromFilePath(applicationFilePath(), QLocale::system())),
@@ -66,10 +82,8 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        ShowException(e);
     } catch (...) {
-        ShowException(Exception("Exception inconnue"));
+        showCurrentFailure(*this);
     }
     // The failure has been reported; the event goes no further.
     return true;
@@ -86,6 +100,17 @@ void ShowMessage(const QString &text)
 {
     if (Application != nullptr)
         Application->boxes().showMessage(Application->Title(), text);
+}
+
+void RunHandler(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        if (Application == nullptr)
+            throw;
+        showCurrentFailure(*Application);
+    }
 }
 
 } // namespace platform

@@ -6,9 +6,12 @@
 //   Application->CreateForm(Form1);          the main window, built from its layout
 //   Application->Run();                      shows it; events until it is closed
 // A failure (any C++ exception) that escapes an event handler is caught where Qt delivers
-// the event (notify) and shown by ShowException in the error box; the loop goes on.
+// the event (notify) and shown by ShowException in the error box; the loop goes on. A handler
+// connected to a signal (a click) runs inside RunHandler, which shows its failure before it
+// leaves the slot.
 
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -89,5 +92,19 @@ extern TApplication *Application;
 // The message dialog: text in a fresh modal dialog captioned with the title. Returns when it
 // is closed.
 void ShowMessage(const QString &text);
+
+// Runs a handler that Qt calls through a signal, such as a click handler, and shows a failure
+// that escapes it by ShowException, as notify does for the handlers of events. No exception may
+// leave a slot: Qt's frames around it are built without exception support, so unwinding through
+// them skips their destructors (every failing click leaked its mouse event) and leaves their
+// state half-changed. Without an application object the failure goes on to the caller.
+void RunHandler(const std::function<void()> &handler);
+
+// A slot that runs object's handler inside RunHandler:
+//   connect(Button1, &TButton::clicked, this, Guarded(this, &TForm1::Button1Click));
+template <class Object> auto Guarded(Object *object, void (Object::*handler)())
+{
+    return [object, handler] { RunHandler([object, handler] { (object->*handler)(); }); };
+}
 
 } // namespace platform

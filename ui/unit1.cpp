@@ -395,8 +395,9 @@ TForm1::TForm1()
         setTabOrder(chain[i - 1], chain[i]);
 
     PageControl1->setCurrentWidget(TabSheet1);
-    connect(Button1, &TButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &TButton::clicked, this, &TForm1::Button2Click);
+    // A failure is shown before it leaves the slot: no exception may unwind through Qt.
+    connect(Button1, &TButton::clicked, this, platform::Guarded(this, &TForm1::Button1Click));
+    connect(Button2, &TButton::clicked, this, platform::Guarded(this, &TForm1::Button2Click));
 }
 
 void TForm1::Button1Click()

@@ -1,12 +1,13 @@
 // The application object and its boxes: the title rule, the error box and the message
-// dialog as they appear, failures caught where Qt delivers events, the start-up hook,
-// CreateForm, the decimal separator after a locale change, and the program's icon.
+// dialog as they appear, failures caught where Qt delivers events and inside slots, the start-up
+// hook, CreateForm, the decimal separator after a locale change, and the program's icon.
 
 #include <new>
 #include <stdexcept>
 
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -87,6 +88,7 @@ private slots:
     void theLoopGoesOnAfterAFailure();
     void mouseGrabIsReleasedAndFocusComesBack();
     void recorderTakesTheBoxes();
+    void failuresOfSlotsStayInTheSlot();
     void startUpHook();
     void createForm();
     void separatorFollowsTheLocale_data();
@@ -372,6 +374,26 @@ void ApplicationTest::recorderTakesTheBoxes()
     QCOMPARE(recorder.shown,
              (QStringList{"message|application_test|Manque paramètres",
                           "error|application_test|Division par zéro en virgule flottante."}));
+}
+
+void ApplicationTest::failuresOfSlotsStayInTheSlot()
+{
+    // The failure is shown while the click is emitted, and nothing unwinds through the button.
+    Recorder recorder;
+    platform::Application->SetBoxes(&recorder);
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked,
+                     [] { platform::RunHandler([] { throw platform::EZeroDivide(); }); });
+    bool escaped = false;
+    try {
+        button.click();
+    } catch (...) {
+        escaped = true;
+    }
+    platform::Application->SetBoxes(nullptr);
+    QVERIFY(!escaped);
+    QCOMPARE(recorder.shown,
+             QStringList{"error|application_test|Division par zéro en virgule flottante."});
 }
 
 void ApplicationTest::startUpHook()
