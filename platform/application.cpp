@@ -75,7 +75,11 @@ void TApplication::Terminate()
 
 void TApplication::ShowException(const std::exception &e)
 {
-    m_boxes->showError(m_title, QString::fromStdString(withFinalPeriod(e.what())));
+    // Our failures carry their whole message, a NUL byte of a quoted text included; what()
+    // would stop at it.
+    const auto *failure = dynamic_cast<const Exception *>(&e);
+    const std::string message = failure != nullptr ? failure->Message() : std::string(e.what());
+    m_boxes->showError(m_title, QString::fromStdString(withFinalPeriod(message)));
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -370,10 +370,15 @@ void ApplicationTest::recorderTakesTheBoxes()
     platform::Application->SetBoxes(&recorder);
     platform::ShowMessage(QStringLiteral("Manque paramètres"));
     deliverFailure([] { throw platform::EZeroDivide(); });
+    // The whole message, past a NUL byte of the quoted text, and its period.
+    deliverFailure(
+        [] { throw platform::EConvertError::invalidFloat(std::string_view("7\0x", 3)); });
     platform::Application->SetBoxes(nullptr);
     QCOMPARE(recorder.shown,
              (QStringList{"message|application_test|Manque paramètres",
-                          "error|application_test|Division par zéro en virgule flottante."}));
+                          "error|application_test|Division par zéro en virgule flottante.",
+                          QStringLiteral("error|application_test|'7") + QChar(0) +
+                              "x' n'est pas une valeur en virgule flottante correcte."}));
 }
 
 void ApplicationTest::failuresOfSlotsStayInTheSlot()
