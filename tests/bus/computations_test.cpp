@@ -12,9 +12,8 @@
 namespace {
 
 using bus::Field;
-using testing_support::RecordingSink;
 
-enum class Failure { None, Convert, ZeroDivide, Overflow };
+using testing_support::Failure;
 
 struct Case {
     const char *name;
@@ -32,27 +31,14 @@ void check(const Case &c, void (*compute)(const bus::Inputs &, char, bus::Result
            const std::array<Field, N> &order)
 {
     SCOPED_TRACE(c.name);
-    RecordingSink sink;
-    Failure failure = Failure::None;
-    std::string message;
-    try {
-        compute(c.in, ',', sink);
-    } catch (const platform::EConvertError &e) {
-        failure = Failure::Convert;
-        message = e.what();
-    } catch (const platform::EZeroDivide &e) {
-        failure = Failure::ZeroDivide;
-        message = e.what();
-    } catch (const platform::EOverflow &e) {
-        failure = Failure::Overflow;
-        message = e.what();
-    }
+    const auto run = testing_support::record(compute, c.in, ',');
+    const auto &[writes, failure, message] = run;
     EXPECT_EQ(failure, c.failure);
     EXPECT_EQ(message, c.message);
-    ASSERT_EQ(sink.writes.size(), c.texts.size());
+    ASSERT_EQ(writes.size(), c.texts.size());
     for (std::size_t i = 0; i < c.texts.size(); ++i) {
-        EXPECT_EQ(sink.writes[i].first, order[i]) << "write " << i;
-        EXPECT_EQ(sink.writes[i].second, c.texts[i]) << "write " << i;
+        EXPECT_EQ(writes[i].first, order[i]) << "write " << i;
+        EXPECT_EQ(writes[i].second, c.texts[i]) << "write " << i;
     }
 }
 

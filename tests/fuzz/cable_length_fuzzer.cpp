@@ -21,7 +21,7 @@ namespace {
 
 using bus::Field;
 
-enum class Failure { None, Convert, ZeroDivide, Overflow };
+using testing_support::Failure;
 
 } // namespace
 
@@ -31,23 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const char separator = input.separator;
     const bus::Inputs texts{input.texts[0], input.texts[1], input.texts[2]};
 
-    testing_support::RecordingSink sink;
-    Failure failure = Failure::None;
-    std::string message;
-    try {
-        bus::cableLength(texts, separator, sink);
-    } catch (const platform::EConvertError &e) {
-        failure = Failure::Convert;
-        message = e.Message();
-    } catch (const platform::EZeroDivide &e) {
-        failure = Failure::ZeroDivide;
-        message = e.Message();
-    } catch (const platform::EOverflow &e) {
-        failure = Failure::Overflow;
-        message = e.Message();
-    }
-
-    const auto &writes = sink.writes;
+    const testing_support::RecordedRun run =
+        testing_support::record(bus::cableLength, texts, separator);
+    const Failure failure = run.failure;
+    const std::string &message = run.message;
+    const auto &writes = run.writes;
     for (std::size_t i = 0; i < writes.size(); ++i) {
         fuzz::require(i < bus::kCableLengthFields.size() &&
                           writes[i].first == bus::kCableLengthFields[i],
