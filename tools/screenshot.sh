@@ -7,34 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 output=${1:-docs/screenshot.png}
 page=${2:-1}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+source tests/support/x_session.sh
+start_x_session
 
 LC_NUMERIC=de_DE.UTF-8 build/bin/mbusplan >/dev/null 2>&1 &
-pids+=($!)
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^M-Bus Netzwerkberrechnung$' 2>/dev/null) && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "no window" >&2; exit 1; }
+track $!
+window=$(wait_window 'M-Bus Netzwerkberrechnung') || fail "no window"
 sleep 0.5
 if [ "$page" = 2 ]; then
     xdotool mousemove --window "$window" 214 87 click 1

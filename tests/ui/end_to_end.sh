@@ -12,63 +12,15 @@ program=$1
 caption='M-Bus Netzwerkberrechnung'
 title=$(basename "$program")
 title=${title%%.*}
-work=$(mktemp -d)
-pids=()
+source "$(dirname "$0")/../support/x_session.sh"
+start_x_session
 
-cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Runs the command until it succeeds, for at most $1 tenths of a second.
-retry() {
-    local tries=$1
-    shift
-    until "$@"; do
-        ((--tries > 0)) || return 1
-        sleep 0.1
-    done
-}
-
-# --- the X server on a display it picks itself, and the window manager
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-retry 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-retry 100 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
-
-find_window() { # name pattern -> the id of a viewable window of that exact name
-    local id
-    for id in $(xdotool search --name "^$1\$" 2>/dev/null); do
-        if xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
-wait_window() { retry 200 find_window "$1"; }
-wait_gone() { retry 100 bash -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1"; }
 field() { xwininfo -id "$1" | sed -n "s/^ *$2: *//p"; }
 
 # --- start the program, with "," as the decimal separator
 LC_NUMERIC=de_DE.UTF-8 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
-pids+=($program_pid)
+track $program_pid
 window=$(wait_window "$caption") || fail "no window captioned '$caption'"
 echo "window $window"
 
@@ -145,7 +97,7 @@ echo "closed, exit code 0"
 # --- a start-up failure: the error box, no window, exit code 1
 MBUSPLAN_STARTUP_FAILURE="Échec forcé" "$program" >"$work/failure.log" 2>&1 &
 failing_pid=$!
-pids+=($failing_pid)
+track $failing_pid
 box=$(wait_window "$title") || fail "no error box captioned '$title'"
 ! find_window "$caption" >/dev/null || fail "the window showed despite the failure"
 timeout 5 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
