@@ -13,7 +13,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/exceptions.h"
+#include "bus/exceptions.h"
 
 namespace bus {
 
@@ -26,7 +26,7 @@ namespace detail {
 inline Extended checkedFinite(Extended result)
 {
     if (std::isinf(result))
-        throw platform::EOverflow();
+        throw bus::EOverflow();
     return result;
 }
 } // namespace detail
@@ -49,7 +49,7 @@ inline Extended multiply(Extended a, Extended b)
 inline Extended divide(Extended a, Extended b)
 {
     if (b == 0 && a != 0 && !std::isnan(a))
-        throw platform::EZeroDivide();
+        throw bus::EZeroDivide();
     return detail::checkedFinite(a / b);
 }
 
@@ -62,7 +62,7 @@ inline constexpr Extended kSingleOverflowThreshold = 0x1.ffffffp+127L;
 inline float storeSingle(Extended x)
 {
     if (std::fabs(x) >= kSingleOverflowThreshold)
-        throw platform::EOverflow();
+        throw bus::EOverflow();
     return static_cast<float>(x);
 }
 

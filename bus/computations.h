@@ -6,7 +6,7 @@
 //     -> cableLength / meterCount: StrToFloat / StrToInt, the arithmetic of bus/arithmetic.h,
 //        FloatToStr / IntToStr, each result handed to the sink the moment it exists
 //     -> the window writes it into its field, mbuscalc prints it or adds it to a JSON object.
-// A failure (platform::Exception) ends the computation where it occurs; the results already
+// A failure (bus::Exception) ends the computation where it occurs; the results already
 // handed over stay written, the later ones are never computed.
 
 #include <array>

@@ -129,7 +129,7 @@ Extended StrToFloat(std::string_view text, char separator)
 {
     if (const auto value = tryStrToFloat(text, separator))
         return *value;
-    throw platform::EConvertError::invalidFloat(text);
+    throw bus::EConvertError::invalidFloat(text);
 }
 
 std::optional<std::int32_t> tryStrToInt(std::string_view text)
@@ -176,7 +176,7 @@ std::int32_t StrToInt(std::string_view text)
 {
     if (const auto value = tryStrToInt(text))
         return *value;
-    throw platform::EConvertError::invalidInteger(text);
+    throw bus::EConvertError::invalidInteger(text);
 }
 
 namespace {

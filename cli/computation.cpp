@@ -1,6 +1,6 @@
 #include "cli/computation.h"
 
-#include "platform/exceptions.h"
+#include "bus/exceptions.h"
 
 namespace cli {
 
@@ -13,8 +13,8 @@ Outcome runComputation(Page page, const bus::Inputs &inputs, char separator, bus
             bus::cableLength(inputs, separator, sink);
         else
             bus::meterCount(inputs, separator, sink);
-    } catch (const platform::Exception &e) {
-        return {Status::Error, platform::withFinalPeriod(e.Message())};
+    } catch (const bus::Exception &e) {
+        return {Status::Error, bus::withFinalPeriod(e.Message())};
     }
     return {Status::Ok, {}};
 }

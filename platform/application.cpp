@@ -3,9 +3,9 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "bus/exceptions.h"
 #include "platform/controls.h"
 #include "platform/decimal_separator.h"
-#include "platform/exceptions.h"
 #include "platform/fonts.h"
 #include "platform/title.h"
 
@@ -23,7 +23,7 @@ void showCurrentFailure(TApplication &application)
     } catch (const std::exception &e) {
         application.ShowException(e);
     } catch (...) {
-        application.ShowException(Exception("Exception inconnue"));
+        application.ShowException(bus::Exception("Exception inconnue"));
     }
 }
 
@@ -58,7 +58,7 @@ void TApplication::Initialize()
 {
     const QByteArray forced = qgetenv("MBUSPLAN_STARTUP_FAILURE");
     if (!forced.isEmpty())
-        throw Exception(forced.toStdString());
+        throw bus::Exception(forced.toStdString());
 }
 
 void TApplication::Run()
@@ -77,9 +77,9 @@ void TApplication::ShowException(const std::exception &e)
 {
     // Our failures carry their whole message, a NUL byte of a quoted text included; what()
     // would stop at it.
-    const auto *failure = dynamic_cast<const Exception *>(&e);
+    const auto *failure = dynamic_cast<const bus::Exception *>(&e);
     const std::string message = failure != nullptr ? failure->Message() : std::string(e.what());
-    m_boxes->showError(m_title, QString::fromStdString(withFinalPeriod(message)));
+    m_boxes->showError(m_title, QString::fromStdString(bus::withFinalPeriod(message)));
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

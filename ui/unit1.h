@@ -7,7 +7,7 @@
 //     -> otherwise ComputeCableLength: bus::cableLength with the application's
 //        DecimalSeparator and a sink that writes each result text into its field the
 //        moment it exists
-//     -> a failure (platform::Exception) leaves the handler; the application object catches
+//     -> a failure (bus::Exception) leaves the handler; the application object catches
 //        it where Qt delivered the click and shows it in the error box; fields written before
 //        it keep their texts.
 // Button2 does the same with Edit1, Edit2, Edit18, ComputeMeterCount and bus::meterCount.

@@ -16,17 +16,17 @@ constexpr auto kMin = std::numeric_limits<Extended>::min();
 
 TEST(Arithmetic, DivisionByZero)
 {
-    EXPECT_THROW(bus::divide(1, 0), platform::EZeroDivide);
-    EXPECT_THROW(bus::divide(-1, -0.0L), platform::EZeroDivide);
+    EXPECT_THROW(bus::divide(1, 0), bus::EZeroDivide);
+    EXPECT_THROW(bus::divide(-1, -0.0L), bus::EZeroDivide);
     EXPECT_TRUE(std::isnan(bus::divide(0, 0)));
 }
 
 TEST(Arithmetic, OverflowFailsUnderflowDoesNot)
 {
-    EXPECT_THROW(bus::multiply(kMax, 2), platform::EOverflow);
-    EXPECT_THROW(bus::divide(kMax, 0.5L), platform::EOverflow);
-    EXPECT_THROW(bus::add(kMax, kMax), platform::EOverflow);
-    EXPECT_THROW(bus::subtract(-kMax, kMax), platform::EOverflow);
+    EXPECT_THROW(bus::multiply(kMax, 2), bus::EOverflow);
+    EXPECT_THROW(bus::divide(kMax, 0.5L), bus::EOverflow);
+    EXPECT_THROW(bus::add(kMax, kMax), bus::EOverflow);
+    EXPECT_THROW(bus::subtract(-kMax, kMax), bus::EOverflow);
     EXPECT_EQ(bus::multiply(kMin, 0.5L), kMin / 2); // subnormal
     EXPECT_EQ(bus::divide(kMin, kMax), 0);
 }
@@ -37,8 +37,8 @@ TEST(Arithmetic, StoreSingleRoundsAndFailsBeyondTheRange)
     EXPECT_EQ(bus::storeSingle(FLT_MAX), FLT_MAX);
     EXPECT_EQ(bus::storeSingle(std::nextafter(halfway, 0.0L)), FLT_MAX);
     EXPECT_EQ(bus::storeSingle(-std::nextafter(halfway, 0.0L)), -FLT_MAX);
-    EXPECT_THROW(bus::storeSingle(halfway), platform::EOverflow);
-    EXPECT_THROW(bus::storeSingle(-halfway), platform::EOverflow);
+    EXPECT_THROW(bus::storeSingle(halfway), bus::EOverflow);
+    EXPECT_THROW(bus::storeSingle(-halfway), bus::EOverflow);
     EXPECT_EQ(bus::storeSingle(2.1L), 2.1f);
     EXPECT_EQ(bus::storeSingle(1e-46L), 0.0f); // below half the smallest subnormal
 }

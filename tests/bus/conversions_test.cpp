@@ -171,14 +171,14 @@ TEST(StrToFloat, RejectionQuotesTheWholeText)
     try {
         bus::StrToFloat(std::string_view("a\0b", 3), ',');
         FAIL() << "no exception";
-    } catch (const platform::EConvertError &e) {
+    } catch (const bus::EConvertError &e) {
         EXPECT_EQ(e.Message(),
                   std::string("'a\0b'", 5) + " n'est pas une valeur en virgule flottante correcte");
     }
     try {
         bus::StrToFloat("  abc ", ',');
         FAIL() << "no exception";
-    } catch (const platform::EConvertError &e) {
+    } catch (const bus::EConvertError &e) {
         EXPECT_STREQ(e.what(), "'  abc ' n'est pas une valeur en virgule flottante correcte");
     }
 }
@@ -239,7 +239,7 @@ TEST(StrToInt, RejectionQuotesTheWholeText)
     try {
         bus::StrToInt("50 ");
         FAIL() << "no exception";
-    } catch (const platform::EConvertError &e) {
+    } catch (const bus::EConvertError &e) {
         EXPECT_STREQ(e.what(), "'50 ' n'est pas une valeur entière correcte");
     }
 }

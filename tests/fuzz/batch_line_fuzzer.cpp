@@ -23,9 +23,9 @@
 #include <QString>
 
 #include "bus/computations.h"
+#include "bus/exceptions.h"
 #include "cli/batch.h"
 #include "cli/fields.h"
-#include "platform/exceptions.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/recording_sink.h"
 
@@ -156,9 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 bus::cableLength(inputs, separator, sink);
             else
                 bus::meterCount(inputs, separator, sink);
-        } catch (const platform::Exception &e) {
+        } catch (const bus::Exception &e) {
             expectedStatus = "error";
-            expectedMessage = platform::withFinalPeriod(e.Message());
+            expectedMessage = bus::withFinalPeriod(e.Message());
         }
     }
     const std::string detail = fuzz::printable(line) + " -> " + fuzz::printable(answer);

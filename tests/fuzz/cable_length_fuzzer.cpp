@@ -13,7 +13,7 @@
 
 #include "bus/computations.h"
 #include "bus/conversions.h"
-#include "platform/exceptions.h"
+#include "bus/exceptions.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/recording_sink.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "bus/conversions.h"
-#include "platform/exceptions.h"
+#include "bus/exceptions.h"
 
 namespace fuzz {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "bus/conversions.h"
-#include "platform/exceptions.h"
+#include "bus/exceptions.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/reference/reference_conversions.h"
 
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                       fuzz::printable(text));
         fuzz::require(reference::fromLongDouble(thrown) == reference::fromLongDouble(*value),
                       "StrToFloat and tryStrToFloat give one value", fuzz::printable(text));
-    } catch (const platform::EConvertError &e) {
+    } catch (const bus::EConvertError &e) {
         fuzz::require(!value.has_value(), "StrToFloat rejects only what tryStrToFloat rejects",
                       fuzz::printable(text));
         fuzz::require(e.Message() == fuzz::invalidFloatMessage(text),

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "bus/conversions.h"
-#include "platform/exceptions.h"
+#include "bus/exceptions.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         const std::int32_t thrown = bus::StrToInt(text);
         fuzz::require(value == thrown, "StrToInt and tryStrToInt agree", fuzz::printable(text));
-    } catch (const platform::EConvertError &e) {
+    } catch (const bus::EConvertError &e) {
         fuzz::require(!value.has_value(), "StrToInt rejects only what tryStrToInt rejects",
                       fuzz::printable(text));
         fuzz::require(e.Message() == fuzz::invalidIntegerMessage(text),

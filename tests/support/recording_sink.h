@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bus/computations.h"
-#include "platform/exceptions.h"
+#include "bus/exceptions.h"
 
 namespace testing_support {
 
@@ -36,13 +36,13 @@ inline RecordedRun record(void (*compute)(const bus::Inputs &, char, bus::Result
     RecordedRun run;
     try {
         compute(in, separator, sink);
-    } catch (const platform::EConvertError &e) {
+    } catch (const bus::EConvertError &e) {
         run.failure = Failure::Convert;
         run.message = e.Message();
-    } catch (const platform::EZeroDivide &e) {
+    } catch (const bus::EZeroDivide &e) {
         run.failure = Failure::ZeroDivide;
         run.message = e.Message();
-    } catch (const platform::EOverflow &e) {
+    } catch (const bus::EOverflow &e) {
         run.failure = Failure::Overflow;
         run.message = e.Message();
     }

@@ -12,9 +12,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "bus/exceptions.h"
 #include "platform/application.h"
 #include "platform/controls.h"
-#include "platform/exceptions.h"
 #include "platform/title.h"
 #include "tests/support/box_watcher.h"
 
@@ -41,7 +41,7 @@ protected:
 
 class FailingForm : public platform::TForm {
 public:
-    FailingForm() { throw platform::EOverflow(); }
+    FailingForm() { throw bus::EOverflow(); }
 };
 
 class Recorder final : public platform::Boxes {
@@ -168,7 +168,7 @@ void ApplicationTest::errorBoxText()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     BoxWatcher box;
-    platform::Application->ShowException(platform::Exception(message.toStdString()));
+    platform::Application->ShowException(bus::Exception(message.toStdString()));
     QVERIFY(box.seen);
     QCOMPARE(box.text, shown);
     QCOMPARE(box.shownText, shown);
@@ -177,7 +177,7 @@ void ApplicationTest::errorBoxText()
 void ApplicationTest::errorBoxLooks()
 {
     BoxWatcher box;
-    platform::Application->ShowException(platform::EZeroDivide());
+    platform::Application->ShowException(bus::EZeroDivide());
     QVERIFY(box.seen);
     QVERIFY(box.closed);
     QCOMPARE(box.caption, kTitle);
@@ -241,7 +241,7 @@ void ApplicationTest::boxesShowMarkupAsTyped()
             }
     });
     if (error)
-        platform::Application->ShowException(platform::Exception(text.toStdString()));
+        platform::Application->ShowException(bus::Exception(text.toStdString()));
     else
         platform::ShowMessage(text);
     QVERIFY(box.seen);
@@ -260,8 +260,7 @@ void ApplicationTest::longTextStaysOnTheScreen()
 {
     QFETCH(QString, field);
     BoxWatcher box;
-    platform::Application->ShowException(
-        platform::EConvertError::invalidFloat(field.toStdString()));
+    platform::Application->ShowException(bus::EConvertError::invalidFloat(field.toStdString()));
     QVERIFY(box.seen);
     QCOMPARE(box.text.size(), field.size() + 54);
     QVERIFY2(box.screen.contains(box.frame), qPrintable(QString("%1,%2 %3x%4")
@@ -309,7 +308,7 @@ void ApplicationTest::failuresOfEventHandlersAreShown()
     deliverFailure([kind] {
         switch (kind) {
         case 0:
-            throw platform::EOverflow();
+            throw bus::EOverflow();
         case 1:
             throw std::bad_alloc();
         case 2:
@@ -330,7 +329,7 @@ void ApplicationTest::theLoopGoesOnAfterAFailure()
     int delivered = 0;
     thrower.failure = [&delivered] {
         if (++delivered == 1)
-            throw platform::EZeroDivide();
+            throw bus::EZeroDivide();
     };
     BoxWatcher box;
     QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
@@ -355,7 +354,7 @@ void ApplicationTest::mouseGrabIsReleasedAndFocusComesBack()
     deliverFailure([first, &grabbed] {
         first->grabMouse();
         grabbed = QWidget::mouseGrabber() == first;
-        throw platform::EZeroDivide();
+        throw bus::EZeroDivide();
     });
     QVERIFY(box.seen);
     QVERIFY(grabbed);
@@ -369,10 +368,9 @@ void ApplicationTest::recorderTakesTheBoxes()
     Recorder recorder;
     platform::Application->SetBoxes(&recorder);
     platform::ShowMessage(QStringLiteral("Manque paramètres"));
-    deliverFailure([] { throw platform::EZeroDivide(); });
+    deliverFailure([] { throw bus::EZeroDivide(); });
     // The whole message, past a NUL byte of the quoted text, and its period.
-    deliverFailure(
-        [] { throw platform::EConvertError::invalidFloat(std::string_view("7\0x", 3)); });
+    deliverFailure([] { throw bus::EConvertError::invalidFloat(std::string_view("7\0x", 3)); });
     platform::Application->SetBoxes(nullptr);
     QCOMPARE(recorder.shown,
              (QStringList{"message|application_test|Manque paramètres",
@@ -388,7 +386,7 @@ void ApplicationTest::failuresOfSlotsStayInTheSlot()
     platform::Application->SetBoxes(&recorder);
     QPushButton button;
     QObject::connect(&button, &QPushButton::clicked,
-                     [] { platform::RunHandler([] { throw platform::EZeroDivide(); }); });
+                     [] { platform::RunHandler([] { throw bus::EZeroDivide(); }); });
     bool escaped = false;
     try {
         button.click();
@@ -408,7 +406,7 @@ void ApplicationTest::startUpHook()
     try {
         platform::Application->Initialize();
         QFAIL("no failure");
-    } catch (const platform::Exception &e) {
+    } catch (const bus::Exception &e) {
         QCOMPARE(QString::fromStdString(e.Message()), QStringLiteral("Échec du démarrage"));
     }
     qunsetenv("MBUSPLAN_STARTUP_FAILURE");
@@ -417,7 +415,7 @@ void ApplicationTest::startUpHook()
 void ApplicationTest::createForm()
 {
     FailingForm *failing = nullptr;
-    QVERIFY_THROWS_EXCEPTION(platform::EOverflow, platform::Application->CreateForm(failing));
+    QVERIFY_THROWS_EXCEPTION(bus::EOverflow, platform::Application->CreateForm(failing));
     QCOMPARE(failing, nullptr);
     QCOMPARE(platform::Application->MainForm(), nullptr);
 

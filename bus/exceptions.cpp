@@ -1,6 +1,6 @@
-#include "platform/exceptions.h"
+#include "bus/exceptions.h"
 
-namespace platform {
+namespace bus {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::string withFinalPeriod(std::string_view message)
     return shown;
 }
 
-} // namespace platform
+} // namespace bus

@@ -1,16 +1,16 @@
 #pragma once
 // The failure classes that the computations raise and the frame shows.
 //
-// Plain C++ with no Qt, so that the core can throw them and every front end (window,
-// command line, fuzzers) can catch them. Each message is the platform's French text, built
-// here and nowhere else.
+// They belong to the core, the lowest layer, so that it raises them without depending on
+// anything above it; every front end (window, command line, fuzzers) catches them. Plain C++,
+// no Qt. Each message is the French text the user reads, built here and nowhere else.
 
 #include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
 
-namespace platform {
+namespace bus {
 
 // The root of every failure; Message() is the text exactly as the user is to read it, before
 // the error box adds its final period. It may hold any byte of a quoted text, NUL included;
@@ -54,4 +54,4 @@ public:
 //   withFinalPeriod("(x)") -> "(x)",  withFinalPeriod("") -> ""
 std::string withFinalPeriod(std::string_view message);
 
-} // namespace platform
+} // namespace bus
