@@ -16,9 +16,10 @@ constexpr std::string_view kCountLine = R"({"page":"count","R":"75","C":"50","L"
 void AnswerLengthLine(benchmark::State &state)
 {
     std::string out;
+    cli::BatchAnswerer answerer(',');
     for (auto _ : state) {
         out.clear();
-        cli::appendBatchAnswer(kLengthLine, ',', out);
+        answerer.append(kLengthLine, out);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -27,9 +28,10 @@ BENCHMARK(AnswerLengthLine);
 void AnswerCountLine(benchmark::State &state)
 {
     std::string out;
+    cli::BatchAnswerer answerer(',');
     for (auto _ : state) {
         out.clear();
-        cli::appendBatchAnswer(kCountLine, ',', out);
+        answerer.append(kCountLine, out);
         benchmark::DoNotOptimize(out.data());
     }
 }

@@ -9,18 +9,14 @@ namespace bus {
 
 namespace {
 
-// The supply budget (V) and metres per km, as single-precision constants (both exact).
-constexpr float kSupplyVolts = 16.0f;
+// Metres per km, single precision (exact), and km per metre, the extended value nearest
+// 0.001 (just below it).
 constexpr float kMetresPerKm = 1000.0f;
-// Current per meter (A): the double nearest 0.0015, widened exactly.
-constexpr Extended kAmpsPerMeter = static_cast<Extended>(0.0015);
-// km per metre: the extended value nearest 0.001 (just below it).
 constexpr Extended kKmPerMetre = 0x1.0624dd2f1a9fbe76p-10L;
 // The capacitance budgets (nF) at 300, 2400 and 9600 Bit/s.
-constexpr std::int64_t kBudget300 = 1000;
-constexpr std::int64_t kBudget2400 = 300;
-constexpr std::int64_t kBudget9600 = 100;
-constexpr std::string_view kSummaryBaud = "2400";
+constexpr std::int64_t kBudget300 = kRates[0].budgetNf;
+constexpr std::int64_t kBudget2400 = kRates[1].budgetNf;
+constexpr std::int64_t kBudget9600 = kRates[2].budgetNf;
 
 // A count as the window shows it: the single-precision value floored (exactly, in double).
 std::string countText(float count, char separator)

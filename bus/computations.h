@@ -10,6 +10,7 @@
 // handed over stay written, the later ones are never computed.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "bus/arithmetic.h"
@@ -37,12 +38,29 @@ enum class Field {
     Edit12, // summary count
 };
 
-inline constexpr std::array kCableLengthFields{Field::Edit4,  Field::Edit5,  Field::Edit13,
-                                               Field::Edit14, Field::Edit15, Field::Edit6,
-                                               Field::Edit16, Field::Edit17};
-inline constexpr std::array kMeterCountFields{Field::Edit19, Field::Edit7,  Field::Edit8,
-                                              Field::Edit9,  Field::Edit10, Field::Edit11,
-                                              Field::Edit12};
+// The three transmission rates. Each meter adds 1 nF to the cable's capacitance, and the
+// total may reach the rate's budget.
+struct Rate {
+    int baud;               // 300
+    std::string_view label; // "300 Bits/s", as the window names the rate
+    std::int64_t budgetNf;  // 1000
+    Field length;           // the longest cable at this rate (length page)
+    Field count;            // the most meters at this rate (count page)
+};
+
+inline constexpr std::array<Rate, 3> kRates{{
+    {300, "300 Bits/s", 1000, Field::Edit13, Field::Edit7},
+    {2400, "2400 Bits/s", 300, Field::Edit14, Field::Edit8},
+    {9600, "9600 Bits/s", 100, Field::Edit15, Field::Edit9},
+}};
+
+// The rate the summary of each page names, whatever the inputs.
+inline constexpr std::string_view kSummaryBaud = "2400";
+
+// The supply rule: every meter draws the current, and the drop along the cable may reach the
+// budget. The current is the double nearest 0.0015 A (just above it), widened exactly.
+inline constexpr float kSupplyVolts = 16.0f;
+inline constexpr Extended kAmpsPerMeter = static_cast<Extended>(0.0015);
 
 // Receives each result text as soon as it is computed.
 class ResultSink {

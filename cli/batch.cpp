@@ -6,57 +6,12 @@
 
 #include <unistd.h>
 
-#include "cli/fields.h"
 #include "cli/json_writer.h"
 #include "cli/request.h"
 
 namespace cli {
 
-namespace {
-
-// Adds each result to the answer object under its key as it is written.
-class JsonSink final : public bus::ResultSink {
-public:
-    explicit JsonSink(JsonObjectWriter &writer) : m_writer(writer) {}
-    void write(bus::Field field, std::string_view text) override
-    {
-        m_writer.member(namesOf(field).key, text);
-    }
-
-private:
-    JsonObjectWriter &m_writer;
-};
-
-bool writeAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-} // namespace
-
-Status appendComputationAnswer(Page page, const bus::Inputs &inputs, char separator,
-                               std::string &out)
-{
-    JsonObjectWriter writer(out);
-    JsonSink sink(writer);
-    const Outcome outcome = runComputation(page, inputs, separator, sink);
-    writer.member("status", statusName(outcome.status));
-    if (outcome.status != Status::Ok)
-        writer.member("message", outcome.message);
-    writer.close();
-    return outcome.status;
-}
-
-void appendBatchAnswer(std::string_view line, char separator, std::string &out)
+void BatchAnswerer::append(std::string_view line, std::string &out)
 {
     const ParsedLine parsed = parseRequestLine(line);
     if (!parsed.request) {
@@ -66,17 +21,30 @@ void appendBatchAnswer(std::string_view line, char separator, std::string &out)
         writer.close();
         return;
     }
-    appendComputationAnswer(parsed.request->page, parsed.request->inputs(), separator, out);
+    m_answer.run(*parsed.request->page, parsed.request->inputs(), m_separator);
+    appendAnswerObject(m_answer, out);
+}
+
+void appendAnswerObject(const plan::PageAnswer &answer, std::string &out)
+{
+    JsonObjectWriter writer(out);
+    for (std::size_t i = 0; i < answer.written(); ++i)
+        writer.member(answer.page().results[i].key, answer.text(i));
+    const bus::Outcome &outcome = answer.outcome();
+    writer.member("status", bus::statusName(outcome.status));
+    if (outcome.status != bus::Status::Ok)
+        writer.member("message", outcome.message);
+    writer.close();
 }
 
 std::string answerBatchLine(std::string_view line, char separator)
 {
     std::string out;
-    appendBatchAnswer(line, separator, out);
+    BatchAnswerer(separator).append(line, out);
     return out;
 }
 
-bool runBatch(int inFd, int outFd, char separator)
+bool runBatch(int inFd, plan::Output &output, char separator)
 {
     constexpr std::size_t kReadSize = 256 * 1024;
     constexpr std::size_t kFlushSize = 256 * 1024;
@@ -84,9 +52,10 @@ bool runBatch(int inFd, int outFd, char separator)
     std::string partial; // the start of a line that the last read cut
     std::string out;
     out.reserve(kFlushSize + 4096);
+    BatchAnswerer answerer(separator);
 
-    const auto answer = [&](std::string_view line) {
-        appendBatchAnswer(line, separator, out);
+    const auto respond = [&](std::string_view line) {
+        answerer.append(line, out);
         out += '\n';
     };
     for (;;) {
@@ -108,27 +77,27 @@ bool runBatch(int inFd, int outFd, char separator)
             const auto length =
                 static_cast<std::size_t>(static_cast<const char *>(found) - chunk.data());
             if (partial.empty()) {
-                answer(chunk.substr(0, length));
+                respond(chunk.substr(0, length));
             } else {
                 partial += chunk.substr(0, length);
-                answer(partial);
+                respond(partial);
                 partial.clear();
             }
             chunk.remove_prefix(length + 1);
             if (out.size() >= kFlushSize) {
-                if (!writeAll(outFd, out))
+                if (!output.write(out))
                     return false;
                 out.clear();
             }
         }
         // Everything read so far is answered before the next read may wait.
-        if (!writeAll(outFd, out))
+        if (!output.write(out))
             return false;
         out.clear();
     }
     if (!partial.empty())
-        answer(partial);
-    return writeAll(outFd, out);
+        respond(partial);
+    return output.write(out);
 }
 
 } // namespace cli

@@ -5,14 +5,15 @@
 //     -> {"max_length_km":"2,844","status":"error","message":"Division par zéro en virgule
 //     flottante."}
 //
-// An answer holds the fields written, in the order written, under their keys (cli/fields.h),
+// An answer holds the fields written, in the order written, under their keys (bus/pages.h),
 // then "status": "ok"; "missing" with "message": "Manque paramètres"; "error" with the
 // message as the error box shows it; or "invalid" with the reason the line is no request.
 
 #include <string>
 #include <string_view>
 
-#include "cli/computation.h"
+#include "plan/output.h"
+#include "plan/page_answer.h"
 
 namespace cli {
 
@@ -23,18 +24,27 @@ namespace cli {
 //   answerBatchLine("[1]", ',') -> {"status":"invalid","message":"not a JSON object"}
 std::string answerBatchLine(std::string_view line, char separator);
 
-// answerBatchLine appended to out, with no newline.
-void appendBatchAnswer(std::string_view line, char separator, std::string &out);
+// Answers request lines one after the other, each appended to out as a JSON object with no
+// newline; keeps its storage from line to line.
+class BatchAnswerer {
+public:
+    explicit BatchAnswerer(char separator) : m_separator(separator) {}
+    void append(std::string_view line, std::string &out);
 
-// The answer object of one computation, appended to out: the JSON output of length and count.
-// Returns how the computation ended.
-Status appendComputationAnswer(Page page, const bus::Inputs &inputs, char separator,
-                               std::string &out);
+private:
+    char m_separator;
+    plan::PageAnswer m_answer;
+};
+
+// The answer object of one run, appended to out with no newline: the JSON output of length,
+// count and batch.
+void appendAnswerObject(const plan::PageAnswer &answer, std::string &out);
 
 // Reads request lines from the file descriptor inFd until its end and writes each answer, with
-// a newline, to outFd, in order. A last line without a newline is answered too. Answers are
+// a newline, to out, in order. A last line without a newline is answered too. Answers are
 // written in large blocks, and always before waiting for more input, so a caller that writes
-// one request and waits for its answer gets it. Returns false when reading or writing fails.
-bool runBatch(int inFd, int outFd, char separator);
+// one request and waits for its answer gets it. Returns false when reading or writing fails;
+// errno tells why.
+bool runBatch(int inFd, plan::Output &out, char separator);
 
 } // namespace cli

@@ -1,13 +1,18 @@
-#include "cli/plan_commands.h"
+// mbuscalc sweep, chart and report: the planning outputs of plan/ from the command line. Their
+// texts reach the core as typed fields do; every number they show is a result text of it.
 
 #include <cstdio>
+#include <string>
 
+#include <QFile>
 #include <QGuiApplication>
 
-#include "cli/chart.h"
-#include "cli/command_line.h"
-#include "cli/report.h"
-#include "cli/sweep.h"
+#include "cli/command.h"
+#include "cli/exit_status.h"
+#include "cli/standard_output.h"
+#include "plan/chart.h"
+#include "plan/report.h"
+#include "plan/sweep.h"
 
 namespace cli {
 
@@ -31,41 +36,164 @@ int withGuiApplication(const auto &draw)
     int argc = 1;
     QGuiApplication app(argc, argv);
     QString error;
-    if (!draw(&error)) {
-        std::fprintf(stderr, "mbuscalc: %s\n", error.toLocal8Bit().constData());
-        return kExitFailure;
-    }
+    if (!draw(&error))
+        return failure(error.toStdString());
     return kExitDone;
 }
+
+// A file name as the user gave it.
+QString fileName(const std::string &bytes)
+{
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// The --output option's value where it ends in one of the suffixes (compared without case).
+const std::string *outputWithSuffix(const Arguments &arguments,
+                                    std::initializer_list<std::string_view> suffixes)
+{
+    const std::string *output = arguments.value("output");
+    if (output == nullptr)
+        return nullptr;
+    const QString suffix = fileName(*output).section(QLatin1Char('.'), -1).toLower();
+    for (const std::string_view wanted : suffixes)
+        if (suffix == QLatin1StringView(wanted))
+            return output;
+    return nullptr;
+}
+
+// A whole number of meters from 1 to kMaxChartMeters.
+std::optional<int> chartMeters(const std::string &text)
+{
+    bool ok = false;
+    const int value = QString::fromStdString(text).toInt(&ok);
+    return ok && value >= 1 && value <= plan::kMaxChartMeters ? std::optional<int>(value)
+                                                              : std::nullopt;
+}
+
+int runSweep(const Arguments &arguments)
+{
+    const auto &texts = arguments.texts();
+    const bus::PageDescription *page = texts.empty() ? nullptr : bus::findPage(texts[0]);
+    if (texts.size() != 3 || page == nullptr)
+        return usageError("sweep takes a page (length or count) and two texts: R C");
+    // The length page sweeps the meters, the count page the length.
+    const bool meters = page == &bus::kLengthPage;
+    const std::string_view rangeOption = meters ? "meters" : "length";
+    const std::string_view otherOption = meters ? "length" : "meters";
+    if (arguments.has(otherOption)) {
+        return usageError("sweep " + texts[0] + " takes --" + std::string(rangeOption) +
+                          ", not --" + std::string(otherOption));
+    }
+    const std::string *rangeText = arguments.value(rangeOption);
+    if (rangeText == nullptr)
+        return usageError("sweep " + texts[0] + " needs --" + std::string(rangeOption));
+    const auto separator = decimalSeparator(arguments);
+    if (!separator)
+        return kExitUsage;
+    const auto range =
+        plan::DecimalRange::parse(*rangeText, *separator, plan::kMaxSweepRows, !meters);
+    if (!range || (meters && range->scale() != 0)) {
+        return usageError(meters ? "--meters takes FROM..TO[:STEP] in whole numbers, FROM <= TO, "
+                                   "STEP > 0, at most 1000000 rows"
+                                 : "--length takes FROM..TO:STEP in decimals with the decimal "
+                                   "separator, FROM <= TO, STEP > 0, at most 1000000 rows");
+    }
+    plan::writeSweep(*page, texts[1], texts[2], *range, *separator, standardOutput());
+    return finishOutput(kExitDone);
+}
+
+int runChart(const Arguments &arguments)
+{
+    const auto &texts = arguments.texts();
+    if (texts.size() != 2)
+        return usageError("chart takes two texts: R C");
+    const std::string *output = outputWithSuffix(arguments, {"svg", "png"});
+    if (output == nullptr)
+        return usageError("chart needs --output FILE.svg or FILE.png");
+    const std::string *maxText = arguments.value("meters-max");
+    const std::string *markerText = arguments.value("meters");
+    const auto metersMax =
+        maxText != nullptr ? chartMeters(*maxText) : std::optional<int>(plan::kDefaultChartMeters);
+    const auto marker = markerText != nullptr ? chartMeters(*markerText) : std::nullopt;
+    if (!metersMax || (markerText != nullptr && !marker))
+        return usageError("--meters-max and --meters take a whole number from 1 to 100000");
+    const auto separator = decimalSeparator(arguments);
+    if (!separator)
+        return kExitUsage;
+    return withGuiApplication([&](QString *error) {
+        return plan::writeChart(plan::chartData(texts[0], texts[1], *separator, *metersMax, marker),
+                                fileName(*output), error);
+    });
+}
+
+int runReport(const Arguments &arguments)
+{
+    const auto &texts = arguments.texts();
+    if (texts.size() != 4)
+        return usageError("report takes four texts: R C N L");
+    const std::string *output = outputWithSuffix(arguments, {"pdf"});
+    if (output == nullptr)
+        return usageError("report needs --output FILE.pdf");
+    const auto separator = decimalSeparator(arguments);
+    if (!separator)
+        return kExitUsage;
+    return withGuiApplication([&](QString *error) {
+        return plan::writeReport({texts[0], texts[1], texts[2], texts[3], *separator},
+                                 fileName(*output), error);
+    });
+}
+
+constexpr OptionSpec kSweepOptions[] = {kSeparatorOption, {"meters", "RANGE"}, {"length", "RANGE"}};
+constexpr OptionSpec kChartOptions[] = {
+    kSeparatorOption, {"meters-max", "M"}, {"meters", "N"}, {"output", "FILE"}};
+constexpr OptionSpec kReportOptions[] = {kSeparatorOption, {"output", "FILE"}};
 
 } // namespace
 
-int runSweep(Page page, const std::string &resistance, const std::string &capacitance,
-             const DecimalRange &range, char separator)
-{
-    if (!writeSweep(page, resistance, capacitance, range, separator, stdout)) {
-        std::fputs("mbuscalc: writing failed\n", stderr);
-        return kExitFailure;
-    }
-    return kExitDone;
-}
+const Command kSweepCommand{
+    "sweep",
+    "sweep length [--decimal-separator=C] R C --meters FROM..TO[:STEP]\n"
+    "sweep count  [--decimal-separator=C] R C --length FROM..TO:STEP",
+    "one page's results for each value of a range, as CSV",
+    "Writes CSV on standard output: a header (N or L, the batch keys, status, message) and\n"
+    "one row per value, each cell the text the window shows. Cells are separated by ';'\n"
+    "where the decimal separator is ',', by ',' otherwise. Lengths step exactly in decimal\n"
+    "(0,05..20:0,05 gives 0,05 0,1 ... 20). At most 1000000 rows.\n"
+    "\n"
+    "Options:\n"
+    "  --decimal-separator=C  the decimal separator (default: the locale's, or '.')\n"
+    "  --meters RANGE         sweep length: the numbers of meters, whole numbers\n"
+    "  --length RANGE         sweep count: the lengths in km\n",
+    kSweepOptions,
+    runSweep};
 
-int runChart(const std::string &resistance, const std::string &capacitance, int metersMax,
-             std::optional<int> marker, const QString &output, char separator)
-{
-    return withGuiApplication([&](QString *error) {
-        return writeChart(chartData(resistance, capacitance, separator, metersMax, marker), output,
-                          error);
-    });
-}
+const Command kChartCommand{
+    "chart",
+    "chart  [--decimal-separator=C] R C [--meters-max M] [--meters N]\n"
+    "       --output FILE.svg|FILE.png",
+    "cable length against the number of meters, as SVG or PNG",
+    "Draws the longest cable for 1 to M meters: the supply limit and the limits at 300,\n"
+    "2400 and 9600 Bit/s, with the region that works at 2400 Bit/s shaded.\n"
+    "\n"
+    "Options:\n"
+    "  --decimal-separator=C  the decimal separator (default: the locale's, or '.')\n"
+    "  --meters-max M         the last number of meters shown, 1 to 100000 (default 250)\n"
+    "  --meters N             mark N meters and their longest cable\n"
+    "  --output FILE          the file to write, .svg or .png\n",
+    kChartOptions,
+    runChart};
 
-int runReport(const std::string &resistance, const std::string &capacitance,
-              const std::string &meters, const std::string &length, const QString &output,
-              char separator)
-{
-    return withGuiApplication([&](QString *error) {
-        return writeReport({resistance, capacitance, meters, length, separator}, output, error);
-    });
-}
+const Command kReportCommand{
+    "report",
+    "report [--decimal-separator=C] R C N L --output FILE.pdf",
+    "a one-page A4 report on a segment of N meters and L km, as PDF",
+    "Writes both pages' results for N meters and L km, which rule limits the segment at each\n"
+    "rate and what the other leaves, the chart and the rules used, on one A4 page.\n"
+    "\n"
+    "Options:\n"
+    "  --decimal-separator=C  the decimal separator (default: the locale's, or '.')\n"
+    "  --output FILE          the file to write, .pdf\n",
+    kReportOptions,
+    runReport};
 
 } // namespace cli

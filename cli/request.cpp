@@ -16,14 +16,14 @@ namespace cli {
 namespace {
 
 constexpr std::string_view kPageKey = "page";
-constexpr std::string_view kLengthPage = "length";
-constexpr std::string_view kCountPage = "count";
 
-// The input keys of a page, in the order the computation reads them.
-constexpr std::array<std::string_view, 3> inputKeys(Page page)
+// Whether the page reads a text under that key.
+bool isInputKey(const bus::PageDescription &page, std::string_view key)
 {
-    return page == Page::Length ? std::array<std::string_view, 3>{"R", "C", "N"}
-                                : std::array<std::string_view, 3>{"R", "C", "L"};
+    for (const bus::InputField &input : page.inputs)
+        if (input.key == key)
+            return true;
+    return false;
 }
 
 std::string quotedKey(std::string_view key)
@@ -95,9 +95,11 @@ private:
 
 std::optional<Request> parseOrdinaryRequest(std::string_view line)
 {
-    // Values by key: page, R, C, N, L.
-    constexpr std::array<std::string_view, 5> kKeys{"page", "R", "C", "N", "L"};
-    std::array<std::optional<std::string_view>, 5> values;
+    // "page", then every input key of either page: R, C, N, L.
+    constexpr std::array<std::string_view, 5> kKeys{
+        kPageKey, bus::kResistance.key, bus::kCapacitance.key, bus::kLengthPage.inputs[2].key,
+        bus::kCountPage.inputs[2].key};
+    std::array<std::optional<std::string_view>, kKeys.size()> values;
 
     OrdinaryReader in(line);
     if (!in.take('{'))
@@ -121,15 +123,25 @@ std::optional<Request> parseOrdinaryRequest(std::string_view line)
     if (!in.take('}') || !in.atEnd())
         return std::nullopt;
 
-    if (!values[0] || !values[1] || !values[2])
+    const bus::PageDescription *page = values[0] ? bus::findPage(*values[0]) : nullptr;
+    if (page == nullptr)
         return std::nullopt;
-    if (*values[0] == kLengthPage && values[3] && !values[4])
-        return Request{Page::Length, std::string(*values[1]), std::string(*values[2]),
-                       std::string(*values[3])};
-    if (*values[0] == kCountPage && values[4] && !values[3])
-        return Request{Page::Count, std::string(*values[1]), std::string(*values[2]),
-                       std::string(*values[4])};
-    return std::nullopt;
+    // Exactly the page's inputs, in the order the computation reads them.
+    std::array<std::string_view, 3> texts;
+    std::size_t found = 0;
+    for (std::size_t slot = 1; slot < kKeys.size(); ++slot) {
+        if (!values[slot])
+            continue;
+        if (!isInputKey(*page, kKeys[slot]))
+            return std::nullopt;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (page->inputs[i].key == kKeys[slot])
+                texts[i] = *values[slot];
+        ++found;
+    }
+    if (found != texts.size())
+        return std::nullopt;
+    return Request{page, std::string(texts[0]), std::string(texts[1]), std::string(texts[2])};
 }
 
 ParsedLine parseRequestLineWithQt(std::string_view line)
@@ -152,32 +164,24 @@ ParsedLine parseRequestLineWithQt(std::string_view line)
         return invalid("\"page\" is missing");
     if (!pageValue.isString())
         return invalid("\"page\" is not a string");
-    const QString pageName = pageValue.toString();
-    Page page;
-    if (pageName == QLatin1StringView(kLengthPage))
-        page = Page::Length;
-    else if (pageName == QLatin1StringView(kCountPage))
-        page = Page::Count;
-    else
+    const bus::PageDescription *page = bus::findPage(pageValue.toString().toStdString());
+    if (page == nullptr)
         return invalid("\"page\" is neither \"length\" nor \"count\"");
 
-    const auto keys = inputKeys(page);
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const QString key = it.key();
-        bool known = key == QLatin1StringView(kPageKey);
-        for (const std::string_view k : keys)
-            known = known || key == QLatin1StringView(k);
-        if (!known)
-            return invalid("unexpected key " + quotedKey(key.toStdString()));
+        const std::string key = it.key().toStdString();
+        if (key != kPageKey && !isInputKey(*page, key))
+            return invalid("unexpected key " + quotedKey(key));
     }
 
     std::array<std::string, 3> texts;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const QJsonValue value = object.value(QLatin1StringView(keys[i]));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string_view key = page->inputs[i].key;
+        const QJsonValue value = object.value(QLatin1StringView(key));
         if (value.isUndefined())
-            return invalid(quotedKey(keys[i]) + " is missing");
+            return invalid(quotedKey(key) + " is missing");
         if (!value.isString())
-            return invalid(quotedKey(keys[i]) + " is not a string");
+            return invalid(quotedKey(key) + " is not a string");
         texts[i] = value.toString().toStdString();
     }
     return {Request{page, std::move(texts[0]), std::move(texts[1]), std::move(texts[2])}, {}};

@@ -1,20 +1,20 @@
 #pragma once
 // Reading one request line of `mbuscalc batch`:
 //   {"page":"length","R":"75","C":"50","N":"50"}  or  {"page":"count","R":"75","C":"50","L":"2"}
-// A request is a JSON object with exactly the key "page" ("length" or "count") and the page's
-// three input keys, every value a string. Anything else is not a request, and gets a reason.
+// A request is a JSON object with exactly the key "page" (a page's name: "length" or "count")
+// and the page's three input keys (bus/pages.h), every value a string. Anything else is not a
+// request, and gets a reason.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "bus/computations.h"
-#include "cli/computation.h"
+#include "bus/pages.h"
 
 namespace cli {
 
 struct Request {
-    Page page;
+    const bus::PageDescription *page;
     std::string resistance;  // "R"
     std::string capacitance; // "C"
     std::string third;       // "N" on the length page, "L" on the count page
@@ -38,7 +38,8 @@ ParsedLine parseRequestLine(std::string_view line);
 // escapes, JSON whitespace between tokens, keys in any order, forming a valid request. Returns
 // nullopt for anything else (including every line that is not a request), leaving it to
 // parseRequestLineWithQt; where it gives a request, that is the one the Qt reader gives.
-//   parseOrdinaryRequest(R"({"page":"count","L":"2","R":"75","C":"50"})") -> Count, 75, 50, 2
+//   parseOrdinaryRequest(R"({"page":"count","L":"2","R":"75","C":"50"})")
+//     -> {&bus::kCountPage, "75", "50", "2"}
 //   parseOrdinaryRequest(R"({"page":"count","R":"7\u0035", ...})") -> nullopt (an escape)
 std::optional<Request> parseOrdinaryRequest(std::string_view line);
 

@@ -1,5 +1,5 @@
-// The four text conversions: FloatToStr's documented examples, the StrToFloat and StrToInt
-// grammars with their corners, and the failures with their exact messages.
+// The four text conversions: FloatToStr's documented examples (tests/data), the StrToFloat and
+// StrToInt grammars with their corners, and the failures with their exact messages.
 
 #include <cmath>
 #include <limits>
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "bus/conversions.h"
+#include "tests/data/float_to_str_examples.h"
 
 namespace {
 
@@ -21,45 +22,15 @@ struct FormatCase {
 
 TEST(FloatToStr, Examples)
 {
-    const Extended kmPerMetre = 0x1.0624dd2f1a9fbe76p-10L; // the extended nearest 0.001
-    const Extended length = 2844 * kmPerMetre;
-    const FormatCase cases[] = {
-        {"step 6 for m = 2844", length, "2,844"},
-        {"50 + 50 x that", 50 + 50 * length, "192,2"},
-        {"integer", 19, "19"},
-        {"integer with trailing zeros", 900, "900"},
-        {"one third", 1.0L / 3, "0,333333333333333"},
-        {"two thirds", 2.0L / 3, "0,666666666666667"},
-        {"single 2.1 widened", static_cast<Extended>(2.1f), "2,09999990463257"},
-        {"negative", -2.5L, "-2,5"},
-        {"smallest fixed", 0.0001L, "0,0001"},
-        {"largest scientific below", 0.00001L, "1E-5"},
-        {"negative scientific", -0.000001L, "-1E-6"},
-        {"fifteen nines", 999999999999999.0L, "999999999999999"},
-        {"fifteen nines and a half carry", 999999999999999.5L, "1E15"},
-        {"sixteen digits", 1234567890123456.0L, "1,23456789012346E15"},
-        {"large", 1.5e300L, "1,5E300"},
-        {"tie rounds away from zero", 1234567890123.125L, "1234567890123,13"},
-    };
-    for (const auto &c : cases) {
+    for (const auto &c : testing_support::kFloatToStrExamples) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(bus::FloatToStr(c.value, ','), c.text);
     }
 }
 
-TEST(FloatToStr, SpecialValuesAndLimits)
+TEST(FloatToStr, Limits)
 {
-    constexpr auto lim = std::numeric_limits<Extended>{};
     const FormatCase cases[] = {
-        {"zero", 0.0L, "0"},
-        {"negative zero", -0.0L, "0"},
-        {"subnormal", lim.denorm_min(), "0"},
-        {"largest subnormal", lim.min() - lim.denorm_min(), "0"},
-        {"smallest normal", lim.min(), "3,36210314311209E-4932"},
-        {"largest finite", lim.max(), "1,18973149535723E4932"},
-        {"infinity", lim.infinity(), "INF"},
-        {"negative infinity", -lim.infinity(), "-INF"},
-        {"nan", lim.quiet_NaN(), "NAN"},
         {"ten to the fifteen", 1e15L, "1E15"},
         {"just below ten to the fifteen", 999999999999999.4L, "999999999999999"},
         {"fixed with zeros filled", 120000.0L, "120000"},

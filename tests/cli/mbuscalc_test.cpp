@@ -9,23 +9,18 @@
 #include <unistd.h>
 
 #include "tests/cli/run_process.h"
+#include "tests/data/computation_cases.h"
 
 namespace {
 
+using testing_support::ComputationCase;
+using testing_support::Failure;
 using testing_support::runProcess;
 
 const std::string kProgram = MBUSCALC_PATH;
 
-const std::string kUsage =
-    "Usage: mbuscalc length [--decimal-separator=C] [--json] [--] R C N\n"
-    "       mbuscalc count  [--decimal-separator=C] [--json] [--] R C L\n"
-    "       mbuscalc batch  [--decimal-separator=C]\n"
-    "       mbuscalc sweep length [--decimal-separator=C] R C --meters FROM..TO[:STEP]\n"
-    "       mbuscalc sweep count  [--decimal-separator=C] R C --length FROM..TO:STEP\n"
-    "       mbuscalc chart  [--decimal-separator=C] R C [--meters-max M] [--meters N]\n"
-    "                       --output FILE.svg|FILE.png\n"
-    "       mbuscalc report [--decimal-separator=C] R C N L --output FILE.pdf\n"
-    "Try 'mbuscalc --help' for more.\n";
+// What every usage error ends with.
+const std::string kTryHelp = "Try 'mbuscalc --help' for more information.\n";
 
 const std::string kDefaultLengthText = "Max. Kabellänge: 2,844 km\n"
                                        "Gesamtkapazität: 192,2 nF\n"
@@ -39,7 +34,7 @@ const std::string kDefaultLengthText = "Max. Kabellänge: 2,844 km\n"
 const std::string kBadSeparator =
     "mbuscalc: --decimal-separator takes one ASCII character other than a digit, a sign, 'E', "
     "'e', a space or a control character\n" +
-    kUsage;
+    kTryHelp;
 
 struct ProcessCase {
     const char *name;
@@ -181,22 +176,22 @@ TEST(Mbuscalc, LengthAndCount)
 TEST(Mbuscalc, BadUsage)
 {
     const ProcessCase runs[] = {
-        {"no command", {}, "", "mbuscalc: no command given\n" + kUsage, 2},
-        {"an unknown command", {"speed"}, "", "mbuscalc: unknown command 'speed'\n" + kUsage, 2},
+        {"no command", {}, "", "mbuscalc: no command given\n" + kTryHelp, 2},
+        {"an unknown command", {"speed"}, "", "mbuscalc: unknown command 'speed'\n" + kTryHelp, 2},
         {"a text starting with '-' before '--'",
          {"length", "75", "50", "-5"},
          "",
-         "mbuscalc: Unknown option '5'. A text that starts with '-' goes after '--'.\n" + kUsage,
+         "mbuscalc: unknown option '-5' (a text that starts with '-' goes after '--')\n" + kTryHelp,
          2},
         {"two texts",
          {"length", "75", "50"},
          "",
-         "mbuscalc: length takes three texts: R C N\n" + kUsage,
+         "mbuscalc: length takes three texts: R C N\n" + kTryHelp,
          2},
         {"four texts",
          {"count", "75", "50", "2", "1"},
          "",
-         "mbuscalc: count takes three texts: R C L\n" + kUsage,
+         "mbuscalc: count takes three texts: R C L\n" + kTryHelp,
          2},
         {"an empty separator",
          {"length", "--decimal-separator=", "75", "50", "50"},
@@ -218,15 +213,30 @@ TEST(Mbuscalc, BadUsage)
          "",
          kBadSeparator,
          2},
+        {"an unknown option",
+         {"count", "--jsn", "75", "50", "2"},
+         "",
+         "mbuscalc: unknown option '--jsn'\n" + kTryHelp,
+         2},
+        {"an option without its value",
+         {"chart", "75", "50", "--output"},
+         "",
+         "mbuscalc: --output needs a value\n" + kTryHelp,
+         2},
+        {"a flag with a value",
+         {"length", "--json=yes", "75", "50", "50"},
+         "",
+         "mbuscalc: --json takes no value\n" + kTryHelp,
+         2},
         {"batch with texts",
          {"batch", "75"},
          "",
-         "mbuscalc: batch takes no texts; it reads its requests on standard input\n" + kUsage,
+         "mbuscalc: batch takes no texts; it reads its requests on standard input\n" + kTryHelp,
          2},
         {"batch with --json",
          {"batch", "--json"},
          "",
-         "mbuscalc: batch always writes JSON; --json belongs to length and count\n" + kUsage,
+         "mbuscalc: unknown option '--json'\n" + kTryHelp,
          2},
     };
     expectRuns(runs);
@@ -238,14 +248,14 @@ TEST(Mbuscalc, PlanCommands)
     const ProcessCase runs[] = {
         {"sweep of meters",
          {"sweep", "length", "--decimal-separator=,", "75", "50", "--meters", "50..50"},
-         "meters;max_length_km;total_capacitance_nf;length_300_km;length_2400_km;length_9600_km;"
+         "N;max_length_km;total_capacitance_nf;length_300_km;length_2400_km;length_9600_km;"
          "meters;baud;summary_length_km;status;message\n"
          "50;2,844;192,2;19;5;1;50;2400;2,844;ok;\n",
          "",
          0},
         {"sweep with a failing row exits 0",
          {"sweep", "count", "--decimal-separator=,", "75", "50", "--length", "0..0:1"},
-         "length;max_meters;meters_300;meters_2400;meters_9600;length_km;baud;summary_meters;"
+         "L;max_meters;meters_300;meters_2400;meters_9600;length_km;baud;summary_meters;"
          "status;message\n"
          "0;;;;;;;;error;Division par zéro en virgule flottante.\n",
          "",
@@ -255,41 +265,41 @@ TEST(Mbuscalc, PlanCommands)
          "",
          "mbuscalc: --length takes FROM..TO:STEP in decimals with the decimal separator, FROM <= "
          "TO, STEP > 0, at most 1000000 rows\n" +
-             kUsage,
+             kTryHelp,
          2},
         {"sweep of fractional meters",
          {"sweep", "length", "75", "50", "--meters", "1.5..2"},
          "",
          "mbuscalc: --meters takes FROM..TO[:STEP] in whole numbers, FROM <= TO, STEP > 0, at "
          "most 1000000 rows\n" +
-             kUsage,
+             kTryHelp,
          2},
         {"sweep beyond a million rows",
          {"sweep", "length", "75", "50", "--meters", "1..1000001"},
          "",
          "mbuscalc: --meters takes FROM..TO[:STEP] in whole numbers, FROM <= TO, STEP > 0, at "
          "most 1000000 rows\n" +
-             kUsage,
+             kTryHelp,
          2},
         {"sweep with the other page's option",
          {"sweep", "length", "75", "50", "--length", "1..2:1"},
          "",
-         "mbuscalc: --length does not apply to sweep\n" + kUsage,
+         "mbuscalc: sweep length takes --meters, not --length\n" + kTryHelp,
          2},
         {"sweep of an unknown page",
          {"sweep", "width", "75", "50", "--meters", "1..2"},
          "",
-         "mbuscalc: sweep takes a page (length or count) and two texts: R C\n" + kUsage,
+         "mbuscalc: sweep takes a page (length or count) and two texts: R C\n" + kTryHelp,
          2},
         {"chart without output",
          {"chart", "75", "50"},
          "",
-         "mbuscalc: chart needs --output FILE.svg or FILE.png\n" + kUsage,
+         "mbuscalc: chart needs --output FILE.svg or FILE.png\n" + kTryHelp,
          2},
         {"chart with too many meters",
          {"chart", "75", "50", "--meters-max", "100001", "--output", "x.svg"},
          "",
-         "mbuscalc: --meters-max and --meters take a whole number from 1 to 100000\n" + kUsage,
+         "mbuscalc: --meters-max and --meters take a whole number from 1 to 100000\n" + kTryHelp,
          2},
         {"chart into a missing folder",
          {"chart", "75", "50", "--output", "/nonexistent/folder/x.svg"},
@@ -299,12 +309,12 @@ TEST(Mbuscalc, PlanCommands)
         {"report into another format",
          {"report", "75", "50", "50", "2", "--output", "x.svg"},
          "",
-         "mbuscalc: report needs --output FILE.pdf\n" + kUsage,
+         "mbuscalc: report needs --output FILE.pdf\n" + kTryHelp,
          2},
         {"--json with report",
          {"report", "--json", "75", "50", "50", "2", "--output", "x.pdf"},
          "",
-         "mbuscalc: --json does not apply to report\n" + kUsage,
+         "mbuscalc: unknown option '--json'\n" + kTryHelp,
          2},
     };
     expectRuns(runs);
@@ -336,10 +346,22 @@ TEST(Mbuscalc, PlanCommandsWriteTheirFiles)
 
 TEST(Mbuscalc, Help)
 {
-    const auto result = runProcess(kProgram, {"--help"});
-    EXPECT_EQ(result.out.rfind("Usage: mbuscalc length", 0), 0u);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.exitStatus, 0);
+    const auto all = runProcess(kProgram, {"--help"});
+    EXPECT_EQ(all.out.rfind("Usage: mbuscalc length", 0), 0u);
+    for (const char *command : {"count", "batch", "sweep", "chart", "report"})
+        EXPECT_NE(all.out.find(std::string("\n       mbuscalc ") + command), std::string::npos);
+    EXPECT_EQ(all.err, "");
+    EXPECT_EQ(all.exitStatus, 0);
+
+    // A command's own help: its usage and options, no other command's.
+    const auto sweep = runProcess(kProgram, {"sweep", "--help"});
+    EXPECT_EQ(sweep.out.rfind("Usage: mbuscalc sweep length ", 0), 0u);
+    EXPECT_NE(sweep.out.find("\n       mbuscalc sweep count "), std::string::npos);
+    EXPECT_NE(sweep.out.find("--length RANGE"), std::string::npos);
+    EXPECT_EQ(sweep.out.find("mbuscalc chart"), std::string::npos);
+    EXPECT_EQ(sweep.err, "");
+    EXPECT_EQ(sweep.exitStatus, 0);
+    EXPECT_EQ(runProcess(kProgram, {"report", "-h"}).out.rfind("Usage: mbuscalc report ", 0), 0u);
 }
 
 TEST(Mbuscalc, BatchAnswersEveryLineInOrder)
@@ -395,77 +417,45 @@ TEST(Mbuscalc, BatchWithoutInput)
     EXPECT_EQ(result.exitStatus, 0);
 }
 
-std::string lengthRequest(const char *r, const char *c, const char *n)
+// A JSON string literal of a table's text.
+std::string jsonString(std::string_view text)
 {
-    return std::string(R"({"page":"length","R":")") + r + R"(","C":")" + c + R"(","N":")" + n +
-           "\"}\n";
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
 }
 
-std::string countRequest(const char *r, const char *c, const char *l)
+// Every case of the shared table through one batch: each answer holds the fields written under
+// their keys, in order, then the status and the message the error box shows.
+TEST(Mbuscalc, BatchAnswersEveryComputationCase)
 {
-    return std::string(R"({"page":"count","R":")") + r + R"(","C":")" + c + R"(","L":")" + l +
-           "\"}\n";
-}
-
-// The answer of a length request: Edit4, Edit5, Edit13, Edit14, Edit15, then N, 2400, Edit17.
-std::string lengthAnswer(const char *n, const std::vector<const char *> &t)
-{
-    return std::string(R"({"max_length_km":")") + t[0] + R"(","total_capacitance_nf":")" + t[1] +
-           R"(","length_300_km":")" + t[2] + R"(","length_2400_km":")" + t[3] +
-           R"(","length_9600_km":")" + t[4] + R"(","meters":")" + n +
-           R"(","baud":"2400","summary_length_km":")" + t[5] + R"(","status":"ok"})" + "\n";
-}
-
-// The answer of a count request: Edit19, Edit7, Edit8, Edit9, Edit10, then 2400, Edit12.
-std::string countAnswer(const std::vector<const char *> &t)
-{
-    return std::string(R"({"max_meters":")") + t[0] + R"(","meters_300":")" + t[1] +
-           R"(","meters_2400":")" + t[2] + R"(","meters_9600":")" + t[3] + R"(","length_km":")" +
-           t[4] + R"(","baud":"2400","summary_meters":")" + t[5] + R"(","status":"ok"})" + "\n";
-}
-
-TEST(Mbuscalc, BatchGivesTheTablesOfBothPages)
-{
-    struct Row {
-        const char *r;
-        const char *c;
-        const char *third;
-        std::vector<const char *> texts; // the table's columns after the inputs
-    };
-    const Row lengthRows[] = {
-        {"75", "50", "50", {"2,844", "192,2", "19", "5", "1", "2,844"}},
-        {"75", "50", "1", {"142,222", "7112,1", "19,98", "5,98", "1,98", "5,98"}},
-        {"75", "50", "299", {"0,475", "322,75", "14,02", "0,02", "-3,98", "0,02"}},
-        {"75", "50", "300", {"0,474", "323,7", "14", "0", "-4", "0"}},
-        {"75", "50", "1000", {"0,142", "1007,1", "0", "-14", "-18", "-14"}},
-        {"75", "50", "-5", {"-28,444", "-1427,2", "20,1", "6,1", "2,1", "-28,444"}},
-        {"-75", "50", "50", {"-2,844", "-92,2", "19", "5", "1", "-2,844"}},
-        {"0,5",
-         "120",
-         "250",
-         {"85,333", "10489,96", "6,25", "0,416666666666667", "-1,25", "0,416666666666667"}},
-    };
-    const Row countRows[] = {
-        {"75", "50", "2", {"71", "900", "200", "0", "2", "71"}},
-        {"75", "50", "0,5", {"284", "975", "275", "75", "0,5", "275"}},
-        {"75", "50", "1", {"142", "950", "250", "50", "1", "142"}},
-        {"75", "50", "2,1", {"67", "895", "195", "-5", "2,09999990463257", "67"}},
-        {"75", "50", "10", {"14", "500", "-200", "-400", "10", "0"}},
-        {"75", "0", "2", {"71", "1000", "300", "100", "2", "71"}},
-        {"160", "50", "1", {"66", "950", "250", "50", "1", "66"}},
-        {"-75", "50", "2", {"-72", "900", "200", "0", "2", "0"}},
-        {"75", "45", "1,2", {"118", "946", "246", "45", "1,20000004768372", "118"}},
-        {"20", "150", "1,2", {"444", "820", "119", "-81", "1,20000004768372", "119"}},
-    };
     std::string input;
     std::vector<std::string> expected;
-    for (const Row &row : lengthRows) {
-        input += lengthRequest(row.r, row.c, row.third);
-        expected.push_back(lengthAnswer(row.third, row.texts));
-    }
-    for (const Row &row : countRows) {
-        input += countRequest(row.r, row.c, row.third);
-        expected.push_back(countAnswer(row.texts));
+    for (const ComputationCase &c : testing_support::computationCases()) {
+        const bus::PageDescription &page = testing_support::pageOf(c);
+        input += "{\"page\":" + jsonString(page.name);
+        for (std::size_t i = 0; i < c.inputs.size(); ++i)
+            input += "," + jsonString(page.inputs[i].key) + ":" + jsonString(c.inputs[i]);
+        input += "}\n";
+        std::string answer = "{";
+        for (std::size_t i = 0; i < c.texts.size(); ++i)
+            answer += jsonString(page.results[i].key) + ":" + jsonString(c.texts[i]) + ",";
+        switch (c.failure) {
+        case Failure::None:
+            answer += R"("status":"ok"})";
+            break;
+        case Failure::Missing:
+            answer += R"("status":"missing","message":)" + jsonString(c.message) + "}";
+            break;
+        default:
+            answer += R"("status":"error","message":)" + jsonString(c.message + ".") + "}";
+            break;
+        }
+        expected.push_back(answer + "\n");
     }
 
     const auto result = runProcess(kProgram, {"batch", "--decimal-separator=,"}, input);
@@ -473,7 +463,8 @@ TEST(Mbuscalc, BatchGivesTheTablesOfBothPages)
     EXPECT_EQ(result.exitStatus, 0);
     std::size_t start = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE("row " + std::to_string(i + 1));
+        const ComputationCase &c = testing_support::computationCases()[i];
+        SCOPED_TRACE(std::string(bus::describe(c.page).name) + ": " + c.name);
         const std::size_t end = result.out.find('\n', start);
         ASSERT_NE(end, std::string::npos);
         EXPECT_EQ(result.out.substr(start, end + 1 - start), expected[i]);

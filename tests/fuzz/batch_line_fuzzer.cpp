@@ -22,10 +22,9 @@
 #include <QJsonValue>
 #include <QString>
 
-#include "bus/computations.h"
 #include "bus/exceptions.h"
+#include "bus/pages.h"
 #include "cli/batch.h"
-#include "cli/fields.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/recording_sink.h"
 
@@ -172,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     std::size_t previous = 0;
     for (const auto &[field, text] : sink.writes) {
-        const std::string_view key = cli::namesOf(field).key;
+        const std::string_view key = bus::resultField(field).key;
         const QJsonValue value =
             object.value(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
         fuzz::require(toUtf8(value) == text, "each result under its key", detail);

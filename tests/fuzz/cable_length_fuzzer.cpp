@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "bus/computations.h"
 #include "bus/conversions.h"
 #include "bus/exceptions.h"
+#include "bus/pages.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/recording_sink.h"
 
@@ -37,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string &message = run.message;
     const auto &writes = run.writes;
     for (std::size_t i = 0; i < writes.size(); ++i) {
-        fuzz::require(i < bus::kCableLengthFields.size() &&
-                          writes[i].first == bus::kCableLengthFields[i],
+        fuzz::require(i < bus::kLengthPage.results.size() &&
+                          writes[i].first == bus::kLengthPage.results[i].field,
                       "the results come in order");
     }
-    fuzz::require(failure == Failure::None ? writes.size() == bus::kCableLengthFields.size()
+    fuzz::require(failure == Failure::None ? writes.size() == bus::kLengthPage.results.size()
                                            : writes.size() <= 1,
                   "all results, or at a failure none or only Edit4", message);
 

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "bus/computations.h"
 #include "bus/conversions.h"
 #include "bus/exceptions.h"
+#include "bus/pages.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/recording_sink.h"
 
@@ -45,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string &message = run.message;
     const auto &writes = run.writes;
     for (std::size_t i = 0; i < writes.size(); ++i) {
-        fuzz::require(i < bus::kMeterCountFields.size() &&
-                          writes[i].first == bus::kMeterCountFields[i],
+        fuzz::require(i < bus::kCountPage.results.size() &&
+                          writes[i].first == bus::kCountPage.results[i].field,
                       "the results come in order");
     }
-    fuzz::require(failure == Failure::None ? writes.size() == bus::kMeterCountFields.size()
+    fuzz::require(failure == Failure::None ? writes.size() == bus::kCountPage.results.size()
                                            : writes.empty(),
                   "all results, or at a failure none", message);
 

@@ -12,7 +12,7 @@
 
 #include "bus/computations.h"
 #include "bus/conversions.h"
-#include "cli/chart.h"
+#include "plan/chart.h"
 #include "tests/support/recording_sink.h"
 
 namespace {
@@ -60,16 +60,16 @@ std::map<QString, QList<QPointF>> polylinesByStroke(const QByteArray &svg)
 
 TEST(Chart, SvgCurvesMapBackToTheCore)
 {
-    const cli::ChartData data = cli::chartData("75", "50", ',', 250, 50);
+    const plan::ChartData data = plan::chartData("75", "50", ',', 250, 50);
     QTemporaryDir dir;
     const QString file = dir.filePath("chart.svg");
     QString error;
-    ASSERT_TRUE(cli::writeChart(data, file, &error)) << error.toStdString();
+    ASSERT_TRUE(plan::writeChart(data, file, &error)) << error.toStdString();
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const auto lines = polylinesByStroke(in.readAll());
-    const cli::ChartLayout layout =
-        cli::layoutChart(QRectF(0, 0, cli::kChartWidth, cli::kChartHeight), data);
+    const plan::ChartLayout layout =
+        plan::layoutChart(QRectF(0, 0, plan::kChartWidth, plan::kChartHeight), data);
 
     const bus::Field fields[] = {bus::Field::Edit4, bus::Field::Edit13, bus::Field::Edit14,
                                  bus::Field::Edit15};
@@ -102,7 +102,7 @@ TEST(Chart, SvgCurvesMapBackToTheCore)
 TEST(Chart, NegativeLengthsAreLeftOut)
 {
     // At 9600 Bit/s the length turns negative beyond 100 meters: no vertex lies below the axis.
-    const cli::ChartData data = cli::chartData("75", "50", ',', 250, std::nullopt);
+    const plan::ChartData data = plan::chartData("75", "50", ',', 250, std::nullopt);
     const auto &points = data.curves.at(3).points;
     EXPECT_TRUE(points.at(98).has_value());   // 99 meters
     EXPECT_TRUE(points.at(99).has_value());   // 100 meters: 0 km
@@ -114,10 +114,10 @@ TEST(Chart, PngIsDrawn)
     QTemporaryDir dir;
     const QString file = dir.filePath("chart.png");
     QString error;
-    ASSERT_TRUE(cli::writeChart(cli::chartData("75", "50", ',', 250, 50), file, &error));
+    ASSERT_TRUE(plan::writeChart(plan::chartData("75", "50", ',', 250, 50), file, &error));
     const QImage image(file);
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(cli::kChartWidth, cli::kChartHeight));
+    EXPECT_EQ(image.size(), QSize(plan::kChartWidth, plan::kChartHeight));
     // The supply curve's colour appears somewhere.
     bool supplyDrawn = false;
     for (int y = 0; y < image.height() && !supplyDrawn; ++y)
@@ -130,7 +130,7 @@ TEST(Chart, RefusesOtherFormats)
 {
     QString error;
     EXPECT_FALSE(
-        cli::writeChart(cli::chartData("75", "50", ',', 10, std::nullopt), "chart.gif", &error));
+        plan::writeChart(plan::chartData("75", "50", ',', 10, std::nullopt), "chart.gif", &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

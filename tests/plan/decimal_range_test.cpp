@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/decimal_range.h"
+#include "plan/decimal_range.h"
 
 namespace {
 
-std::vector<std::string> texts(const cli::DecimalRange &range, char separator)
+std::vector<std::string> texts(const plan::DecimalRange &range, char separator)
 {
     std::vector<std::string> out;
     for (std::int64_t i = 0; i < range.count(); ++i)
@@ -19,7 +19,7 @@ std::vector<std::string> texts(const cli::DecimalRange &range, char separator)
 
 TEST(DecimalRange, StepsExactly)
 {
-    const auto range = cli::DecimalRange::parse("0,05..20:0,05", ',', 1'000'000, true);
+    const auto range = plan::DecimalRange::parse("0,05..20:0,05", ',', 1'000'000, true);
     ASSERT_TRUE(range);
     ASSERT_EQ(range->count(), 400);
     const auto all = texts(*range, ',');
@@ -62,7 +62,8 @@ TEST(DecimalRange, Forms)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto range = cli::DecimalRange::parse(c.text, c.separator, 1'000'000, c.stepRequired);
+        const auto range =
+            plan::DecimalRange::parse(c.text, c.separator, 1'000'000, c.stepRequired);
         ASSERT_EQ(range.has_value(), !c.values.empty());
         if (range) {
             EXPECT_EQ(texts(*range, c.separator), c.values);
@@ -72,9 +73,9 @@ TEST(DecimalRange, Forms)
 
 TEST(DecimalRange, RefusesMoreValuesThanAllowed)
 {
-    EXPECT_TRUE(cli::DecimalRange::parse("1..1000000", ',', 1'000'000, false));
-    EXPECT_FALSE(cli::DecimalRange::parse("1..1000001", ',', 1'000'000, false));
-    EXPECT_FALSE(cli::DecimalRange::parse("0..999999999999999999:1", ',', 1'000'000, false));
+    EXPECT_TRUE(plan::DecimalRange::parse("1..1000000", ',', 1'000'000, false));
+    EXPECT_FALSE(plan::DecimalRange::parse("1..1000001", ',', 1'000'000, false));
+    EXPECT_FALSE(plan::DecimalRange::parse("0..999999999999999999:1", ',', 1'000'000, false));
 }
 
 } // namespace

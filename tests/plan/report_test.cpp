@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "cli/report.h"
+#include "plan/report.h"
 
 namespace {
 
@@ -24,12 +24,12 @@ struct Report {
     QString text;
 };
 
-Report writeAndRead(const cli::ReportRequest &request)
+Report writeAndRead(const plan::ReportRequest &request)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("report.pdf");
     QString error;
-    EXPECT_TRUE(cli::writeReport(request, file, &error)) << error.toStdString();
+    EXPECT_TRUE(plan::writeReport(request, file, &error)) << error.toStdString();
     return {run("pdfinfo", {file}), run("pdftotext", {"-layout", file, "-"})};
 }
 
@@ -65,7 +65,7 @@ TEST(Report, FailuresArePrinted)
 TEST(Report, UnwritableFileFails)
 {
     QString error;
-    EXPECT_FALSE(cli::writeReport({"75", "50", "50", "2", ','}, "/nonexistent/dir/r.pdf", &error));
+    EXPECT_FALSE(plan::writeReport({"75", "50", "50", "2", ','}, "/nonexistent/dir/r.pdf", &error));
 }
 
 } // namespace

@@ -1,32 +1,26 @@
-// Sweep rows against mbuscalc batch's answers for the same requests, and the CSV's form.
+// Sweep rows against the core's results for the same texts, and the CSV's form.
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <gtest/gtest.h>
 
-#include "cli/batch.h"
-#include "cli/fields.h"
-#include "cli/sweep.h"
+#include "bus/pages.h"
+#include "plan/sweep.h"
+#include "tests/support/recording_sink.h"
+#include "tests/support/string_output.h"
 
 namespace {
 
-std::string sweep(cli::Page page, const char *r, const char *c, const char *range, char separator)
+std::string sweep(const bus::PageDescription &page, const char *r, const char *c, const char *range,
+                  char separator)
 {
-    char *data = nullptr;
-    std::size_t size = 0;
-    std::FILE *out = open_memstream(&data, &size);
+    testing_support::StringOutput out;
     const auto parsed =
-        cli::DecimalRange::parse(range, separator, cli::kMaxSweepRows, page == cli::Page::Count);
+        plan::DecimalRange::parse(range, separator, plan::kMaxSweepRows, &page == &bus::kCountPage);
     EXPECT_TRUE(parsed);
-    EXPECT_TRUE(parsed && cli::writeSweep(page, r, c, *parsed, separator, out));
-    std::fclose(out);
-    std::string csv(data, size);
-    std::free(data);
-    return csv;
+    EXPECT_TRUE(parsed && plan::writeSweep(page, r, c, *parsed, separator, out));
+    return out.text;
 }
 
 std::vector<std::vector<std::string>> rows(const std::string &csv, char delimiter)
@@ -52,53 +46,44 @@ std::vector<std::vector<std::string>> rows(const std::string &csv, char delimite
     return table;
 }
 
-// Every row holds exactly what batch answers for the same texts: the same fields, the same
-// status and message, and nothing where batch has no member.
-void expectRowsMatchBatch(cli::Page page, const char *r, const char *c, const char *range,
-                          char separator)
+// Every row holds the value's text, then exactly what the page writes for it (empty cells
+// after a failure), its status and its message.
+void expectRowsMatchTheCore(const bus::PageDescription &page, const char *r, const char *c,
+                            const char *range, char separator)
 {
-    const char delimiter = separator == ',' ? ';' : ',';
-    const auto table = rows(sweep(page, r, c, range, separator), delimiter);
+    const auto table = rows(sweep(page, r, c, range, separator), separator == ',' ? ';' : ',');
     ASSERT_GT(table.size(), 1u);
-    const std::vector<std::string> &header = table.front();
+    ASSERT_EQ(table.front().size(), page.results.size() + 3);
     for (std::size_t i = 1; i < table.size(); ++i) {
         const auto &row = table[i];
-        ASSERT_EQ(row.size(), header.size());
-        QJsonObject request{{"page", page == cli::Page::Length ? "length" : "count"},
-                            {"R", r},
-                            {"C", c},
-                            {page == cli::Page::Length ? "N" : "L", row[0].c_str()}};
-        const std::string line =
-            QJsonDocument(request).toJson(QJsonDocument::Compact).toStdString();
-        const QJsonObject answer =
-            QJsonDocument::fromJson(
-                QByteArray::fromStdString(cli::answerBatchLine(line, separator)))
-                .object();
-        SCOPED_TRACE(line);
-        for (std::size_t column = 1; column < header.size(); ++column) {
-            const QString key = QString::fromStdString(header[column]);
-            EXPECT_EQ(row[column], answer.value(key).toString().toStdString()) << header[column];
-        }
+        SCOPED_TRACE(row[0]);
+        ASSERT_EQ(row.size(), page.results.size() + 3);
+        testing_support::RecordingSink sink;
+        const bus::Outcome outcome = bus::runPage(page, {r, c, row[0]}, separator, sink);
+        for (std::size_t f = 0; f < page.results.size(); ++f)
+            EXPECT_EQ(row[1 + f], f < sink.writes.size() ? sink.writes[f].second : "");
+        EXPECT_EQ(row[page.results.size() + 1], bus::statusName(outcome.status));
+        EXPECT_EQ(row[page.results.size() + 2], outcome.message);
     }
 }
 
-TEST(Sweep, RowsAreBatchAnswers)
+TEST(Sweep, RowsAreTheCoresResults)
 {
-    expectRowsMatchBatch(cli::Page::Length, "75", "50", "1..400:7", ',');
-    expectRowsMatchBatch(cli::Page::Length, "75", "0", "-2..2", '.');
-    expectRowsMatchBatch(cli::Page::Count, "75", "50", "0,05..20:0,05", ',');
-    expectRowsMatchBatch(cli::Page::Count, "1E-20", "50", "0..0.002:0.001", '.');
+    expectRowsMatchTheCore(bus::kLengthPage, "75", "50", "1..400:7", ',');
+    expectRowsMatchTheCore(bus::kLengthPage, "75", "0", "-2..2", '.');
+    expectRowsMatchTheCore(bus::kCountPage, "75", "50", "0,05..20:0,05", ',');
+    expectRowsMatchTheCore(bus::kCountPage, "1E-20", "50", "0..0.002:0.001", '.');
 }
 
 TEST(Sweep, HeaderDelimiterAndFailedRows)
 {
-    EXPECT_EQ(sweep(cli::Page::Count, "75", "0", "0..0,5:0,5", ','),
-              "length;max_meters;meters_300;meters_2400;meters_9600;length_km;baud;summary_meters;"
+    EXPECT_EQ(sweep(bus::kCountPage, "75", "0", "0..0,5:0,5", ','),
+              "L;max_meters;meters_300;meters_2400;meters_9600;length_km;baud;summary_meters;"
               "status;message\n"
               "0;;;;;;;;error;Division par zéro en virgule flottante.\n"
               "0,5;284;1000;300;100;0,5;2400;284;ok;\n");
-    EXPECT_EQ(sweep(cli::Page::Length, "75", "0", "50..50", '.'),
-              "meters,max_length_km,total_capacitance_nf,length_300_km,length_2400_km,"
+    EXPECT_EQ(sweep(bus::kLengthPage, "75", "0", "50..50", '.'),
+              "N,max_length_km,total_capacitance_nf,length_300_km,length_2400_km,"
               "length_9600_km,meters,baud,summary_length_km,status,message\n"
               "50,2.844,,,,,,,,error,Division par zéro en virgule flottante.\n");
 }
@@ -107,8 +92,8 @@ TEST(Sweep, QuotesCellsHoldingTheDelimiter)
 {
     // The message quotes the typed text, delimiter and quotes included.
     EXPECT_EQ(
-        sweep(cli::Page::Length, "7;\"5", "50", "1..1", ','),
-        "meters;max_length_km;total_capacitance_nf;length_300_km;length_2400_km;"
+        sweep(bus::kLengthPage, "7;\"5", "50", "1..1", ','),
+        "N;max_length_km;total_capacitance_nf;length_300_km;length_2400_km;"
         "length_9600_km;meters;baud;summary_length_km;status;message\n"
         "1;;;;;;;;;error;\"'7;\"\"5' n'est pas une valeur en virgule flottante correcte.\"\n");
 }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "bus/conversions.h"
+#include "tests/data/float_to_str_examples.h"
 #include "tests/reference/exact_extended.h"
 #include "tests/reference/reference_conversions.h"
 
@@ -213,40 +214,9 @@ TEST(ExactExtended, PowersOfTenAreTheNearest)
     EXPECT_EQ(reference::toLongDouble(reference::nearestPowerOfTen(4608)), 1e4608L);
 }
 
-struct FormatCase {
-    const char *name;
-    Extended value;
-    const char *text; // with ',' as separator
-};
-
 TEST(ReferenceConversions, FloatToStrGivesTheDocumentedTexts)
 {
-    const Extended kmPerMetre = 0x1.0624dd2f1a9fbe76p-10L;
-    constexpr auto lim = std::numeric_limits<Extended>{};
-    const FormatCase cases[] = {
-        {"step 6 for m = 2844", 2844 * kmPerMetre, "2,844"},
-        {"50 + 50 x that", 50 + 50 * (2844 * kmPerMetre), "192,2"},
-        {"integers", 900, "900"},
-        {"one third", 1.0L / 3, "0,333333333333333"},
-        {"two thirds", 2.0L / 3, "0,666666666666667"},
-        {"single 2.1 widened", static_cast<Extended>(2.1f), "2,09999990463257"},
-        {"negative", -2.5L, "-2,5"},
-        {"smallest fixed", 0.0001L, "0,0001"},
-        {"scientific below it", 0.00001L, "1E-5"},
-        {"negative scientific", -0.000001L, "-1E-6"},
-        {"fifteen nines", 999999999999999.0L, "999999999999999"},
-        {"fifteen nines and a half carry", 999999999999999.5L, "1E15"},
-        {"sixteen digits", 1234567890123456.0L, "1,23456789012346E15"},
-        {"large", 1.5e300L, "1,5E300"},
-        {"tie rounds away from zero", 1234567890123.125L, "1234567890123,13"},
-        {"negative zero", -0.0L, "0"},
-        {"largest subnormal", lim.min() - lim.denorm_min(), "0"},
-        {"smallest normal", lim.min(), "3,36210314311209E-4932"},
-        {"largest finite", lim.max(), "1,18973149535723E4932"},
-        {"negative infinity", -kInfinity, "-INF"},
-        {"nan", lim.quiet_NaN(), "NAN"},
-    };
-    for (const auto &c : cases) {
+    for (const auto &c : testing_support::kFloatToStrExamples) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(reference::floatToStr(reference::fromLongDouble(c.value), ','), c.text);
     }

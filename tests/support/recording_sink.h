@@ -20,7 +20,8 @@ public:
     std::vector<std::pair<bus::Field, std::string>> writes;
 };
 
-enum class Failure { None, Convert, ZeroDivide, Overflow };
+// How a run ends. Missing is no failure: the message dialog, and nothing computed.
+enum class Failure { None, Missing, Convert, ZeroDivide, Overflow };
 
 // What one computation wrote, and the class and whole message of the failure that ended it.
 struct RecordedRun {

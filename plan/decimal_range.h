@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace plan {
 
 // A decimal value m / 10^scale.
 struct Decimal {
@@ -49,4 +49,4 @@ private:
     int m_scale = 0;
 };
 
-} // namespace cli
+} // namespace plan

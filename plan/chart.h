@@ -13,7 +13,7 @@
 
 class QPainter;
 
-namespace cli {
+namespace plan {
 
 // One curve: a value per number of meters 1..M, nullopt where the point is left out
 // (the computation failed there, or the value is negative).
@@ -23,15 +23,22 @@ struct Curve {
     std::vector<std::optional<double>> points; // index 0 is one meter
 };
 
+// The horizontal axis's default and largest last number of meters.
+inline constexpr int kDefaultChartMeters = 250;
+inline constexpr int kMaxChartMeters = 100000;
+
 struct ChartData {
     QString title;                              // "75 Ohm/km, 50 nF/km"
     char separator = '.';                       // for the axis numbers
-    int metersMax = 250;                        // the horizontal axis runs 1..metersMax
+    int metersMax = kDefaultChartMeters;        // the horizontal axis runs 1..metersMax
     std::vector<Curve> curves;                  // supply, 300, 2400, 9600 Bit/s
     std::vector<std::optional<double>> working; // the shaded 2400 Bit/s region's top edge
     std::optional<int> marker;                  // the meters to mark
     QString markerText;                         // written beside the marker
 };
+
+// The supply rule's name in the legend and the report: "Versorgung (16 V)".
+QString supplyName();
 
 // Runs the length page for 1..metersMax meters with the cable's texts.
 ChartData chartData(const std::string &resistance, const std::string &capacitance, char separator,
@@ -61,4 +68,4 @@ inline constexpr int kChartHeight = 580;
 // failure to write.
 bool writeChart(const ChartData &data, const QString &fileName, QString *error);
 
-} // namespace cli
+} // namespace plan

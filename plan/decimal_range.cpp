@@ -1,8 +1,8 @@
-#include "cli/decimal_range.h"
+#include "plan/decimal_range.h"
 
 #include <algorithm>
 
-namespace cli {
+namespace plan {
 
 namespace {
 
@@ -16,7 +16,9 @@ constexpr std::int64_t pow10(int n)
     return p;
 }
 
-// value * 10^(to - from), or nullopt where that leaves 18 digits.
+// The mantissa of value written with `scale` decimal places (value.mantissa times
+// 10^(scale - value.scale), scale >= value.scale), or nullopt where that needs more than 18
+// digits.
 std::optional<std::int64_t> rescale(Decimal value, int scale)
 {
     const std::int64_t factor = pow10(scale - value.scale);
@@ -122,4 +124,4 @@ std::string DecimalRange::text(std::int64_t i, char separator) const
     return formatDecimal(at(i), separator);
 }
 
-} // namespace cli
+} // namespace plan

@@ -1,4 +1,4 @@
-#include "cli/chart.h"
+#include "plan/chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,18 +12,17 @@
 #include <QSvgGenerator>
 
 #include "bus/conversions.h"
-#include "cli/page_answer.h"
+#include "plan/page_answer.h"
 
-namespace cli {
+namespace plan {
 
 namespace {
 
+// A result as the chart shows it: read back from its text, left out where it is negative or
+// was not written.
 std::optional<double> shownValue(const PageAnswer &answer, bus::Field field, char separator)
 {
-    const std::string *text = answer.find(field);
-    if (!text)
-        return std::nullopt;
-    const auto value = bus::tryStrToFloat(*text, separator);
+    const auto value = answer.value(field, separator);
     if (!value || *value < 0)
         return std::nullopt;
     return static_cast<double>(*value);
@@ -42,6 +41,11 @@ double niceStep(double rough)
                         : fraction <= 5   ? 5
                                           : 10;
     return nice * power;
+}
+
+QString qtText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString axisNumber(double value, char separator)
@@ -100,6 +104,12 @@ std::vector<QPolygonF> visibleRuns(const ChartLayout &layout,
 
 } // namespace
 
+QString supplyName()
+{
+    return QStringLiteral("Versorgung (%1 V)")
+        .arg(QString::fromStdString(bus::FloatToStr(bus::kSupplyVolts, ',')));
+}
+
 ChartData chartData(const std::string &resistance, const std::string &capacitance, char separator,
                     int metersMax, std::optional<int> marker)
 {
@@ -108,28 +118,27 @@ ChartData chartData(const std::string &resistance, const std::string &capacitanc
                  QString::fromStdString(capacitance) + QStringLiteral(" nF/km");
     data.separator = separator;
     data.metersMax = std::max(metersMax, marker.value_or(1));
-    data.curves = {
-        {QStringLiteral("Versorgung (16 V)"), QColor(0xb0, 0x20, 0x20), {}},
-        {QStringLiteral("300 Bits/s"), QColor(0x20, 0x50, 0xc0), {}},
-        {QStringLiteral("2400 Bits/s"), QColor(0x10, 0x80, 0x30), {}},
-        {QStringLiteral("9600 Bits/s"), QColor(0xd0, 0x80, 0x00), {}},
-    };
-    constexpr bus::Field kCurveFields[] = {bus::Field::Edit4, bus::Field::Edit13,
-                                           bus::Field::Edit14, bus::Field::Edit15};
+    data.curves.push_back({supplyName(), QColor(0xb0, 0x20, 0x20), {}});
+    const QColor rateColours[] = {QColor(0x20, 0x50, 0xc0), QColor(0x10, 0x80, 0x30),
+                                  QColor(0xd0, 0x80, 0x00)};
+    for (std::size_t r = 0; r < bus::kRates.size(); ++r)
+        data.curves.push_back({qtText(bus::kRates[r].label), rateColours[r], {}});
+    const bus::Field curveFields[] = {bus::Field::Edit4, bus::kRates[0].length,
+                                      bus::kRates[1].length, bus::kRates[2].length};
+    PageAnswer answer;
     for (int n = 1; n <= data.metersMax; ++n) {
         const std::string meters = bus::IntToStr(n);
-        const PageAnswer answer =
-            answerPage(Page::Length, {resistance, capacitance, meters}, separator);
+        answer.run(bus::kLengthPage, {resistance, capacitance, meters}, separator);
         for (std::size_t c = 0; c < data.curves.size(); ++c)
-            data.curves[c].points.push_back(shownValue(answer, kCurveFields[c], separator));
+            data.curves[c].points.push_back(shownValue(answer, curveFields[c], separator));
         data.working.push_back(shownValue(answer, bus::Field::Edit17, separator));
         if (marker && n == *marker) {
             data.marker = n;
-            const std::string *summary = answer.find(bus::Field::Edit17);
-            data.markerText = QStringLiteral("%1 Zähler: %2")
-                                  .arg(n)
-                                  .arg(summary ? QString::fromStdString(*summary) + " km"
-                                               : QString::fromStdString(answer.outcome.message));
+            const auto summary = answer.find(bus::Field::Edit17);
+            data.markerText =
+                QStringLiteral("%1 Zähler: %2")
+                    .arg(n)
+                    .arg(summary ? qtText(*summary) + " km" : qtText(answer.outcome().message));
         }
     }
     return data;
@@ -327,4 +336,4 @@ bool writeChart(const ChartData &data, const QString &fileName, QString *error)
     return false;
 }
 
-} // namespace cli
+} // namespace plan

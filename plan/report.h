@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace cli {
+namespace plan {
 
 struct ReportRequest {
     std::string resistance; // the texts as a field would hold them
@@ -20,4 +20,4 @@ struct ReportRequest {
 // written. Failed computations are printed with their message, never left out.
 bool writeReport(const ReportRequest &request, const QString &fileName, QString *error);
 
-} // namespace cli
+} // namespace plan

@@ -1,4 +1,4 @@
-#include "cli/report.h"
+#include "plan/report.h"
 
 #include <optional>
 
@@ -9,11 +9,10 @@
 #include <QPdfWriter>
 
 #include "bus/conversions.h"
-#include "cli/chart.h"
-#include "cli/fields.h"
-#include "cli/page_answer.h"
+#include "plan/chart.h"
+#include "plan/page_answer.h"
 
-namespace cli {
+namespace plan {
 
 namespace {
 
@@ -26,6 +25,12 @@ QString text(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// A typed text with its unit, as the window shows it beside the field.
+QString withUnit(std::string_view typed, std::string_view unit)
+{
+    return unit.empty() ? text(typed) : text(typed) + QLatin1Char(' ') + text(unit);
+}
+
 QFont reportFont(double points, bool bold = false)
 {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -33,17 +38,6 @@ QFont reportFont(double points, bool bold = false)
     font.setPixelSize(static_cast<int>(points));
     font.setBold(bold);
     return font;
-}
-
-std::optional<double> valueOf(const PageAnswer &answer, bus::Field field, char separator)
-{
-    const std::string *shown = answer.find(field);
-    if (!shown)
-        return std::nullopt;
-    const auto value = bus::tryStrToFloat(*shown, separator);
-    if (!value)
-        return std::nullopt;
-    return static_cast<double>(*value);
 }
 
 // Writes lines top to bottom.
@@ -109,50 +103,37 @@ private:
 // The results of one page as the window shows them, or its message where it stopped.
 void writeResults(Writer &out, const PageAnswer &answer)
 {
-    const auto fields = pageFields(answer.page);
-    for (std::size_t i = 0; i < answer.written; ++i) {
-        // The last three fields form the window's summary column.
-        if (i == fields.size() - 3)
-            out.row({{12, QStringLiteral("Zusammenfassung:")}}, true);
-        const FieldNames &names = namesOf(fields[i]);
-        QString value = text(answer.texts[i]);
-        if (!names.unit.empty())
-            value += QLatin1Char(' ') + text(names.unit);
-        out.row(text(names.label), value);
+    const bus::PageDescription &page = answer.page();
+    for (std::size_t i = 0; i < answer.written(); ++i) {
+        if (i == page.summaryStart)
+            out.row({{12, text(bus::kSummaryCaption)}}, true);
+        const bus::ResultField &result = page.results[i];
+        QString value = text(answer.text(i));
+        if (!result.unit.empty())
+            value += QLatin1Char(' ') + text(result.unit);
+        out.row(text(result.label), value);
     }
-    if (answer.outcome.status != Status::Ok)
-        out.line(text(answer.outcome.message), 12, true, QColor(0xb0, 0x00, 0x00));
+    if (answer.outcome().status != bus::Status::Ok)
+        out.line(text(answer.outcome().message), 12, true, QColor(0xb0, 0x00, 0x00));
 }
-
-struct Rate {
-    const char *name;
-    bus::Field length;
-    int budgetNf;
-};
-
-constexpr Rate kRates[] = {
-    {"300 Bits/s", bus::Field::Edit13, 1000},
-    {"2400 Bits/s", bus::Field::Edit14, 300},
-    {"9600 Bits/s", bus::Field::Edit15, 100},
-};
 
 // For each rate: the rule that limits the cable for N meters, and what the other rule leaves.
 void writeLimits(Writer &out, const ReportRequest &request, const PageAnswer &lengthPage)
 {
     const char sep = request.separator;
-    const auto supply = valueOf(lengthPage, bus::Field::Edit4, sep);
-    const std::string *capacitance = lengthPage.find(bus::Field::Edit5);
-    for (const Rate &rate : kRates) {
-        const auto rateLength = valueOf(lengthPage, rate.length, sep);
-        const QString name = QString::fromLatin1(rate.name);
+    const auto supply = lengthPage.value(bus::Field::Edit4, sep);
+    const auto capacitance = lengthPage.find(bus::Field::Edit5);
+    for (const bus::Rate &rate : bus::kRates) {
+        const auto rateLength = lengthPage.value(rate.length, sep);
+        const QString name = text(rate.label);
         if (!supply || !capacitance || !rateLength) {
-            out.row({{12, name}, {90, text(lengthPage.outcome.message)}});
+            out.row({{12, name}, {90, text(lengthPage.outcome().message)}});
             continue;
         }
-        const std::string *rateText = lengthPage.find(rate.length);
+        const std::string_view rateText = *lengthPage.find(rate.length);
         if (*supply <= *rateLength) {
             out.row({{12, name},
-                     {90, QStringLiteral("Versorgung (16 V)")},
+                     {90, supplyName()},
                      {210, QStringLiteral("Kapazität: %1 nF von %2 nF")
                                .arg(text(*capacitance))
                                .arg(rate.budgetNf)}});
@@ -163,17 +144,37 @@ void writeLimits(Writer &out, const ReportRequest &request, const PageAnswer &le
                                .arg(rate.budgetNf)}});
         } else {
             // What the supply allows on the shorter cable that the capacitance permits.
-            const PageAnswer atRateLength =
-                answerPage(Page::Count, {request.resistance, request.capacitance, *rateText}, sep);
-            const std::string *allowed = atRateLength.find(bus::Field::Edit19);
+            const PageAnswer atRateLength = answerPage(
+                bus::kCountPage, {request.resistance, request.capacitance, rateText}, sep);
+            const auto allowed = atRateLength.find(bus::Field::Edit19);
             out.row(
                 {{12, name},
-                 {90, QStringLiteral("Kapazität (%1 km)").arg(text(*rateText))},
+                 {90, QStringLiteral("Kapazität (%1 km)").arg(text(rateText))},
                  {210, QStringLiteral("Versorgung: %1 von %2 Zählern")
                            .arg(text(request.meters))
-                           .arg(allowed ? text(*allowed) : text(atRateLength.outcome.message))}});
+                           .arg(allowed ? text(*allowed) : text(atRateLength.outcome().message))}});
         }
     }
+}
+
+// The rules the results follow, worded from the core's own constants.
+QString rulesText()
+{
+    const auto number = [](bus::Extended value) {
+        return QString::fromStdString(bus::FloatToStr(value, ','));
+    };
+    QStringList budgets;
+    for (const bus::Rate &rate : bus::kRates)
+        budgets << QStringLiteral("bei %1 %2 nF").arg(text(rate.label)).arg(rate.budgetNf);
+    const QString lastBudget = budgets.takeLast();
+    return QStringLiteral(
+               "Versorgung: jeder Zähler nimmt %1 mA auf, und der Spannungsabfall auf dem Kabel "
+               "(Kabelwiderstand mal Länge mal Strom) darf %2 V erreichen. Kapazität: jeder "
+               "Zähler zählt 1 nF zur Kapazität des Kabels; die Summe darf %3 und %4 erreichen. "
+               "Die Zusammenfassung nennt stets %5 Bits/s. Alle Werte sind die Ergebnisse, die "
+               "das Programm mbusplan für dieselben Eingaben zeigt.")
+        .arg(number(bus::kAmpsPerMeter * 1000), number(bus::kSupplyVolts),
+             budgets.join(QStringLiteral(", ")), lastBudget, text(bus::kSummaryBaud));
 }
 
 } // namespace
@@ -181,11 +182,11 @@ void writeLimits(Writer &out, const ReportRequest &request, const PageAnswer &le
 bool writeReport(const ReportRequest &request, const QString &fileName, QString *error)
 {
     const char sep = request.separator;
-    const PageAnswer lengthPage =
-        answerPage(Page::Length, {request.resistance, request.capacitance, request.meters}, sep);
+    const PageAnswer lengthPage = answerPage(
+        bus::kLengthPage, {request.resistance, request.capacitance, request.meters}, sep);
     const PageAnswer countPage =
-        answerPage(Page::Count, {request.resistance, request.capacitance, request.length}, sep);
-    const auto meters = bus::tryStrToInt(request.meters);
+        answerPage(bus::kCountPage, {request.resistance, request.capacitance, request.length}, sep);
+    const auto meterCount = bus::tryStrToInt(request.meters);
 
     QPdfWriter pdf(fileName);
     pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -208,18 +209,22 @@ bool writeReport(const ReportRequest &request, const QString &fileName, QString 
                  .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
 
     out.heading(QStringLiteral("Eingaben"));
-    out.row({{12, QStringLiteral("Kabelwiderstand")},
-             {110, text(request.resistance) + QStringLiteral(" Ohm/km")},
-             {280, QStringLiteral("Anzahl der Zähler:")},
-             {380, text(request.meters)}});
-    out.row({{12, QStringLiteral("Kabelkapazität")},
-             {110, text(request.capacitance) + QStringLiteral(" nF/km")},
-             {280, QStringLiteral("Kabellänge:")},
-             {380, text(request.length) + QStringLiteral(" km")}});
+    const auto &[resistance, capacitance, meters] = bus::kLengthPage.inputs;
+    const bus::InputField &length = bus::kCountPage.inputs[2];
+    out.row({{12, text(resistance.label)},
+             {110, withUnit(request.resistance, resistance.unit)},
+             {280, text(meters.label)},
+             {380, withUnit(request.meters, meters.unit)}});
+    out.row({{12, text(capacitance.label)},
+             {110, withUnit(request.capacitance, capacitance.unit)},
+             {280, text(length.label)},
+             {380, withUnit(request.length, length.unit)}});
 
-    out.heading(QStringLiteral("Berechnung der Länge (%1 Zähler)").arg(text(request.meters)));
+    out.heading(
+        QStringLiteral("%1 (%2 Zähler)").arg(text(bus::kLengthPage.title), text(request.meters)));
     writeResults(out, lengthPage);
-    out.heading(QStringLiteral("Berechnung der Zähleranzahl (%1 km)").arg(text(request.length)));
+    out.heading(
+        QStringLiteral("%1 (%2 km)").arg(text(bus::kCountPage.title), text(request.length)));
     writeResults(out, countPage);
 
     out.heading(QStringLiteral("Grenzen je Baudrate für %1 Zähler").arg(text(request.meters)));
@@ -237,20 +242,18 @@ bool writeReport(const ReportRequest &request, const QString &fileName, QString 
     painter.translate(chartFrame.topLeft());
     painter.scale(chartFrame.width() / kChartWidth, chartFrame.height() / kChartHeight);
     const std::optional<int> marker =
-        meters && *meters >= 1 && *meters <= 100000 ? std::optional<int>(*meters) : std::nullopt;
-    paintChart(painter, QRectF(0, 0, kChartWidth, kChartHeight),
-               chartData(request.resistance, request.capacitance, sep, 250, marker));
+        meterCount && *meterCount >= 1 && *meterCount <= kMaxChartMeters
+            ? std::optional<int>(*meterCount)
+            : std::nullopt;
+    paintChart(
+        painter, QRectF(0, 0, kChartWidth, kChartHeight),
+        chartData(request.resistance, request.capacitance, sep, kDefaultChartMeters, marker));
     painter.restore();
     out.skip(chartFrame.height() + 4);
 
     out.heading(QStringLiteral("Regeln"));
-    out.paragraph(QStringLiteral(
-        "Versorgung: jeder Zähler nimmt 1,5 mA auf, und der Spannungsabfall auf dem Kabel "
-        "(Kabelwiderstand mal Länge mal Strom) darf 16 V erreichen. Kapazität: jeder Zähler zählt "
-        "1 nF zur Kapazität des Kabels; die Summe darf bei 300 Bits/s 1000 nF, bei 2400 Bits/s "
-        "300 nF und bei 9600 Bits/s 100 nF erreichen. Die Zusammenfassung nennt stets 2400 Bits/s. "
-        "Alle Werte sind die Ergebnisse, die das Programm mbusplan für dieselben Eingaben zeigt."));
+    out.paragraph(rulesText());
     return painter.end();
 }
 
-} // namespace cli
+} // namespace plan
