@@ -100,6 +100,12 @@ bool TApplication::event(QEvent *event)
     return QApplication::event(event);
 }
 
+char DecimalSeparator()
+{
+    Q_ASSERT(Application != nullptr);
+    return Application->DecimalSeparator();
+}
+
 void ShowMessage(const QString &text)
 {
     if (Application != nullptr)

@@ -89,6 +89,10 @@ private:
 // The one application object while it exists, otherwise nullptr.
 extern TApplication *Application;
 
+// The program's DecimalSeparator: the application object's, as read at start-up or at the last
+// locale change. There must be an application object.
+char DecimalSeparator();
+
 // The message dialog: text in a fresh modal dialog captioned with the title. Returns when it
 // is closed.
 void ShowMessage(const QString &text);

@@ -2,17 +2,18 @@
 // Unit1: the main window TForm1, its controls and its two click handlers.
 //
 // The road of a click on "Berechnen":
-//   Button1 clicked -> Button1Click reads Edit1, Edit2, Edit3
+//   Button1 clicked -> platform::Guarded -> Button1Click reads Edit1, Edit2, Edit3 once
 //     -> one of them empty: ShowMessage("Manque paramètres"), nothing changes
-//     -> otherwise ComputeCableLength: bus::cableLength with the application's
-//        DecimalSeparator and a sink that writes each result text into its field the
-//        moment it exists
-//     -> a failure (bus::Exception) leaves the handler; the application object catches
-//        it where Qt delivered the click and shows it in the error box; fields written before
-//        it keep their texts.
+//     -> otherwise ComputeCableLength on those texts: bus::cableLength with the application's
+//        DecimalSeparator and a sink that writes each result text into its field (the page's
+//        description in bus/pages.h names it) the moment it exists
+//     -> a failure (bus::Exception) ends the computation; Guarded shows it in the error box
+//        before it leaves the slot, and the fields written before it keep their texts.
 // Button2 does the same with Edit1, Edit2, Edit18, ComputeMeterCount and bus::meterCount.
-// The window holds no state besides its fields' texts, and no arithmetic.
+// The window holds no state besides its fields' texts, and no arithmetic. Its controls are
+// built by platform::buildForm from the layout table in unit1.cpp.
 
+#include "bus/computations.h"
 #include "platform/controls.h"
 
 namespace ui {
@@ -86,10 +87,10 @@ public:
     // "Berechnen" on the second page: the missing-input check, then ComputeMeterCount.
     void Button2Click();
 
-    // Run bus::cableLength / bus::meterCount on the fields' texts; each result text goes
-    // into its field as it comes. Failures propagate.
-    void ComputeCableLength();
-    void ComputeMeterCount();
+    // Run bus::cableLength / bus::meterCount on the texts the handler read; each result text
+    // goes into its field as it comes. Failures propagate.
+    void ComputeCableLength(const bus::Inputs &inputs);
+    void ComputeMeterCount(const bus::Inputs &inputs);
 };
 
 // The main window once the application has created it, otherwise nullptr.

@@ -1,5 +1,5 @@
-// The main window through its real widgets: layout, tab order, both computations typed in
-// and clicked, the missing-input dialog and the error box with the fields they leave.
+// The main window through its real widgets: layout, tab order, every case of the shared table
+// typed in and clicked, the missing-input dialog and the error box with the fields they leave.
 
 #include <climits>
 #include <memory>
@@ -10,12 +10,16 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "bus/pages.h"
 #include "platform/application.h"
+#include "tests/data/computation_cases.h"
 #include "tests/support/box_watcher.h"
 #include "ui/unit1.h"
 
 using testing_support::BoxWatcher;
 using testing_support::CloseBy;
+using testing_support::ComputationCase;
+using testing_support::Failure;
 
 namespace {
 
@@ -96,11 +100,6 @@ const Expected kControls[] = {
     {"Button2", "TabSheet2", {272, 244, 81, 25}, "Berechnen", Plain, false},
 };
 
-const char *const kFirstPageResults[] = {"Edit4",  "Edit5", "Edit13", "Edit14",
-                                         "Edit15", "Edit6", "Edit16", "Edit17"};
-const char *const kSecondPageResults[] = {"Edit19", "Edit7",  "Edit8", "Edit9",
-                                          "Edit10", "Edit11", "Edit12"};
-
 } // namespace
 
 class Unit1Test : public QObject {
@@ -122,14 +121,10 @@ private slots:
     void readOnlyFieldsAreFocusableAndCopyable();
     void fieldsHaveNoLengthLimit();
 
-    void cableLength_data();
-    void cableLength();
-    void meterCount_data();
-    void meterCount();
+    void computation_data();
+    void computation();
     void missingInput_data();
     void missingInput();
-    void failure_data();
-    void failure();
     void windowIsUsableAfterAFailure();
     void markupInAFieldIsShownAsTyped();
     void separatorFollowsALocaleChange();
@@ -141,7 +136,10 @@ private:
     }
     void type(const char *name, const QString &text) const;
     void click(int page) const;
-    QStringList texts(const char *const *names, std::size_t count) const;
+    // The texts of a page's result fields, in the order the computation writes them.
+    QStringList texts(const bus::PageDescription &page) const;
+    // Both pages' results.
+    QStringList allTexts() const { return texts(bus::kLengthPage) + texts(bus::kCountPage); }
 
     std::unique_ptr<ui::TForm1> m_form;
 };
@@ -174,11 +172,11 @@ void Unit1Test::click(int page) const
     QTest::mouseClick(page == 0 ? m_form->Button1 : m_form->Button2, Qt::LeftButton);
 }
 
-QStringList Unit1Test::texts(const char *const *names, std::size_t count) const
+QStringList Unit1Test::texts(const bus::PageDescription &page) const
 {
     QStringList result;
-    for (std::size_t i = 0; i < count; ++i)
-        result << edit(names[i])->Text();
+    for (const bus::ResultField &field : page.results)
+        result << edit(std::string(field.name).c_str())->Text();
     return result;
 }
 
@@ -357,7 +355,7 @@ void Unit1Test::enterAndEscapeStartNothing()
     QTest::qWait(50);
     QVERIFY(!box.seen); // an empty input would have shown the missing-input dialog
     QVERIFY(m_form->isVisible());
-    QCOMPARE(texts(kFirstPageResults, 8), QStringList(8, QString()));
+    QCOMPARE(texts(bus::kLengthPage), QStringList(8, QString()));
 }
 
 void Unit1Test::readOnlyFieldsAreFocusableAndCopyable()
@@ -385,90 +383,63 @@ void Unit1Test::fieldsHaveNoLengthLimit()
     QCOMPARE(m_form->Edit1->Text(), longText);
 }
 
-void Unit1Test::cableLength_data()
+void Unit1Test::computation_data()
 {
-    QTest::addColumn<QStringList>("inputs");
-    QTest::addColumn<QStringList>("results");
-    auto row = [](const char *name, QStringList in, QStringList out) {
-        QTest::newRow(name) << in << out;
-    };
-    row("the defaults", {"75", "50", "50"},
-        {"2,844", "192,2", "19", "5", "1", "50", "2400", "2,844"});
-    row("one meter", {"75", "50", "1"},
-        {"142,222", "7112,1", "19,98", "5,98", "1,98", "1", "2400", "5,98"});
-    row("299 meters", {"75", "50", "299"},
-        {"0,475", "322,75", "14,02", "0,02", "-3,98", "299", "2400", "0,02"});
-    row("300 meters", {"75", "50", "300"}, {"0,474", "323,7", "14", "0", "-4", "300", "2400", "0"});
-    row("1000 meters", {"75", "50", "1000"},
-        {"0,142", "1007,1", "0", "-14", "-18", "1000", "2400", "-14"});
-    row("negative meters", {"75", "50", "-5"},
-        {"-28,444", "-1427,2", "20,1", "6,1", "2,1", "-5", "2400", "-28,444"});
-    row("negative resistance", {"-75", "50", "50"},
-        {"-2,844", "-92,2", "19", "5", "1", "50", "2400", "-2,844"});
-    row("thin cable", {"0,5", "120", "250"},
-        {"85,333", "10489,96", "6,25", "0,416666666666667", "-1,25", "250", "2400",
-         "0,416666666666667"});
-    row("hex meters", {"75", "50", "$32"},
-        {"2,844", "192,2", "19", "5", "1", "50", "2400", "2,844"});
-    row("trailing space in R", {"75 ", "50", "0x32"},
-        {"2,844", "192,2", "19", "5", "1", "50", "2400", "2,844"});
-    row("largest N", {"75", "50", "2147483647"},
-        {"0", "2147483647", "-42949652,94", "-42949666,94", "-42949670,94", "2147483647", "2400",
-         "-42949666,94"});
+    QTest::addColumn<int>("index");
+    const auto cases = testing_support::computationCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string tag =
+            std::string(bus::describe(cases[i].page).name) + ": " + cases[i].name;
+        QTest::newRow(tag.c_str()) << int(i);
+    }
 }
 
-void Unit1Test::cableLength()
+// Each case typed into the fields and clicked: the fields it writes, the box it shows, and the
+// fields it leaves as the run before left them. A case of the window's defaults is clicked on
+// the fresh window, with nothing typed.
+void Unit1Test::computation()
 {
-    QFETCH(QStringList, inputs);
-    QFETCH(QStringList, results);
-    if (QTest::currentDataTag() != QByteArray("the defaults")) {
-        type("Edit1", inputs[0]);
-        type("Edit2", inputs[1]);
-        type("Edit3", inputs[2]);
+    QFETCH(int, index);
+    const ComputationCase &c = testing_support::computationCases()[std::size_t(index)];
+    const bus::PageDescription &page = testing_support::pageOf(c);
+    const bus::PageDescription &other =
+        &page == &bus::kLengthPage ? bus::kCountPage : bus::kLengthPage;
+    const int pageIndex = &page == &bus::kLengthPage ? 0 : 1;
+    const std::string third(page.inputs[2].name);
+
+    QStringList before(int(page.results.size()));
+    if (!testing_support::usesTheDefaults(c)) {
+        // A run that fills every field first, so that one sees which a failure leaves.
+        type(third.c_str(), QStringLiteral("1"));
+        click(pageIndex);
+        before = texts(page);
+        type("Edit1", QString::fromUtf8(c.inputs[0]));
+        type("Edit2", QString::fromUtf8(c.inputs[1]));
+        type(third.c_str(), QString::fromUtf8(c.inputs[2]));
     }
     BoxWatcher box;
-    click(0);
-    QVERIFY(!box.seen);
-    QCOMPARE(texts(kFirstPageResults, 8), results);
-    QCOMPARE(texts(kSecondPageResults, 7), QStringList(7, QString()));
-}
+    click(pageIndex);
 
-void Unit1Test::meterCount_data()
-{
-    QTest::addColumn<QStringList>("inputs");
-    QTest::addColumn<QStringList>("results");
-    auto row = [](const char *name, QStringList in, QStringList out) {
-        QTest::newRow(name) << in << out;
-    };
-    row("the defaults", {"75", "50", "2"}, {"71", "900", "200", "0", "2", "2400", "71"});
-    row("half a km", {"75", "50", "0,5"}, {"284", "975", "275", "75", "0,5", "2400", "275"});
-    row("one km", {"75", "50", "1"}, {"142", "950", "250", "50", "1", "2400", "142"});
-    row("2,1 km in single precision", {"75", "50", "2,1"},
-        {"67", "895", "195", "-5", "2,09999990463257", "2400", "67"});
-    row("ten km", {"75", "50", "10"}, {"14", "500", "-200", "-400", "10", "2400", "0"});
-    row("no capacitance", {"75", "0", "2"}, {"71", "1000", "300", "100", "2", "2400", "71"});
-    row("160 Ohm", {"160", "50", "1"}, {"66", "950", "250", "50", "1", "2400", "66"});
-    row("negative resistance", {"-75", "50", "2"}, {"-72", "900", "200", "0", "2", "2400", "0"});
-    row("1,2 km at 45 nF/km", {"75", "45", "1,2"},
-        {"118", "946", "246", "45", "1,20000004768372", "2400", "118"});
-    row("1,2 km at 150 nF/km", {"20", "150", "1,2"},
-        {"444", "820", "119", "-81", "1,20000004768372", "2400", "119"});
-}
-
-void Unit1Test::meterCount()
-{
-    QFETCH(QStringList, inputs);
-    QFETCH(QStringList, results);
-    if (QTest::currentDataTag() != QByteArray("the defaults")) {
-        type("Edit1", inputs[0]);
-        type("Edit2", inputs[1]);
-        type("Edit18", inputs[2]);
+    QStringList expected;
+    for (const std::string &text : c.texts)
+        expected << QString::fromStdString(text);
+    expected += before.mid(expected.size());
+    QCOMPARE(texts(page), expected);
+    QCOMPARE(texts(other), QStringList(int(other.results.size())));
+    if (c.failure == Failure::None) {
+        QVERIFY(!box.seen);
+        return;
     }
-    BoxWatcher box;
-    click(1);
-    QVERIFY(!box.seen);
-    QCOMPARE(texts(kSecondPageResults, 7), results);
-    QCOMPARE(texts(kFirstPageResults, 8), QStringList(8, QString()));
+    QVERIFY(box.seen);
+    const QString message =
+        QString::fromStdString(c.failure == Failure::Missing ? c.message : c.message + '.');
+    QCOMPARE(box.caption, kTitle);
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.shownText, message);
+    QCOMPARE(box.icon, c.failure == Failure::Missing ? platform::MessageBox::Icon::None
+                                                     : platform::MessageBox::Icon::Stop);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QVERIFY(box.modal);
 }
 
 void Unit1Test::missingInput_data()
@@ -490,7 +461,7 @@ void Unit1Test::missingInput()
     QFETCH(QString, field);
     QFETCH(int, closeBy);
     click(page); // results to see that the dialog changes none of them
-    const QStringList before = texts(kFirstPageResults, 8) + texts(kSecondPageResults, 7);
+    const QStringList before = allTexts();
     type(field.toLatin1().constData(), QString());
 
     BoxWatcher box{CloseBy(closeBy)};
@@ -505,86 +476,7 @@ void Unit1Test::missingInput()
     QVERIFY(box.okIsDefault);
     QVERIFY(box.modal);
     QCOMPARE(box.frame.center(), box.screen.center());
-    QCOMPARE(texts(kFirstPageResults, 8) + texts(kSecondPageResults, 7), before);
-}
-
-void Unit1Test::failure_data()
-{
-    QTest::addColumn<int>("page");
-    QTest::addColumn<QStringList>("inputs");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QStringList>("results"); // the page's fields afterwards
-
-    // Each row first computes R 75, C 50, N 1 (or L 1), then clicks with its own inputs.
-    const QStringList one{"142,222", "7112,1", "19,98", "5,98", "1,98", "1", "2400", "5,98"};
-    const QStringList oneKm{"142", "950", "250", "50", "1", "2400", "142"};
-    auto withEdit4 = [&](const char *text) {
-        QStringList r = one;
-        r[0] = QString::fromLatin1(text);
-        return r;
-    };
-    QTest::newRow("rejected R") << 0 << QStringList{"abc", "50", "50"}
-                                << QStringLiteral(
-                                       "'abc' n'est pas une valeur en virgule flottante correcte.")
-                                << one;
-    QTest::newRow("only spaces in R")
-        << 0 << QStringList{"   ", "50", "50"}
-        << QStringLiteral("'   ' n'est pas une valeur en virgule flottante correcte.") << one;
-    QTest::newRow("N with a trailing space")
-        << 0 << QStringList{"75", "50", "50 "}
-        << QStringLiteral("'50 ' n'est pas une valeur entière correcte.") << one;
-    QTest::newRow("N 5E1") << 0 << QStringList{"75", "50", "5E1"}
-                           << QStringLiteral("'5E1' n'est pas une valeur entière correcte.") << one;
-    QTest::newRow("N beyond 32 bits")
-        << 0 << QStringList{"75", "50", "2147483648"}
-        << QStringLiteral("'2147483648' n'est pas une valeur entière correcte.") << one;
-    QTest::newRow("0.5 with a comma separator")
-        << 0 << QStringList{"0.5", "50", "50"}
-        << QStringLiteral("'0.5' n'est pas une valeur en virgule flottante correcte.") << one;
-    QTest::newRow("N = 0") << 0 << QStringList{"75", "50", "0"} << kZeroDivide << one;
-    QTest::newRow("R = 0") << 0 << QStringList{"0", "50", "50"} << kZeroDivide << one;
-    QTest::newRow("R a lone separator") << 0 << QStringList{",", "50", "50"} << kZeroDivide << one;
-    QTest::newRow("C = 0") << 0 << QStringList{"75", "0", "50"} << kZeroDivide
-                           << withEdit4("2,844");
-    QTest::newRow("C = 0 with 1000 meters")
-        << 0 << QStringList{"75", "0", "1000"} << kZeroDivide << withEdit4("0,142");
-    QTest::newRow("C = 1E4932") << 0 << QStringList{"75", "1E4932", "50"} << kOverflow
-                                << withEdit4("2,844");
-    QTest::newRow("L = 0") << 1 << QStringList{"75", "50", "0"} << kZeroDivide << oneKm;
-    QTest::newRow("L 1E-46") << 1 << QStringList{"75", "50", "1E-46"} << kZeroDivide << oneKm;
-    QTest::newRow("R 1E39") << 1 << QStringList{"1E39", "50", "2"} << kOverflow << oneKm;
-    QTest::newRow("R and L 1E-20")
-        << 1 << QStringList{"1E-20", "50", "1E-20"} << kOverflow << oneKm;
-    QTest::newRow("C and L 1E30") << 1 << QStringList{"75", "1E30", "1E30"} << kOverflow << oneKm;
-    QTest::newRow("L 2.0") << 1 << QStringList{"75", "50", "2.0"}
-                           << QStringLiteral(
-                                  "'2.0' n'est pas une valeur en virgule flottante correcte.")
-                           << oneKm;
-}
-
-void Unit1Test::failure()
-{
-    QFETCH(int, page);
-    QFETCH(QStringList, inputs);
-    QFETCH(QString, message);
-    QFETCH(QStringList, results);
-    const char *third = page == 0 ? "Edit3" : "Edit18";
-    type(third, "1");
-    click(page);
-
-    type("Edit1", inputs[0]);
-    type("Edit2", inputs[1]);
-    type(third, inputs[2]);
-    BoxWatcher box;
-    click(page);
-    QVERIFY(box.seen);
-    QCOMPARE(box.caption, kTitle);
-    QCOMPARE(box.text, message);
-    QCOMPARE(box.shownText, message);
-    QCOMPARE(box.icon, platform::MessageBox::Icon::Stop);
-    QCOMPARE(box.buttons, QStringList{"OK"});
-    QVERIFY(box.modal);
-    QCOMPARE(page == 0 ? texts(kFirstPageResults, 8) : texts(kSecondPageResults, 7), results);
+    QCOMPARE(allTexts(), before);
 }
 
 void Unit1Test::windowIsUsableAfterAFailure()
@@ -602,11 +494,10 @@ void Unit1Test::windowIsUsableAfterAFailure()
     BoxWatcher none;
     click(0);
     QVERIFY(!none.seen);
-    QCOMPARE(texts(kFirstPageResults, 8),
+    QCOMPARE(texts(bus::kLengthPage),
              (QStringList{"2,844", "192,2", "19", "5", "1", "50", "2400", "2,844"}));
     click(1);
-    QCOMPARE(texts(kSecondPageResults, 7),
-             (QStringList{"71", "900", "200", "0", "2", "2400", "71"}));
+    QCOMPARE(texts(bus::kCountPage), (QStringList{"71", "900", "200", "0", "2", "2400", "71"}));
 }
 
 void Unit1Test::markupInAFieldIsShownAsTyped()
@@ -633,7 +524,7 @@ void Unit1Test::separatorFollowsALocaleChange()
     QCOMPARE(platform::Application->DecimalSeparator(), '.');
     type("Edit18", "0.5");
     click(1);
-    QCOMPARE(texts(kSecondPageResults, 7),
+    QCOMPARE(texts(bus::kCountPage),
              (QStringList{"284", "975", "275", "75", "0.5", "2400", "275"}));
 
     qputenv("LC_ALL", saved);
