@@ -40,7 +40,8 @@ ParsedLine parseRequestLine(std::string_view line);
 // parseRequestLineWithQt; where it gives a request, that is the one the Qt reader gives.
 //   parseOrdinaryRequest(R"({"page":"count","L":"2","R":"75","C":"50"})")
 //     -> {&bus::kCountPage, "75", "50", "2"}
-//   parseOrdinaryRequest(R"({"page":"count","R":"7\u0035", ...})") -> nullopt (an escape)
+//   parseOrdinaryRequest(R"({"page":"count","R":"7\u0035","C":"50","L":"2"})") -> nullopt
+//     (an escape: left to the Qt reader)
 std::optional<Request> parseOrdinaryRequest(std::string_view line);
 
 // The complete reader, on QJsonDocument: any line, with the reason where it is no request

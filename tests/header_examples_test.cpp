@@ -1,0 +1,179 @@
+// Every example that a public header gives, checked as the header writes it, so that the
+// comments a reader trusts stay true. Grouped by header, in the order the headers give them.
+
+#include <string>
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include "bus/computations.h"
+#include "bus/conversions.h"
+#include "bus/exceptions.h"
+#include "bus/pages.h"
+#include "bus/powers_of_ten.h"
+#include "cli/arguments.h"
+#include "cli/batch.h"
+#include "cli/json_writer.h"
+#include "cli/request.h"
+#include "cli/text_output.h"
+#include "plan/csv.h"
+#include "plan/decimal_range.h"
+#include "plan/page_answer.h"
+#include "plan/sweep.h"
+#include "platform/decimal_separator.h"
+#include "platform/title.h"
+#include "tests/support/recording_sink.h"
+#include "tests/support/string_output.h"
+
+namespace {
+
+std::vector<std::string> written(bus::Computation compute, const bus::Inputs &in)
+{
+    testing_support::RecordingSink sink;
+    compute(in, ',', sink);
+    std::vector<std::string> texts;
+    for (const auto &[field, text] : sink.writes)
+        texts.push_back(text);
+    return texts;
+}
+
+TEST(HeaderExamples, BusConversions)
+{
+    EXPECT_EQ(bus::tryStrToFloat("  1,5E2 ", ','), 150);
+    EXPECT_EQ(bus::tryStrToFloat(",", ','), 0);
+    EXPECT_EQ(bus::tryStrToFloat("1.5", ','), std::nullopt);
+    EXPECT_EQ(bus::tryStrToFloat("+", ','), std::nullopt);
+    EXPECT_EQ(bus::tryStrToInt(" -12"), -12);
+    EXPECT_EQ(bus::tryStrToInt("$FFFFFFFF"), -1);
+    EXPECT_EQ(bus::tryStrToInt("0x32"), 50);
+    EXPECT_EQ(bus::tryStrToInt("50 "), std::nullopt);
+    EXPECT_EQ(bus::tryStrToInt("2147483648"), std::nullopt);
+    EXPECT_EQ(bus::FloatToStr(192.2L, ','), "192,2");
+    EXPECT_EQ(bus::FloatToStr(1.0L / 3, ','), "0,333333333333333");
+    EXPECT_EQ(bus::FloatToStr(999999999999999.5L, ','), "1E15");
+    EXPECT_EQ(bus::FloatToStr(-2.5L, '.'), "-2.5");
+    EXPECT_EQ(bus::IntToStr(-2147483647 - 1), "-2147483648");
+    EXPECT_EQ(bus::scaleByPowerOfTen(3, 2), 300);
+    EXPECT_EQ(bus::scaleByPowerOfTen(1, -1), 0.1L);
+}
+
+TEST(HeaderExamples, BusComputationsAndPages)
+{
+    EXPECT_EQ(written(bus::cableLength, {"75", "50", "50"}),
+              (std::vector<std::string>{"2,844", "192,2", "19", "5", "1", "50", "2400", "2,844"}));
+    EXPECT_EQ(written(bus::meterCount, {"75", "50", "2"}),
+              (std::vector<std::string>{"71", "900", "200", "0", "2", "2400", "71"}));
+
+    testing_support::RecordingSink sink;
+    const bus::Outcome outcome = bus::runPage(bus::kLengthPage, {"75", "0", "50"}, ',', sink);
+    ASSERT_EQ(sink.writes.size(), 1u);
+    EXPECT_EQ(sink.writes[0], std::make_pair(bus::Field::Edit4, std::string("2,844")));
+    EXPECT_EQ(outcome.status, bus::Status::Error);
+    EXPECT_EQ(outcome.message, "Division par zéro en virgule flottante.");
+
+    EXPECT_EQ(bus::withFinalPeriod("Division par zéro en virgule flottante"),
+              "Division par zéro en virgule flottante.");
+    EXPECT_EQ(bus::withFinalPeriod("(x)"), "(x)");
+    EXPECT_EQ(bus::withFinalPeriod(""), "");
+}
+
+TEST(HeaderExamples, Platform)
+{
+    EXPECT_EQ(platform::decimalSeparatorOf(QLocale(QLocale::German)), ',');
+    EXPECT_EQ(platform::decimalSeparatorOf(QLocale::c()), '.');
+    EXPECT_EQ(platform::titleFromFilePath("/usr/bin/mbusplan", QLocale::c()), "mbusplan");
+    EXPECT_EQ(platform::titleFromFilePath("/opt/ABC.DEF.EXE", QLocale::c()), "Abc");
+    EXPECT_EQ(platform::titleFromFilePath("/tmp/x.exe", QLocale::c()), "x");
+}
+
+TEST(HeaderExamples, Plan)
+{
+    const auto negative = plan::parseDecimal("-0,05", ',');
+    ASSERT_TRUE(negative);
+    EXPECT_EQ(negative->mantissa, -5);
+    EXPECT_EQ(negative->scale, 2);
+    const auto whole = plan::parseDecimal("20", ',');
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->mantissa, 20);
+    EXPECT_EQ(whole->scale, 0);
+    EXPECT_EQ(plan::formatDecimal({10, 2}, ','), "0,1");
+    EXPECT_EQ(plan::formatDecimal({2000, 2}, ','), "20");
+    const auto range = plan::DecimalRange::parse("0,05..20:0,05", ',', 1000, true);
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->count(), 400);
+    EXPECT_EQ(range->text(0, ','), "0,05");
+    EXPECT_EQ(range->text(1, ','), "0,1");
+    EXPECT_EQ(range->text(2, ','), "0,15");
+    EXPECT_EQ(range->text(399, ','), "20");
+
+    testing_support::StringOutput out;
+    plan::CsvWriter csv(out, ';');
+    csv.cell("1,5");
+    csv.cell("a;b");
+    EXPECT_TRUE(csv.endRow());
+    EXPECT_TRUE(csv.flush());
+    EXPECT_EQ(out.text, "1,5;\"a;b\"\n");
+
+    plan::PageAnswer answer;
+    answer.run(bus::kLengthPage, {"75", "0", "50"}, ',');
+    EXPECT_EQ(answer.written(), 1u);
+    EXPECT_EQ(answer.text(0), "2,844");
+    EXPECT_EQ(answer.outcome().status, bus::Status::Error);
+    EXPECT_EQ(answer.outcome().message, "Division par zéro en virgule flottante.");
+
+    testing_support::StringOutput sweep;
+    ASSERT_TRUE(plan::writeSweep(bus::kLengthPage, "75", "50",
+                                 *plan::DecimalRange::parse("1..3", '.', 10, false), '.', sweep));
+    EXPECT_EQ(sweep.text.substr(0, sweep.text.find('\n', sweep.text.find('\n') + 1) + 1),
+              "N,max_length_km,total_capacitance_nf,length_300_km,length_2400_km,"
+              "length_9600_km,meters,baud,summary_length_km,status,message\n"
+              "1,142.222,7112.1,19.98,5.98,1.98,1,2400,5.98,ok,\n");
+}
+
+TEST(HeaderExamples, CommandLine)
+{
+    const std::vector<std::string> given{"75", "--json", "--", "-5"};
+    const cli::OptionSpec json[] = {{"json", ""}};
+    const auto parsed = cli::Arguments::parse(given, json);
+    ASSERT_TRUE(std::holds_alternative<cli::Arguments>(parsed));
+    EXPECT_EQ(std::get<cli::Arguments>(parsed).texts(), (std::vector<std::string>{"75", "-5"}));
+    EXPECT_TRUE(std::get<cli::Arguments>(parsed).has("json"));
+    const std::vector<std::string> dash{"-5"};
+    EXPECT_EQ(std::get<std::string>(cli::Arguments::parse(dash, {})),
+              "unknown option '-5' (a text that starts with '-' goes after '--')");
+
+    const auto request = cli::parseOrdinaryRequest(R"({"page":"count","L":"2","R":"75","C":"50"})");
+    EXPECT_EQ(request, (cli::Request{&bus::kCountPage, "75", "50", "2"}));
+    EXPECT_EQ(cli::parseOrdinaryRequest(R"({"page":"count","R":"7\u0035","C":"50","L":"2"})"),
+              std::nullopt);
+
+    EXPECT_EQ(cli::answerBatchLine(R"({"page":"length","R":"75","C":"0","N":"50"})", ','),
+              R"({"max_length_km":"2,844","status":"error","message":"Division par zéro en )"
+              R"(virgule flottante."})");
+    EXPECT_EQ(cli::answerBatchLine(R"({"page":"count","R":"75","C":"50","L":"2"})", ','),
+              R"({"max_meters":"71","meters_300":"900","meters_2400":"200","meters_9600":"0",)"
+              R"("length_km":"2","baud":"2400","summary_meters":"71","status":"ok"})");
+    EXPECT_EQ(cli::answerBatchLine("[1]", ','),
+              R"({"status":"invalid","message":"not a JSON object"})");
+
+    std::string out;
+    cli::appendJsonString(out, "a\"b");
+    EXPECT_EQ(out, R"("a\"b")");
+    out.clear();
+    cli::appendJsonString(out, "\xff");
+    EXPECT_EQ(out, "\"\xEF\xBF\xBD\"");
+    out.clear();
+    cli::JsonObjectWriter writer(out);
+    writer.member("status", "ok");
+    writer.close();
+    EXPECT_EQ(out, R"({"status":"ok"})");
+
+    std::string lines;
+    cli::appendResultLines(plan::answerPage(bus::kLengthPage, {"75", "50", "50"}, ','), lines);
+    EXPECT_EQ(lines.substr(0, lines.find('\n') + 1), "Max. Kabellänge: 2,844 km\n");
+    lines.clear();
+    cli::appendResultLines(plan::answerPage(bus::kCountPage, {"75", "50", "2"}, ','), lines);
+    EXPECT_NE(lines.find("\n300 Bits/s: 900\n"), std::string::npos);
+}
+
+} // namespace
