@@ -1,5 +1,6 @@
 #include "cli/json_writer.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace cli {
@@ -48,6 +49,17 @@ int utf8Sequence(std::string_view text, std::size_t i)
 }
 
 constexpr char kHex[] = "0123456789abcdef";
+
+// Whether a text goes into a JSON string as it is: printable ASCII other than '"' and '\\'.
+bool isPlain(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -117,13 +129,31 @@ void appendJsonString(std::string &out, std::string_view text)
 
 void JsonObjectWriter::member(std::string_view key, std::string_view value)
 {
-    if (!m_first)
-        m_out += ',';
+    // Most members are short printable texts: ,"key":"value" is then put together on the stack
+    // and appended in one piece.
+    constexpr std::size_t kPiece = 64;
+    if (key.size() + value.size() <= kPiece && isPlain(value)) {
+        char piece[kPiece + 6];
+        char *at = piece;
+        if (!m_first)
+            *at++ = ',';
+        *at++ = '"';
+        at = std::copy(key.begin(), key.end(), at);
+        *at++ = '"';
+        *at++ = ':';
+        *at++ = '"';
+        at = std::copy(value.begin(), value.end(), at);
+        *at++ = '"';
+        m_out.append(piece, static_cast<std::size_t>(at - piece));
+    } else {
+        if (!m_first)
+            m_out += ',';
+        m_out += '"';
+        m_out += key;
+        m_out += "\":";
+        appendJsonString(m_out, value);
+    }
     m_first = false;
-    m_out += '"';
-    m_out += key;
-    m_out += "\":";
-    appendJsonString(m_out, value);
 }
 
 } // namespace cli

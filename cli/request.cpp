@@ -91,15 +91,29 @@ private:
     std::size_t m_pos = 0;
 };
 
+// "page", then every input key of either page: R, C, N, L.
+constexpr std::array<std::string_view, 5> kOrdinaryKeys{
+    kPageKey, bus::kResistance.key, bus::kCapacitance.key, bus::kLengthPage.inputs[2].key,
+    bus::kCountPage.inputs[2].key};
+
+// Where each input of a page stands among kOrdinaryKeys.
+constexpr std::array<std::size_t, 3> ordinarySlots(const bus::PageDescription &page)
+{
+    std::array<std::size_t, 3> positions{};
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        while (kOrdinaryKeys[positions[i]] != page.inputs[i].key)
+            ++positions[i];
+    return positions;
+}
+constexpr auto kLengthSlots = ordinarySlots(bus::kLengthPage);
+constexpr auto kCountSlots = ordinarySlots(bus::kCountPage);
+
 } // namespace
 
 std::optional<Request> parseOrdinaryRequest(std::string_view line)
 {
-    // "page", then every input key of either page: R, C, N, L.
-    constexpr std::array<std::string_view, 5> kKeys{
-        kPageKey, bus::kResistance.key, bus::kCapacitance.key, bus::kLengthPage.inputs[2].key,
-        bus::kCountPage.inputs[2].key};
-    std::array<std::optional<std::string_view>, kKeys.size()> values;
+    std::array<std::optional<std::string_view>, kOrdinaryKeys.size()> values;
+    std::size_t given = 0;
 
     OrdinaryReader in(line);
     if (!in.take('{'))
@@ -114,11 +128,12 @@ std::optional<Request> parseOrdinaryRequest(std::string_view line)
         if (!value)
             return std::nullopt;
         std::size_t slot = 0;
-        while (slot < kKeys.size() && kKeys[slot] != *key)
+        while (slot < kOrdinaryKeys.size() && kOrdinaryKeys[slot] != *key)
             ++slot;
-        if (slot == kKeys.size() || values[slot])
+        if (slot == kOrdinaryKeys.size() || values[slot])
             return std::nullopt;
         values[slot] = *value;
+        ++given;
     } while (in.take(','));
     if (!in.take('}') || !in.atEnd())
         return std::nullopt;
@@ -126,22 +141,12 @@ std::optional<Request> parseOrdinaryRequest(std::string_view line)
     const bus::PageDescription *page = values[0] ? bus::findPage(*values[0]) : nullptr;
     if (page == nullptr)
         return std::nullopt;
-    // Exactly the page's inputs, in the order the computation reads them.
-    std::array<std::string_view, 3> texts;
-    std::size_t found = 0;
-    for (std::size_t slot = 1; slot < kKeys.size(); ++slot) {
-        if (!values[slot])
-            continue;
-        if (!isInputKey(*page, kKeys[slot]))
-            return std::nullopt;
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            if (page->inputs[i].key == kKeys[slot])
-                texts[i] = *values[slot];
-        ++found;
-    }
-    if (found != texts.size())
+    // Exactly the page's three inputs beside "page", in the order the computation reads them.
+    const auto &positions = page == &bus::kLengthPage ? kLengthSlots : kCountSlots;
+    if (given != 4 || !values[positions[0]] || !values[positions[1]] || !values[positions[2]])
         return std::nullopt;
-    return Request{page, std::string(texts[0]), std::string(texts[1]), std::string(texts[2])};
+    return Request{page, std::string(*values[positions[0]]), std::string(*values[positions[1]]),
+                   std::string(*values[positions[2]])};
 }
 
 ParsedLine parseRequestLineWithQt(std::string_view line)
