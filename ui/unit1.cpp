@@ -116,10 +116,29 @@ private:
     TForm1 &m_form;
 };
 
-void showMissingParameters()
+// The three texts a button reads, each once, kept while its computation runs.
+struct Texts {
+    std::string resistance;
+    std::string capacitance;
+    std::string third;
+
+    Texts(const platform::TEdit &r, const platform::TEdit &c, const platform::TEdit &third_)
+        : resistance(r.Text().toStdString()), capacitance(c.Text().toStdString()),
+          third(third_.Text().toStdString())
+    {
+    }
+    bus::Inputs inputs() const { return {resistance, capacitance, third}; }
+};
+
+// The missing-input check of both buttons: true, after the message dialog, where a text is
+// empty.
+bool reportMissing(const Texts &texts)
 {
+    if (!bus::isMissing(texts.inputs()))
+        return false;
     platform::ShowMessage(QString::fromUtf8(bus::kMissingParameters.data(),
                                             qsizetype(bus::kMissingParameters.size())));
+    return true;
 }
 
 } // namespace
@@ -139,28 +158,16 @@ TForm1::TForm1()
 
 void TForm1::Button1Click()
 {
-    const std::string resistance = Edit1->Text().toStdString();
-    const std::string capacitance = Edit2->Text().toStdString();
-    const std::string meters = Edit3->Text().toStdString();
-    const bus::Inputs inputs{resistance, capacitance, meters};
-    if (bus::isMissing(inputs)) {
-        showMissingParameters();
-        return;
-    }
-    ComputeCableLength(inputs);
+    const Texts texts(*Edit1, *Edit2, *Edit3);
+    if (!reportMissing(texts))
+        ComputeCableLength(texts.inputs());
 }
 
 void TForm1::Button2Click()
 {
-    const std::string resistance = Edit1->Text().toStdString();
-    const std::string capacitance = Edit2->Text().toStdString();
-    const std::string length = Edit18->Text().toStdString();
-    const bus::Inputs inputs{resistance, capacitance, length};
-    if (bus::isMissing(inputs)) {
-        showMissingParameters();
-        return;
-    }
-    ComputeMeterCount(inputs);
+    const Texts texts(*Edit1, *Edit2, *Edit18);
+    if (!reportMissing(texts))
+        ComputeMeterCount(texts.inputs());
 }
 
 void TForm1::ComputeCableLength(const bus::Inputs &inputs)

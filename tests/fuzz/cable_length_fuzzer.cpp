@@ -31,16 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const char separator = input.separator;
     const bus::Inputs texts{input.texts[0], input.texts[1], input.texts[2]};
 
-    const testing_support::RecordedRun run =
-        testing_support::record(bus::cableLength, texts, separator);
+    const testing_support::RecordedRun run = fuzz::runInOrder(bus::kLengthPage, texts, separator);
     const Failure failure = run.failure;
     const std::string &message = run.message;
     const auto &writes = run.writes;
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        fuzz::require(i < bus::kLengthPage.results.size() &&
-                          writes[i].first == bus::kLengthPage.results[i].field,
-                      "the results come in order");
-    }
     fuzz::require(failure == Failure::None ? writes.size() == bus::kLengthPage.results.size()
                                            : writes.size() <= 1,
                   "all results, or at a failure none or only Edit4", message);

@@ -134,4 +134,15 @@ std::string printable(std::string_view text)
     return shown + "'";
 }
 
+testing_support::RecordedRun runInOrder(const bus::PageDescription &page, const bus::Inputs &texts,
+                                        char separator)
+{
+    testing_support::RecordedRun run = testing_support::record(page.compute, texts, separator);
+    for (std::size_t i = 0; i < run.writes.size(); ++i) {
+        require(i < page.results.size() && run.writes[i].first == page.results[i].field,
+                "the results come in order");
+    }
+    return run;
+}
+
 } // namespace fuzz

@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "bus/arithmetic.h"
+#include "bus/pages.h"
+#include "tests/support/recording_sink.h"
 
 namespace fuzz {
 
@@ -48,6 +50,10 @@ void checkReadBack(bus::Extended value, char separator);
 // same separator (where it reads back at all). Returns the value read, or NaN where the
 // separator makes texts ambiguous.
 bus::Extended checkResultText(std::string_view text, char separator);
+
+// The page's computation run on the texts, its writes required to come in the page's order.
+testing_support::RecordedRun runInOrder(const bus::PageDescription &page, const bus::Inputs &texts,
+                                        char separator);
 
 // For printing details: the text between apostrophes, with control bytes escaped.
 std::string printable(std::string_view text);
