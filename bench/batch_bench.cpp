@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr std::string_view kLengthLine = R"({"page":"length","R":"75","C":"50","N":"50"})";
-constexpr std::string_view kCountLine = R"({"page":"count","R":"75","C":"50","L":"2,1"})";
+// Lines without escapes: reading them leaves their bytes as they are, so one copy serves.
+std::string lengthLine = R"({"page":"length","R":"75","C":"50","N":"50"})";
+std::string countLine = R"({"page":"count","R":"75","C":"50","L":"2,1"})";
 
 void AnswerLengthLine(benchmark::State &state)
 {
@@ -19,7 +20,7 @@ void AnswerLengthLine(benchmark::State &state)
     cli::BatchAnswerer answerer(',');
     for (auto _ : state) {
         out.clear();
-        answerer.append(kLengthLine, out);
+        answerer.append(lengthLine, out);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -31,7 +32,7 @@ void AnswerCountLine(benchmark::State &state)
     cli::BatchAnswerer answerer(',');
     for (auto _ : state) {
         out.clear();
-        answerer.append(kCountLine, out);
+        answerer.append(countLine, out);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -40,14 +41,15 @@ BENCHMARK(AnswerCountLine);
 void ReadRequest_fast(benchmark::State &state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(cli::parseOrdinaryRequest(kLengthLine));
+        benchmark::DoNotOptimize(cli::parseOrdinaryRequest(lengthLine));
 }
 BENCHMARK(ReadRequest_fast);
 
 void ReadRequest_QJsonDocument(benchmark::State &state)
 {
+    cli::RequestStorage storage;
     for (auto _ : state)
-        benchmark::DoNotOptimize(cli::parseRequestLineWithQt(kLengthLine));
+        benchmark::DoNotOptimize(cli::parseRequestLineWithQt(lengthLine, storage));
 }
 BENCHMARK(ReadRequest_QJsonDocument);
 

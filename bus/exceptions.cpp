@@ -7,7 +7,8 @@ namespace {
 std::string quoted(std::string_view text, std::string_view rest)
 {
     std::string message;
-    message.reserve(text.size() + rest.size() + 2);
+    // Room for the error box's final period, so that adding it never copies the message.
+    message.reserve(text.size() + rest.size() + 3);
     message += '\'';
     message += text;
     message += '\'';
@@ -31,12 +32,11 @@ EZeroDivide::EZeroDivide() : Exception("Division par zéro en virgule flottante"
 
 EOverflow::EOverflow() : Exception("Débordement en virgule flottante") {}
 
-std::string withFinalPeriod(std::string_view message)
+std::string withFinalPeriod(std::string message)
 {
-    std::string shown(message);
-    if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.')
-        shown += '.';
-    return shown;
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
+    return message;
 }
 
 } // namespace bus

@@ -20,6 +20,9 @@ public:
     explicit Exception(std::string message) : m_message(std::move(message)) {}
     const char *what() const noexcept override { return m_message.c_str(); }
     const std::string &Message() const noexcept { return m_message; }
+    // The message itself, moved out for a caller that is done with the failure: a message that
+    // quotes a very long text is then never copied.
+    std::string TakeMessage() noexcept { return std::move(m_message); }
 
 private:
     std::string m_message;
@@ -52,6 +55,6 @@ public:
 // space, one of !"#$%&'()*+,- or the period itself stands as it is.
 //   withFinalPeriod("Division par zéro en virgule flottante") -> "... flottante."
 //   withFinalPeriod("(x)") -> "(x)",  withFinalPeriod("") -> ""
-std::string withFinalPeriod(std::string_view message);
+std::string withFinalPeriod(std::string message);
 
 } // namespace bus

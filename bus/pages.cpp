@@ -10,8 +10,8 @@ Outcome runPage(const PageDescription &page, const Inputs &inputs, char separato
         return {Status::Missing, std::string(kMissingParameters)};
     try {
         page.compute(inputs, separator, sink);
-    } catch (const Exception &e) {
-        return {Status::Error, withFinalPeriod(e.Message())};
+    } catch (Exception &e) {
+        return {Status::Error, withFinalPeriod(e.TakeMessage())};
     }
     return {};
 }

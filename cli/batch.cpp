@@ -1,33 +1,29 @@
 #include "cli/batch.h"
 
 #include <cerrno>
-#include <cstring>
-#include <vector>
-
-#include <unistd.h>
 
 #include "cli/json_writer.h"
-#include "cli/request.h"
+#include "cli/line_reader.h"
 
 namespace cli {
 
-void BatchAnswerer::append(std::string_view line, std::string &out)
+void BatchAnswerer::append(std::span<char> line, std::string &out)
 {
-    const ParsedLine parsed = parseRequestLine(line);
+    const ParsedLine parsed = parseRequestLine(line, m_storage);
     if (!parsed.request) {
-        JsonObjectWriter writer(out);
+        JsonObjectWriter writer(out, m_spill);
         writer.member("status", "invalid");
         writer.member("message", parsed.invalidReason);
         writer.close();
         return;
     }
     m_answer.run(*parsed.request->page, parsed.request->inputs(), m_separator);
-    appendAnswerObject(m_answer, out);
+    appendAnswerObject(m_answer, out, m_spill);
 }
 
-void appendAnswerObject(const plan::PageAnswer &answer, std::string &out)
+void appendAnswerObject(const plan::PageAnswer &answer, std::string &out, plan::Output *spill)
 {
-    JsonObjectWriter writer(out);
+    JsonObjectWriter writer(out, spill);
     for (std::size_t i = 0; i < answer.written(); ++i)
         writer.member(answer.page().results[i].key, answer.text(i));
     const bus::Outcome &outcome = answer.outcome();
@@ -39,64 +35,37 @@ void appendAnswerObject(const plan::PageAnswer &answer, std::string &out)
 
 std::string answerBatchLine(std::string_view line, char separator)
 {
+    std::string bytes(line);
     std::string out;
-    BatchAnswerer(separator).append(line, out);
+    BatchAnswerer(separator).append(bytes, out);
     return out;
 }
 
 bool runBatch(int inFd, plan::Output &output, char separator)
 {
-    constexpr std::size_t kReadSize = 256 * 1024;
     constexpr std::size_t kFlushSize = 256 * 1024;
-    std::vector<char> buffer(kReadSize);
-    std::string partial; // the start of a line that the last read cut
     std::string out;
     out.reserve(kFlushSize + 4096);
-    BatchAnswerer answerer(separator);
-
-    const auto respond = [&](std::string_view line) {
-        answerer.append(line, out);
-        out += '\n';
-    };
-    for (;;) {
-        const ssize_t got = ::read(inFd, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (got == 0)
-            break;
-        std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
-        while (!chunk.empty()) {
-            const void *found = std::memchr(chunk.data(), '\n', chunk.size());
-            if (found == nullptr) {
-                partial += chunk;
-                break;
-            }
-            const auto length =
-                static_cast<std::size_t>(static_cast<const char *>(found) - chunk.data());
-            if (partial.empty()) {
-                respond(chunk.substr(0, length));
-            } else {
-                partial += chunk.substr(0, length);
-                respond(partial);
-                partial.clear();
-            }
-            chunk.remove_prefix(length + 1);
-            if (out.size() >= kFlushSize) {
-                if (!output.write(out))
-                    return false;
-                out.clear();
-            }
-        }
-        // Everything read so far is answered before the next read may wait.
-        if (!output.write(out))
-            return false;
+    BatchAnswerer answerer(separator, &output);
+    // Everything read so far is answered before the next read may wait.
+    LineReader lines(inFd, [&] {
+        output.write(out);
         out.clear();
+    });
+    while (const auto line = lines.next()) {
+        answerer.append(*line, out);
+        out += '\n';
+        if (out.size() >= kFlushSize) {
+            output.write(out);
+            out.clear();
+        }
+        if (output.error() != 0)
+            return false;
     }
-    if (!partial.empty())
-        respond(partial);
+    if (lines.error() != 0) {
+        errno = lines.error();
+        return false;
+    }
     return output.write(out);
 }
 

@@ -8,10 +8,13 @@
 // An answer holds the fields written, in the order written, under their keys (bus/pages.h),
 // then "status": "ok"; "missing" with "message": "Manque paramètres"; "error" with the
 // message as the error box shows it; or "invalid" with the reason the line is no request.
+// A line of any length is answered in memory of about twice its length.
 
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "cli/request.h"
 #include "plan/output.h"
 #include "plan/page_answer.h"
 
@@ -25,26 +28,33 @@ namespace cli {
 std::string answerBatchLine(std::string_view line, char separator);
 
 // Answers request lines one after the other, each appended to out as a JSON object with no
-// newline; keeps its storage from line to line.
+// newline; keeps its storage from line to line. The line's bytes may change (escapes are
+// decoded in place). With spill, out goes to spill whenever it grows long on the way.
 class BatchAnswerer {
 public:
-    explicit BatchAnswerer(char separator) : m_separator(separator) {}
-    void append(std::string_view line, std::string &out);
+    explicit BatchAnswerer(char separator, plan::Output *spill = nullptr)
+        : m_separator(separator), m_spill(spill)
+    {
+    }
+    void append(std::span<char> line, std::string &out);
 
 private:
     char m_separator;
+    plan::Output *m_spill;
+    RequestStorage m_storage;
     plan::PageAnswer m_answer;
 };
 
 // The answer object of one run, appended to out with no newline: the JSON output of length,
 // count and batch.
-void appendAnswerObject(const plan::PageAnswer &answer, std::string &out);
+void appendAnswerObject(const plan::PageAnswer &answer, std::string &out,
+                        plan::Output *spill = nullptr);
 
 // Reads request lines from the file descriptor inFd until its end and writes each answer, with
 // a newline, to out, in order. A last line without a newline is answered too. Answers are
 // written in large blocks, and always before waiting for more input, so a caller that writes
 // one request and waits for its answer gets it. Returns false when reading or writing fails;
-// errno tells why.
+// errno tells why a read failed, out.error() why a write did.
 bool runBatch(int inFd, plan::Output &out, char separator);
 
 } // namespace cli

@@ -1,5 +1,7 @@
 #include "cli/json_writer.h"
 
+#include "cli/utf8.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -8,45 +10,6 @@ namespace cli {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
-
-// Length of the well-formed UTF-8 sequence at text[i] (2 to 4), or the length of its maximal
-// ill-formed subpart as a negative number (-1 to -3), after the lead byte text[i] >= 0x80.
-int utf8Sequence(std::string_view text, std::size_t i)
-{
-    const auto byte = [&](std::size_t k) -> unsigned {
-        return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
-    };
-    const unsigned lead = byte(0);
-    int length = 0;
-    // The range of the second byte depends on the lead byte (no overlongs, no surrogates,
-    // nothing above U+10FFFF); later bytes are 0x80..0xBF.
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return -1;
-    }
-    for (int k = 1; k < length; ++k) {
-        const unsigned b = byte(static_cast<std::size_t>(k));
-        const bool ok = k == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
-        if (!ok)
-            return -k;
-    }
-    return length;
-}
 
 constexpr char kHex[] = "0123456789abcdef";
 
@@ -63,14 +26,20 @@ bool isPlain(std::string_view text)
 
 } // namespace
 
-void appendJsonString(std::string &out, std::string_view text)
+void appendJsonString(std::string &out, std::string_view text, plan::Output *spill)
 {
+    constexpr std::size_t kSpillAt = 1 << 16;
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
-        // Copy the longest run that needs nothing done to it in one step.
+        if (spill != nullptr && out.size() >= kSpillAt) {
+            spill->write(out);
+            out.clear();
+        }
+        // Copy the longest run that needs nothing done to it in one step (at most a block).
         std::size_t run = i;
-        while (run < text.size()) {
+        const std::size_t runEnd = std::min(text.size(), i + kSpillAt);
+        while (run < runEnd) {
             const auto c = static_cast<unsigned char>(text[run]);
             if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80)
                 break;
@@ -78,8 +47,8 @@ void appendJsonString(std::string &out, std::string_view text)
         }
         out.append(text.data() + i, run - i);
         i = run;
-        if (i == text.size())
-            break;
+        if (i == runEnd)
+            continue;
 
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
@@ -151,7 +120,7 @@ void JsonObjectWriter::member(std::string_view key, std::string_view value)
         m_out += '"';
         m_out += key;
         m_out += "\":";
-        appendJsonString(m_out, value);
+        appendJsonString(m_out, value, m_spill);
     }
     m_first = false;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "plan/output.h"
+
 namespace cli {
 
 // Appends text as a JSON string literal, quotes included. '"', '\' and the control characters
@@ -13,19 +15,27 @@ namespace cli {
 // per maximal ill-formed subpart. So the output is valid UTF-8 JSON whatever the text holds.
 //   appendJsonString(out, "a\"b") appends "a\"b" with the quote escaped;
 //   appendJsonString(out, "\xff") appends "\xEF\xBF\xBD" (U+FFFD) between quotes.
-void appendJsonString(std::string &out, std::string_view text);
+// With spill, whatever out holds goes to spill (and out is emptied) each time it passes 64 KiB
+// on the way, so that a long text never stands in memory twice.
+void appendJsonString(std::string &out, std::string_view text, plan::Output *spill = nullptr);
 
-// Builds one JSON object of string members, in the order they are added.
+// Builds one JSON object of string members, in the order they are added; with spill, as
+// appendJsonString does.
 //   JsonObjectWriter w(out); w.member("status", "ok"); w.close();  ->  {"status":"ok"}
 class JsonObjectWriter {
 public:
-    explicit JsonObjectWriter(std::string &out) : m_out(out) { m_out += '{'; }
+    explicit JsonObjectWriter(std::string &out, plan::Output *spill = nullptr)
+        : m_out(out), m_spill(spill)
+    {
+        m_out += '{';
+    }
     // key must be plain JSON-safe ASCII (the program's own keys); value may be any bytes.
     void member(std::string_view key, std::string_view value);
     void close() { m_out += '}'; }
 
 private:
     std::string &m_out;
+    plan::Output *m_spill;
     bool m_first = true;
 };
 

@@ -1,10 +1,11 @@
 // mbuscalc sweep, chart and report: the planning outputs of plan/ from the command line. Their
 // texts reach the core as typed fields do; every number they show is a result text of it.
 
-#include <cstdio>
+#include <cctype>
+#include <cstring>
+#include <functional>
 #include <string>
 
-#include <QFile>
 #include <QGuiApplication>
 
 #include "cli/command.h"
@@ -13,6 +14,7 @@
 #include "plan/chart.h"
 #include "plan/report.h"
 #include "plan/sweep.h"
+#include "plan/write_file.h"
 
 namespace cli {
 
@@ -20,7 +22,7 @@ namespace {
 
 // Painting needs a QGuiApplication, but no display: unless the user names a platform, the
 // offscreen one draws into files on any machine.
-int withGuiApplication(const auto &draw)
+void startGuiApplication()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -33,30 +35,42 @@ int withGuiApplication(const auto &draw)
         });
     static char name[] = "mbuscalc";
     static char *argv[] = {name, nullptr};
-    int argc = 1;
-    QGuiApplication app(argc, argv);
-    QString error;
-    if (!draw(&error))
-        return failure(error.toStdString());
+    static int argc = 1;
+    static QGuiApplication app(argc, argv);
+}
+
+// Writes the file whole with Qt's writer draw, or reports why it could not and leaves an
+// earlier file as it was.
+int writeWholeFile(const std::string &path, const std::function<bool(QIODevice &)> &draw)
+{
+    startGuiApplication();
+    if (const int error = plan::writeFile(path, draw); error != 0)
+        return failure("cannot write " + path + ": " + std::strerror(error));
     return kExitDone;
 }
 
-// A file name as the user gave it.
-QString fileName(const std::string &bytes)
+// The suffix of a file name after its last '.', lowered; empty where it has none.
+std::string suffixOf(const std::string &name)
 {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos)
+        return {};
+    std::string suffix = name.substr(dot + 1);
+    for (char &c : suffix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return suffix;
 }
 
-// The --output option's value where it ends in one of the suffixes (compared without case).
+// The --output option's value where its suffix is one of those given.
 const std::string *outputWithSuffix(const Arguments &arguments,
                                     std::initializer_list<std::string_view> suffixes)
 {
     const std::string *output = arguments.value("output");
     if (output == nullptr)
         return nullptr;
-    const QString suffix = fileName(*output).section(QLatin1Char('.'), -1).toLower();
+    const std::string suffix = suffixOf(*output);
     for (const std::string_view wanted : suffixes)
-        if (suffix == QLatin1StringView(wanted))
+        if (suffix == wanted)
             return output;
     return nullptr;
 }
@@ -120,10 +134,12 @@ int runChart(const Arguments &arguments)
     const auto separator = decimalSeparator(arguments);
     if (!separator)
         return kExitUsage;
-    return withGuiApplication([&](QString *error) {
-        return plan::writeChart(plan::chartData(texts[0], texts[1], *separator, *metersMax, marker),
-                                fileName(*output), error);
-    });
+    const plan::ChartData data =
+        plan::chartData(texts[0], texts[1], *separator, *metersMax, marker);
+    const plan::ImageFormat format =
+        suffixOf(*output) == "svg" ? plan::ImageFormat::Svg : plan::ImageFormat::Png;
+    return writeWholeFile(
+        *output, [&](QIODevice &device) { return plan::writeChart(data, format, device); });
 }
 
 int runReport(const Arguments &arguments)
@@ -137,10 +153,9 @@ int runReport(const Arguments &arguments)
     const auto separator = decimalSeparator(arguments);
     if (!separator)
         return kExitUsage;
-    return withGuiApplication([&](QString *error) {
-        return plan::writeReport({texts[0], texts[1], texts[2], texts[3], *separator},
-                                 fileName(*output), error);
-    });
+    const plan::ReportRequest request{texts[0], texts[1], texts[2], texts[3], *separator};
+    return writeWholeFile(*output,
+                          [&](QIODevice &device) { return plan::writeReport(request, device); });
 }
 
 constexpr OptionSpec kSweepOptions[] = {kSeparatorOption, {"meters", "RANGE"}, {"length", "RANGE"}};

@@ -1,6 +1,5 @@
 #include "cli/request.h"
 
-#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -10,6 +9,8 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QString>
+
+#include "cli/utf8.h"
 
 namespace cli {
 
@@ -41,10 +42,95 @@ ParsedLine invalid(std::string reason)
     return {std::nullopt, std::move(reason)};
 }
 
-// A cursor over the line for the ordinary form; every failure means "not ordinary".
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+constexpr bool isHighSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool isLowSurrogate(char32_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// A string of the line, between its quotes: where it stands, and whether it needs decoding.
+struct StringToken {
+    std::size_t begin = 0; // after the opening quote
+    std::size_t end = 0;   // at the closing quote
+    bool escaped = false;
+};
+
+// Decodes a JSON string's content as Qt's reader does, writing at out (which may be where the
+// source stands: the decoded text is never longer). A surrogate escape that is not the high
+// half of a pair followed by its low half becomes '?', as Qt's UTF-8 form of such a string
+// has it. The source must have passed OrdinaryReader::string().
+char *decodeString(std::string_view source, char *out)
+{
+    const auto codeUnit = [&](std::size_t at) {
+        char32_t value = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            value = value << 4 | char32_t(hexDigit(source[at + k]));
+        return value;
+    };
+    for (std::size_t i = 0; i < source.size();) {
+        if (source[i] != '\\') {
+            *out++ = source[i++];
+            continue;
+        }
+        const char kind = source[i + 1];
+        if (kind != 'u') {
+            switch (kind) {
+            case 'b':
+                *out++ = '\b';
+                break;
+            case 'f':
+                *out++ = '\f';
+                break;
+            case 'n':
+                *out++ = '\n';
+                break;
+            case 'r':
+                *out++ = '\r';
+                break;
+            case 't':
+                *out++ = '\t';
+                break;
+            default: // '"', '\\' and '/'
+                *out++ = kind;
+                break;
+            }
+            i += 2;
+            continue;
+        }
+        char32_t code = codeUnit(i + 2);
+        i += 6;
+        if (isHighSurrogate(code) && i + 6 <= source.size() && source[i] == '\\' &&
+            source[i + 1] == 'u' && isLowSurrogate(codeUnit(i + 2))) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (codeUnit(i + 2) - 0xDC00);
+            i += 6;
+        } else if (isHighSurrogate(code) || isLowSurrogate(code)) {
+            *out++ = '?';
+            continue;
+        }
+        out = writeUtf8(out, code);
+    }
+    return out;
+}
+
+// A cursor over the line for the ordinary form; every failure means "not ordinary". Reading
+// changes nothing: the strings are decoded once the whole line is known to be a request.
 class OrdinaryReader {
 public:
-    explicit OrdinaryReader(std::string_view line) : m_line(line) {}
+    explicit OrdinaryReader(std::span<char> line) : m_line(line.data(), line.size()) {}
 
     void skipWhitespace()
     {
@@ -64,21 +150,33 @@ public:
         skipWhitespace();
         return m_pos == m_line.size();
     }
-    // A string of printable ASCII with no escape.
-    std::optional<std::string_view> string()
+
+    // A string that Qt's reader takes: its escapes known, its bytes well-formed UTF-8.
+    std::optional<StringToken> string()
     {
         if (!take('"'))
             return std::nullopt;
-        const std::size_t start = m_pos;
+        StringToken token;
+        token.begin = m_pos;
         while (m_pos < m_line.size()) {
-            const char c = m_line[m_pos];
+            const auto c = static_cast<unsigned char>(m_line[m_pos]);
             if (c == '"') {
-                const std::string_view text = m_line.substr(start, m_pos - start);
-                ++m_pos;
-                return text;
+                token.end = m_pos++;
+                return token;
             }
-            if (c < 0x20 || c > 0x7E || c == '\\')
-                return std::nullopt;
+            if (c == '\\') {
+                token.escaped = true;
+                if (!escape())
+                    return std::nullopt;
+                continue;
+            }
+            if (c >= 0x80) {
+                const int length = utf8Sequence(m_line, m_pos);
+                if (length < 0)
+                    return std::nullopt;
+                m_pos += static_cast<std::size_t>(length);
+                continue;
+            }
             ++m_pos;
         }
         return std::nullopt;
@@ -87,9 +185,44 @@ public:
 private:
     static bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+    // An escape at m_pos (the backslash) that decodeString knows; moves past it.
+    bool escape()
+    {
+        if (m_pos + 1 >= m_line.size())
+            return false;
+        const char kind = m_line[m_pos + 1];
+        if (kind != 'u') {
+            if (std::string_view("\"\\/bfnrt").find(kind) == std::string_view::npos)
+                return false;
+            m_pos += 2;
+            return true;
+        }
+        if (m_pos + 6 > m_line.size())
+            return false;
+        for (std::size_t k = 2; k < 6; ++k)
+            if (hexDigit(m_line[m_pos + k]) < 0)
+                return false;
+        m_pos += 6;
+        return true;
+    }
+
     std::string_view m_line;
     std::size_t m_pos = 0;
 };
+
+// A short string's decoded text, for keys and the page's name; nullopt where it is too long to
+// be any of them.
+std::optional<std::string_view> shortText(std::span<char> line, const StringToken &token,
+                                          std::array<char, 32> &buffer)
+{
+    const std::string_view raw(line.data() + token.begin, token.end - token.begin);
+    if (!token.escaped)
+        return raw;
+    if (raw.size() > buffer.size())
+        return std::nullopt;
+    return std::string_view(
+        buffer.data(), static_cast<std::size_t>(decodeString(raw, buffer.data()) - buffer.data()));
+}
 
 // "page", then every input key of either page: R, C, N, L.
 constexpr std::array<std::string_view, 5> kOrdinaryKeys{
@@ -97,7 +230,7 @@ constexpr std::array<std::string_view, 5> kOrdinaryKeys{
     bus::kCountPage.inputs[2].key};
 
 // Where each input of a page stands among kOrdinaryKeys.
-constexpr std::array<std::size_t, 3> ordinarySlots(const bus::PageDescription &page)
+constexpr std::array<std::size_t, 3> ordinaryPositions(const bus::PageDescription &page)
 {
     std::array<std::size_t, 3> positions{};
     for (std::size_t i = 0; i < positions.size(); ++i)
@@ -105,15 +238,15 @@ constexpr std::array<std::size_t, 3> ordinarySlots(const bus::PageDescription &p
             ++positions[i];
     return positions;
 }
-constexpr auto kLengthSlots = ordinarySlots(bus::kLengthPage);
-constexpr auto kCountSlots = ordinarySlots(bus::kCountPage);
+constexpr auto kLengthPositions = ordinaryPositions(bus::kLengthPage);
+constexpr auto kCountPositions = ordinaryPositions(bus::kCountPage);
 
 } // namespace
 
-std::optional<Request> parseOrdinaryRequest(std::string_view line)
+std::optional<Request> parseOrdinaryRequest(std::span<char> line)
 {
-    std::array<std::optional<std::string_view>, kOrdinaryKeys.size()> values;
-    std::size_t given = 0;
+    // Of a key given twice the last value counts, as for Qt's reader.
+    std::array<std::optional<StringToken>, kOrdinaryKeys.size()> values;
 
     OrdinaryReader in(line);
     if (!in.take('{'))
@@ -127,35 +260,51 @@ std::optional<Request> parseOrdinaryRequest(std::string_view line)
         const auto value = in.string();
         if (!value)
             return std::nullopt;
+        std::array<char, 32> buffer;
+        const auto name = shortText(line, *key, buffer);
         std::size_t slot = 0;
-        while (slot < kOrdinaryKeys.size() && kOrdinaryKeys[slot] != *key)
+        while (name && slot < kOrdinaryKeys.size() && kOrdinaryKeys[slot] != *name)
             ++slot;
-        if (slot == kOrdinaryKeys.size() || values[slot])
+        if (!name || slot == kOrdinaryKeys.size())
             return std::nullopt;
         values[slot] = *value;
-        ++given;
     } while (in.take(','));
-    if (!in.take('}') || !in.atEnd())
+    if (!in.take('}') || !in.atEnd() || !values[0])
         return std::nullopt;
 
-    const bus::PageDescription *page = values[0] ? bus::findPage(*values[0]) : nullptr;
+    std::array<char, 32> buffer;
+    const auto pageName = shortText(line, *values[0], buffer);
+    const bus::PageDescription *page = pageName ? bus::findPage(*pageName) : nullptr;
     if (page == nullptr)
         return std::nullopt;
     // Exactly the page's three inputs beside "page", in the order the computation reads them.
-    const auto &positions = page == &bus::kLengthPage ? kLengthSlots : kCountSlots;
+    const auto &positions = page == &bus::kLengthPage ? kLengthPositions : kCountPositions;
+    std::size_t given = 0;
+    for (const auto &value : values)
+        given += value ? 1 : 0;
     if (given != 4 || !values[positions[0]] || !values[positions[1]] || !values[positions[2]])
         return std::nullopt;
-    return Request{page, std::string(*values[positions[0]]), std::string(*values[positions[1]]),
-                   std::string(*values[positions[2]])};
+    Request request{page, {}};
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const StringToken &token = *values[positions[i]];
+        char *const start = line.data() + token.begin;
+        const std::string_view raw(start, token.end - token.begin);
+        request.texts[i] =
+            token.escaped ? std::string_view(
+                                start, static_cast<std::size_t>(decodeString(raw, start) - start))
+                          : raw;
+    }
+    return request;
 }
 
-ParsedLine parseRequestLineWithQt(std::string_view line)
+ParsedLine parseRequestLineWithQt(std::string_view line, RequestStorage &storage)
 {
     if (line.empty())
         return invalid("empty line");
     QJsonParseError error;
+    // The document reads the line where it stands: no copy of a long line.
     const QJsonDocument document = QJsonDocument::fromJson(
-        QByteArray(line.data(), static_cast<qsizetype>(line.size())), &error);
+        QByteArray::fromRawData(line.data(), static_cast<qsizetype>(line.size())), &error);
     if (error.error != QJsonParseError::NoError) {
         return invalid("not valid JSON: " + error.errorString().toStdString() + " at offset " +
                        std::to_string(error.offset));
@@ -179,24 +328,24 @@ ParsedLine parseRequestLineWithQt(std::string_view line)
             return invalid("unexpected key " + quotedKey(key));
     }
 
-    std::array<std::string, 3> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string_view key = page->inputs[i].key;
-        const QJsonValue value = object.value(QLatin1StringView(key));
+    for (const bus::InputField &input : page->inputs) {
+        const QJsonValue value = object.value(QLatin1StringView(input.key));
         if (value.isUndefined())
-            return invalid(quotedKey(key) + " is missing");
+            return invalid(quotedKey(input.key) + " is missing");
         if (!value.isString())
-            return invalid(quotedKey(key) + " is not a string");
-        texts[i] = value.toString().toStdString();
+            return invalid(quotedKey(input.key) + " is not a string");
     }
-    return {Request{page, std::move(texts[0]), std::move(texts[1]), std::move(texts[2])}, {}};
+    // Only a request has its texts converted: a long text of a line that is none never is.
+    for (std::size_t i = 0; i < storage.size(); ++i)
+        storage[i] = object.value(QLatin1StringView(page->inputs[i].key)).toString().toStdString();
+    return {Request{page, {storage[0], storage[1], storage[2]}}, {}};
 }
 
-ParsedLine parseRequestLine(std::string_view line)
+ParsedLine parseRequestLine(std::span<char> line, RequestStorage &storage)
 {
     if (auto request = parseOrdinaryRequest(line))
         return {std::move(request), {}};
-    return parseRequestLineWithQt(line);
+    return parseRequestLineWithQt(std::string_view(line.data(), line.size()), storage);
 }
 
 } // namespace cli

@@ -4,8 +4,14 @@
 // A request is a JSON object with exactly the key "page" (a page's name: "length" or "count")
 // and the page's three input keys (bus/pages.h), every value a string. Anything else is not a
 // request, and gets a reason.
+//
+// A line may be very long. The fast reader copies nothing: its texts are views into the line,
+// decoded in place where they hold escapes; only lines it leaves to Qt's reader are parsed
+// into a document, and without a copy of the line.
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,12 +21,12 @@ namespace cli {
 
 struct Request {
     const bus::PageDescription *page;
-    std::string resistance;  // "R"
-    std::string capacitance; // "C"
-    std::string third;       // "N" on the length page, "L" on the count page
+    // R, C, and N on the length page or L on the count page: views into the line or into the
+    // reader's storage, valid while those are.
+    std::array<std::string_view, 3> texts;
 
-    bus::Inputs inputs() const { return {resistance, capacitance, third}; }
-    bool operator==(const Request &) const = default;
+    bus::Inputs inputs() const { return {texts[0], texts[1], texts[2]}; }
+    bool operator==(const Request &) const = default; // the same page and the same texts
 };
 
 // A line read: the request, or why the line holds none.
@@ -31,23 +37,30 @@ struct ParsedLine {
     bool operator==(const ParsedLine &) const = default;
 };
 
-// Reads a line: the fast reader first, Qt's JSON parser for anything it leaves.
-ParsedLine parseRequestLine(std::string_view line);
+// Where Qt's reader keeps the texts it decodes, from one line to the next.
+using RequestStorage = std::array<std::string, 3>;
 
-// The fast reader for the ordinary form: one flat object of printable-ASCII strings without
-// escapes, JSON whitespace between tokens, keys in any order, forming a valid request. Returns
-// nullopt for anything else (including every line that is not a request), leaving it to
-// parseRequestLineWithQt; where it gives a request, that is the one the Qt reader gives.
+// Reads a line: the fast reader first, Qt's JSON parser for anything it leaves. The line's
+// bytes may change (escapes decoded in place).
+ParsedLine parseRequestLine(std::span<char> line, RequestStorage &storage);
+
+// The fast reader: one flat object of strings (well-formed UTF-8, any escape), JSON whitespace
+// between tokens, keys in any order, forming a valid request; of a key given twice the last
+// value counts, and a surrogate escape that is no half of a pair becomes '?', as with Qt's
+// reader. Returns nullopt for anything else (including every line that is not a request),
+// leaving the line untouched for parseRequestLineWithQt; where it gives a request, that is the
+// one the Qt reader gives, and the strings that held escapes are decoded in place, in the line.
 //   parseOrdinaryRequest(R"({"page":"count","L":"2","R":"75","C":"50"})")
 //     -> {&bus::kCountPage, "75", "50", "2"}
-//   parseOrdinaryRequest(R"({"page":"count","R":"7\u0035","C":"50","L":"2"})") -> nullopt
-//     (an escape: left to the Qt reader)
-std::optional<Request> parseOrdinaryRequest(std::string_view line);
+//   parseOrdinaryRequest(R"({"page":"count","R":"7\u0035","C":"50","L":"2"})")
+//     -> {&bus::kCountPage, "75", "50", "2"}
+//   parseOrdinaryRequest(R"({"page":"count","R":"75","C":"50"})") -> nullopt (no L)
+std::optional<Request> parseOrdinaryRequest(std::span<char> line);
 
 // The complete reader, on QJsonDocument: any line, with the reason where it is no request
 // (not JSON, not an object, "page" missing or unknown, a key missing, unexpected or not a
-// string). Values are decoded to UTF-8; a lone surrogate escape becomes "?" as Qt decodes it,
-// and of a duplicated key the last value counts.
-ParsedLine parseRequestLineWithQt(std::string_view line);
+// string). Values are decoded to UTF-8 into storage; a lone surrogate escape becomes "?" as Qt
+// decodes it, and of a duplicated key the last value counts.
+ParsedLine parseRequestLineWithQt(std::string_view line, RequestStorage &storage);
 
 } // namespace cli

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFile>
-#include <QFileInfo>
+#include <QIODevice>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -299,18 +298,12 @@ void paintChart(QPainter &painter, const QRectF &frame, const ChartData &data)
     painter.restore();
 }
 
-bool writeChart(const ChartData &data, const QString &fileName, QString *error)
+bool writeChart(const ChartData &data, ImageFormat format, QIODevice &device)
 {
     const QRectF frame(0, 0, kChartWidth, kChartHeight);
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("svg")) {
-        QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            *error = file.errorString();
-            return false;
-        }
+    if (format == ImageFormat::Svg) {
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&device);
         svg.setSize(QSize(kChartWidth, kChartHeight));
         svg.setViewBox(frame);
         svg.setResolution(96);
@@ -319,21 +312,13 @@ bool writeChart(const ChartData &data, const QString &fileName, QString *error)
         paintChart(painter, frame, data);
         return painter.end();
     }
-    if (suffix == QLatin1String("png")) {
-        QImage image(kChartWidth, kChartHeight, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            paintChart(painter, frame, data);
-        }
-        if (!image.save(fileName, "PNG")) {
-            *error = QStringLiteral("cannot write %1").arg(fileName);
-            return false;
-        }
-        return true;
+    QImage image(kChartWidth, kChartHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paintChart(painter, frame, data);
     }
-    *error = QStringLiteral("the output must end in .svg or .png");
-    return false;
+    return image.save(&device, "PNG");
 }
 
 } // namespace plan

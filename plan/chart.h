@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QRectF>
 
+class QIODevice;
 class QPainter;
 
 namespace plan {
@@ -64,8 +65,9 @@ void paintChart(QPainter &painter, const QRectF &frame, const ChartData &data);
 inline constexpr int kChartWidth = 900;
 inline constexpr int kChartHeight = 580;
 
-// Writes the chart as SVG or PNG, chosen by the file's suffix. False (with a reason) on
-// failure to write.
-bool writeChart(const ChartData &data, const QString &fileName, QString *error);
+enum class ImageFormat { Svg, Png };
+
+// Writes the chart as SVG or PNG to device. False where the image could not be made.
+bool writeChart(const ChartData &data, ImageFormat format, QIODevice &device);
 
 } // namespace plan

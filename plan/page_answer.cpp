@@ -9,6 +9,7 @@ void PageAnswer::run(const bus::PageDescription &page, const bus::Inputs &inputs
     m_page = &page;
     m_texts.clear();
     m_written = 0;
+    m_outcome = {}; // a long message of the last run goes before this run makes its own
     m_outcome = bus::runPage(page, inputs, separator, *this);
 }
 

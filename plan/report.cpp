@@ -179,7 +179,7 @@ QString rulesText()
 
 } // namespace
 
-bool writeReport(const ReportRequest &request, const QString &fileName, QString *error)
+bool writeReport(const ReportRequest &request, QIODevice &device)
 {
     const char sep = request.separator;
     const PageAnswer lengthPage = answerPage(
@@ -188,17 +188,15 @@ bool writeReport(const ReportRequest &request, const QString &fileName, QString 
         answerPage(bus::kCountPage, {request.resistance, request.capacitance, request.length}, sep);
     const auto meterCount = bus::tryStrToInt(request.meters);
 
-    QPdfWriter pdf(fileName);
+    QPdfWriter pdf(&device);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setResolution(72);
     pdf.setTitle(QStringLiteral("M-Bus Segmentbericht"));
     pdf.setCreator(QStringLiteral("mbuscalc"));
     QPainter painter;
-    if (!painter.begin(&pdf)) {
-        *error = QStringLiteral("cannot write %1").arg(fileName);
+    if (!painter.begin(&pdf))
         return false;
-    }
 
     Writer out(painter);
     out.line(QString(), 0);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include <QString>
+class QIODevice;
 
 namespace plan {
 
@@ -16,8 +16,8 @@ struct ReportRequest {
     char separator = '.';
 };
 
-// Writes the report to fileName (A4, one page). False with a reason when the file cannot be
-// written. Failed computations are printed with their message, never left out.
-bool writeReport(const ReportRequest &request, const QString &fileName, QString *error);
+// Writes the report (A4, one page) as PDF to device. False where the PDF could not be made.
+// Failed computations are printed with their message, never left out.
+bool writeReport(const ReportRequest &request, QIODevice &device);
 
 } // namespace plan

@@ -142,10 +142,12 @@ TEST(HeaderExamples, CommandLine)
     EXPECT_EQ(std::get<std::string>(cli::Arguments::parse(dash, {})),
               "unknown option '-5' (a text that starts with '-' goes after '--')");
 
-    const auto request = cli::parseOrdinaryRequest(R"({"page":"count","L":"2","R":"75","C":"50"})");
-    EXPECT_EQ(request, (cli::Request{&bus::kCountPage, "75", "50", "2"}));
-    EXPECT_EQ(cli::parseOrdinaryRequest(R"({"page":"count","R":"7\u0035","C":"50","L":"2"})"),
-              std::nullopt);
+    std::string line = R"({"page":"count","L":"2","R":"75","C":"50"})";
+    EXPECT_EQ(cli::parseOrdinaryRequest(line), (cli::Request{&bus::kCountPage, {"75", "50", "2"}}));
+    line = R"({"page":"count","R":"7\u0035","C":"50","L":"2"})";
+    EXPECT_EQ(cli::parseOrdinaryRequest(line), (cli::Request{&bus::kCountPage, {"75", "50", "2"}}));
+    line = R"({"page":"count","R":"75","C":"50"})";
+    EXPECT_EQ(cli::parseOrdinaryRequest(line), std::nullopt);
 
     EXPECT_EQ(cli::answerBatchLine(R"({"page":"length","R":"75","C":"0","N":"50"})", ','),
               R"({"max_length_km":"2,844","status":"error","message":"Division par zéro en )"

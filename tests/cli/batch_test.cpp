@@ -166,12 +166,31 @@ TEST(RequestReaders, FastReaderAgreesWithQt)
         {"empty texts", R"({"page":"length","R":"","C":"","N":""})", true},
         {"every printable character",
          R"({"page":"length","R":")" + printable + R"(","C":"50","N":"50"})", true},
-        {"an escape", R"({"page":"length","R":"7\u0035","C":"50","N":"50"})", false},
-        {"an escaped slash", R"({"page":"length","R":"7\/5","C":"50","N":"50"})", false},
-        {"non-ASCII", R"({"page":"length","R":"ä","C":"50","N":"50"})", false},
+        {"an escape", R"({"page":"length","R":"7\u0035","C":"50","N":"50"})", true},
+        {"an escaped slash", R"({"page":"length","R":"7\/5","C":"50","N":"50"})", true},
+        {"every simple escape", R"({"page":"length","R":"\"\\\/\b\f\n\r\t","C":"50","N":"50"})",
+         true},
+        {"escapes of one to four bytes",
+         R"({"page":"length","R":"\u0000\u00e4\u20ac\ud83d\ude00\uD83D\uDE00","C":"5","N":"5"})",
+         true},
+        {"non-ASCII", R"({"page":"length","R":"ä€😀","C":"50","N":"50"})", true},
+        {"a lone high surrogate", R"({"page":"length","R":"\ud800x","C":"50","N":"50"})", true},
+        {"a lone low surrogate", R"({"page":"length","R":"\udc00","C":"50","N":"50"})", true},
+        {"surrogates out of pairs",
+         R"({"page":"length","R":"\ud800\ud800\udc00\ud800\u0041\ud800ä","C":"50","N":"50"})",
+         true},
+        {"an escaped noncharacter", R"({"page":"length","R":"\uffff","C":"50","N":"50"})", true},
+        {"a noncharacter in UTF-8",
+         "{\"page\":\"length\",\"R\":\"\xef\xb7\x90\",\"C\":\"5\",\"N\":\"5\"}", true},
+        {"an unknown escape", R"({"page":"length","R":"\x41","C":"50","N":"50"})", false},
+        {"a short escape", R"({"page":"length","R":"\u12","C":"50","N":"50"})", false},
+        {"an escaped key and page", R"({"page":"\u006cength","\u0052":"75","C":"50","N":"50"})",
+         true},
+        {"bytes that are no UTF-8",
+         "{\"page\":\"length\",\"R\":\"\xc0\xb5\",\"C\":\"5\",\"N\":\"5\"}", false},
         {"a raw control character", "{\"page\":\"length\",\"R\":\"\t\",\"C\":\"50\",\"N\":\"50\"}",
-         false},
-        {"a duplicated key", R"({"page":"length","R":"1","R":"75","C":"50","N":"50"})", false},
+         true},
+        {"a duplicated key", R"({"page":"length","R":"1","R":"75","C":"50","N":"50"})", true},
         {"an unknown key", R"({"page":"length","R":"75","C":"50","N":"50","x":"1"})", false},
         {"both N and L", R"({"page":"length","R":"75","C":"50","N":"50","L":"2"})", false},
         {"the other page's key", R"({"page":"length","R":"75","C":"50","L":"2"})", false},
@@ -189,13 +208,19 @@ TEST(RequestReaders, FastReaderAgreesWithQt)
     };
     for (const ReaderCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto fast = cli::parseOrdinaryRequest(c.line);
-        const cli::ParsedLine qt = cli::parseRequestLineWithQt(c.line);
+        cli::RequestStorage qtStorage;
+        const cli::ParsedLine qt = cli::parseRequestLineWithQt(c.line, qtStorage);
+        std::string fastLine = c.line;
+        const auto fast = cli::parseOrdinaryRequest(fastLine);
         EXPECT_EQ(fast.has_value(), c.ordinary);
         if (fast) {
             EXPECT_EQ(fast, qt.request);
+        } else {
+            EXPECT_EQ(fastLine, c.line); // left as it was for Qt's reader
         }
-        EXPECT_EQ(cli::parseRequestLine(c.line), qt);
+        std::string line = c.line;
+        cli::RequestStorage storage;
+        EXPECT_EQ(cli::parseRequestLine(line, storage), qt);
     }
 }
 

@@ -304,7 +304,7 @@ TEST(Mbuscalc, PlanCommands)
         {"chart into a missing folder",
          {"chart", "75", "50", "--output", "/nonexistent/folder/x.svg"},
          "",
-         "mbuscalc: No such file or directory\n",
+         "mbuscalc: cannot write /nonexistent/folder/x.svg: No such file or directory\n",
          1},
         {"report into another format",
          {"report", "75", "50", "50", "2", "--output", "x.svg"},

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,9 +66,41 @@ std::vector<char *> pointers(std::vector<std::string> &texts)
 
 } // namespace
 
+// Sets a limit and a signal's disposition for as long as it lives; the program started
+// meanwhile inherits both.
+class InheritedLimits {
+public:
+    explicit InheritedLimits(long long fileSizeLimit)
+    {
+        if (fileSizeLimit < 0)
+            return;
+        m_active = true;
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        m_savedSignal = ::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~InheritedLimits()
+    {
+        if (!m_active)
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        ::signal(SIGXFSZ, m_savedSignal);
+    }
+    InheritedLimits(const InheritedLimits &) = delete;
+    InheritedLimits &operator=(const InheritedLimits &) = delete;
+
+private:
+    bool m_active = false;
+    rlimit m_saved{};
+    sighandler_t m_savedSignal = SIG_DFL;
+};
+
 ProcessResult runProcess(const std::string &program, const std::vector<std::string> &arguments,
-                         const std::string &input, const std::vector<std::string> &environment)
+                         const ProcessOptions &options)
 {
+    const std::string &input = options.input;
     // A reader that stops early must not kill the test with SIGPIPE.
     ::signal(SIGPIPE, SIG_IGN);
     Pipe in;
@@ -76,17 +109,26 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
+    if (options.outputFile.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
 
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> envp = mergedEnvironment(environment);
+    std::vector<std::string> envp = mergedEnvironment(options.environment);
     std::vector<char *> argvPointers = pointers(argv);
     std::vector<char *> envpPointers = pointers(envp);
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
-                                      envpPointers.data());
+    int spawned = 0;
+    {
+        const InheritedLimits limits(options.fileSizeLimit);
+        spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
+                                envpPointers.data());
+    }
     posix_spawn_file_actions_destroy(&actions);
     closeFd(in.read);
     closeFd(out.write);

@@ -14,9 +14,26 @@ struct ProcessResult {
     int exitStatus = -1; // -1 when the program did not exit normally
 };
 
-// environment holds "NAME=value" entries that replace or add to the test's own environment.
+struct ProcessOptions {
+    std::string input;
+    // "NAME=value" entries that replace or add to the test's own environment.
+    std::vector<std::string> environment;
+    // A file that takes the program's standard output instead of the test ("/dev/full").
+    std::string outputFile;
+    // The most bytes the program may write into one file (RLIMIT_FSIZE, as `ulimit -f` or a
+    // full quota would), with SIGXFSZ ignored so that the write fails instead; -1 for none.
+    long long fileSizeLimit = -1;
+};
+
 ProcessResult runProcess(const std::string &program, const std::vector<std::string> &arguments,
-                         const std::string &input = {},
-                         const std::vector<std::string> &environment = {});
+                         const ProcessOptions &options);
+
+inline ProcessResult runProcess(const std::string &program,
+                                const std::vector<std::string> &arguments,
+                                const std::string &input = {},
+                                const std::vector<std::string> &environment = {})
+{
+    return runProcess(program, arguments, ProcessOptions{input, environment, {}, -1});
+}
 
 } // namespace testing_support

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <map>
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -29,6 +29,15 @@ double coreValue(int meters, bus::Field field)
     }
     ADD_FAILURE() << "field not written";
     return 0;
+}
+
+// The chart as the bytes of an image.
+QByteArray drawn(const plan::ChartData &data, plan::ImageFormat format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(plan::writeChart(data, format, buffer));
+    return buffer.data();
 }
 
 // The points of every polyline, by the stroke colour of its group.
@@ -61,13 +70,7 @@ std::map<QString, QList<QPointF>> polylinesByStroke(const QByteArray &svg)
 TEST(Chart, SvgCurvesMapBackToTheCore)
 {
     const plan::ChartData data = plan::chartData("75", "50", ',', 250, 50);
-    QTemporaryDir dir;
-    const QString file = dir.filePath("chart.svg");
-    QString error;
-    ASSERT_TRUE(plan::writeChart(data, file, &error)) << error.toStdString();
-    QFile in(file);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    const auto lines = polylinesByStroke(in.readAll());
+    const auto lines = polylinesByStroke(drawn(data, plan::ImageFormat::Svg));
     const plan::ChartLayout layout =
         plan::layoutChart(QRectF(0, 0, plan::kChartWidth, plan::kChartHeight), data);
 
@@ -111,11 +114,8 @@ TEST(Chart, NegativeLengthsAreLeftOut)
 
 TEST(Chart, PngIsDrawn)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("chart.png");
-    QString error;
-    ASSERT_TRUE(plan::writeChart(plan::chartData("75", "50", ',', 250, 50), file, &error));
-    const QImage image(file);
+    const QImage image = QImage::fromData(
+        drawn(plan::chartData("75", "50", ',', 250, 50), plan::ImageFormat::Png), "PNG");
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(plan::kChartWidth, plan::kChartHeight));
     // The supply curve's colour appears somewhere.
@@ -124,14 +124,6 @@ TEST(Chart, PngIsDrawn)
         for (int x = 0; x < image.width() && !supplyDrawn; ++x)
             supplyDrawn = image.pixelColor(x, y) == QColor(0xb0, 0x20, 0x20);
     EXPECT_TRUE(supplyDrawn);
-}
-
-TEST(Chart, RefusesOtherFormats)
-{
-    QString error;
-    EXPECT_FALSE(
-        plan::writeChart(plan::chartData("75", "50", ',', 10, std::nullopt), "chart.gif", &error));
-    EXPECT_FALSE(error.isEmpty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "plan/report.h"
+#include "plan/write_file.h"
 
 namespace {
 
@@ -28,8 +29,10 @@ Report writeAndRead(const plan::ReportRequest &request)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("report.pdf");
-    QString error;
-    EXPECT_TRUE(plan::writeReport(request, file, &error)) << error.toStdString();
+    EXPECT_EQ(
+        plan::writeFile(file.toStdString(),
+                        [&](QIODevice &device) { return plan::writeReport(request, device); }),
+        0);
     return {run("pdfinfo", {file}), run("pdftotext", {"-layout", file, "-"})};
 }
 
@@ -60,12 +63,6 @@ TEST(Report, FailuresArePrinted)
     EXPECT_TRUE(report.text.contains("2,844 km")); // written before the failure
     EXPECT_TRUE(report.text.contains("Division par zéro en virgule flottante."));
     EXPECT_TRUE(report.text.contains("Manque paramètres"));
-}
-
-TEST(Report, UnwritableFileFails)
-{
-    QString error;
-    EXPECT_FALSE(plan::writeReport({"75", "50", "50", "2", ','}, "/nonexistent/dir/r.pdf", &error));
 }
 
 } // namespace

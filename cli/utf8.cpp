@@ -1,0 +1,80 @@
+#include "cli/utf8.h"
+
+namespace cli {
+
+int utf8Sequence(std::string_view text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) -> unsigned {
+        return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+    };
+    const unsigned lead = byte(0);
+    int length = 0;
+    // The range of the second byte depends on the lead byte (no overlongs, no surrogates,
+    // nothing above U+10FFFF); later bytes are 0x80..0xBF.
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return -1;
+    }
+    for (int k = 1; k < length; ++k) {
+        const unsigned b = byte(static_cast<std::size_t>(k));
+        const bool ok = k == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
+        if (!ok)
+            return -k;
+    }
+    return length;
+}
+
+char32_t codePointAt(std::string_view text, std::size_t i, int length)
+{
+    const auto byte = [&](int k) {
+        return char32_t(static_cast<unsigned char>(text[i + std::size_t(k)]));
+    };
+    char32_t value = byte(0) & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
+    for (int k = 1; k < length; ++k)
+        value = (value << 6) | (byte(k) & 0x3Fu);
+    return value;
+}
+
+char *writeUtf8(char *out, char32_t codePoint)
+{
+    const auto put = [&](char32_t bits) { *out++ = static_cast<char>(bits); };
+    if (codePoint < 0x80) {
+        put(codePoint);
+    } else if (codePoint < 0x800) {
+        put(0xC0 | (codePoint >> 6));
+        put(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        put(0xE0 | (codePoint >> 12));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    } else {
+        put(0xF0 | (codePoint >> 18));
+        put(0x80 | ((codePoint >> 12) & 0x3F));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
+void appendUtf8(std::string &out, char32_t codePoint)
+{
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(writeUtf8(bytes, codePoint) - bytes));
+}
+
+} // namespace cli
