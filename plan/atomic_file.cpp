@@ -88,8 +88,8 @@ AtomicFile::AtomicFile(std::string path) : m_path(std::move(path)), m_target(m_p
     // Beside the target, so that the rename replaces it in one step on its file system.
     const std::size_t slash = m_target.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::string pattern = m_target.substr(0, nameStart) + '.' + m_target.substr(nameStart) +
-                          ".XXXXXX";
+    std::string pattern =
+        m_target.substr(0, nameStart) + '.' + m_target.substr(nameStart) + ".XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         m_error = errno;

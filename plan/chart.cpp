@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QIODevice>
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
