@@ -19,6 +19,7 @@
 #include "cli/fields.h"
 #include "cli/plan_commands.h"
 #include "cli/sweep.h"
+#include "generated/version.h"
 #include "platform/decimal_separator.h"
 
 namespace cli {
@@ -62,6 +63,7 @@ constexpr std::string_view kHelp =
     "  --output FILE          chart and report: the file to write\n"
     "  --                     end of options: the texts that follow may start with '-'\n"
     "  -h, --help             show this help\n"
+    "  --version              show the name and version, as the first argument\n"
     "\n"
     "Exit status: 0 done, 1 a failure or missing input, 2 bad usage.\n";
 
@@ -149,6 +151,12 @@ int compute(Page page, const bus::Inputs &inputs, char separator, bool json)
 
 int run(int argc, char **argv)
 {
+    // As the first argument, --version answers alone, whatever follows it.
+    if (argc >= 2 && std::string_view(argv[1]) == "--version") {
+        print(stdout, "mbuscalc " + std::string(mbusplan::kVersion) + '\n');
+        return kExitDone;
+    }
+
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << fromBytes(argv[i]);
