@@ -8,6 +8,7 @@
 #include "cli/command.h"
 #include "cli/exit_status.h"
 #include "cli/standard_output.h"
+#include "generated/version.h"
 #include "platform/decimal_separator.h"
 
 namespace cli {
@@ -53,7 +54,8 @@ int printHelp()
     text += "R is the cable's resistance in Ohm/km, C its capacitance in nF/km. Each text is read\n"
             "exactly as a field of the window holds it; the decimal separator is the locale's\n"
             "(LC_ALL, LC_NUMERIC, LANG) unless --decimal-separator names one.\n"
-            "'mbuscalc COMMAND --help' tells more of each command.\n"
+            "'mbuscalc COMMAND --help' tells more of each command; 'mbuscalc --version' names\n"
+            "the version.\n"
             "\n"
             "Exit status: 0 done, 1 a failure, a missing input or output that failed, 2 bad "
             "usage.\n";
@@ -125,6 +127,10 @@ int run(int argc, char **argv)
     const std::string &name = words.front();
     if (name == "-h" || name == "--help")
         return printHelp();
+    if (name == "--version") {
+        standardOutput().write("mbuscalc " + std::string(mbusplan::kVersion) + '\n');
+        return finishOutput(kExitDone);
+    }
 
     const Command *command = nullptr;
     for (const Command *candidate : commands())

@@ -31,7 +31,7 @@ check bus 'bus' no
 check plan 'bus|plan' yes
 check platform 'bus|platform' yes
 check ui 'bus|platform|ui' yes
-check cli 'bus|plan|cli|platform/decimal_separator\.h' yes
+check cli 'bus|plan|cli|platform/decimal_separator\.h|generated/version\.h' yes
 check app 'platform|ui|app' yes
 [ "$status" -eq 0 ] && echo PASS
 exit $status

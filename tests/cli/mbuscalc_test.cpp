@@ -364,6 +364,20 @@ TEST(Mbuscalc, Help)
     EXPECT_EQ(runProcess(kProgram, {"report", "-h"}).out.rfind("Usage: mbuscalc report ", 0), 0u);
 }
 
+// The version comes from the project's CMake version; as the first argument --version wins over
+// whatever follows, and elsewhere it is no option of a command.
+TEST(Mbuscalc, Version)
+{
+    const ProcessCase runs[] = {
+        {"alone", {"--version"}, "mbuscalc " MBUS_VERSION "\n", "", 0},
+        {"before a command", {"--version", "length", "75"}, "mbuscalc " MBUS_VERSION "\n", "", 0},
+    };
+    expectRuns(runs);
+    const auto late = runProcess(kProgram, {"length", "--version", "75", "50", "50"});
+    EXPECT_EQ(late.out, "");
+    EXPECT_EQ(late.exitStatus, 2);
+}
+
 TEST(Mbuscalc, BatchAnswersEveryLineInOrder)
 {
     const std::string input = "{\"page\":\"length\",\"R\":\"75\",\"C\":\"0\",\"N\":\"50\"}\n"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `cmake --install` puts the program, its desktop entry and its icons where a desktop's menu
-# finds them. Usage: install_test.sh BUILD_DIR
+# `cmake --install` puts exactly what a desktop and a shell expect in place: both programs
+# without a RUNPATH, the desktop entry, the icons at every size, the software catalogue's
+# entry, the manual pages and mbuscalc's bash completion. Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -11,15 +12,39 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-for file in bin/mbusplan share/applications/mbusplan.desktop \
-    share/icons/hicolor/32x32/apps/mbusplan.xpm share/icons/hicolor/16x16/apps/mbusplan.xpm; do
-    [ -f "$prefix/$file" ] || fail "$file not installed"
+
+sizes=(16 22 24 32 48 64 128 256)
+expected=(bin/mbuscalc bin/mbusplan
+    share/applications/mbusplan.desktop
+    share/bash-completion/completions/mbuscalc
+    share/icons/hicolor/scalable/apps/mbusplan.svg
+    share/man/man1/mbuscalc.1 share/man/man1/mbusplan.1
+    share/metainfo/org.example.mbusplan.metainfo.xml)
+for size in "${sizes[@]}"; do
+    expected+=("share/icons/hicolor/${size}x${size}/apps/mbusplan.png")
 done
-[ -x "$prefix/bin/mbusplan" ] || fail "bin/mbusplan is not executable"
+installed=$(cd "$prefix" && find . -type f -printf '%P\n' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+[ "$installed" = "$wanted" ] ||
+    fail "installed files differ from the expected ones:
+$(diff <(echo "$wanted") <(echo "$installed") || true)"
+
+for program in mbusplan mbuscalc; do
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+    ! readelf -d "$prefix/bin/$program" | grep -qE 'RUNPATH|RPATH' ||
+        fail "bin/$program has a RUNPATH: $(readelf -d "$prefix/bin/$program" | grep PATH)"
+done
+
 entry=$prefix/share/applications/mbusplan.desktop
 for line in '[Desktop Entry]' 'Type=Application' 'Exec=mbusplan' 'Icon=mbusplan'; do
     grep -qxF "$line" "$entry" || fail "the desktop entry lacks '$line'"
 done
-grep -q '^"32 32 ' "$prefix/share/icons/hicolor/32x32/apps/mbusplan.xpm" || fail "32 x 32 icon"
-grep -q '^"16 16 ' "$prefix/share/icons/hicolor/16x16/apps/mbusplan.xpm" || fail "16 x 16 icon"
+
+# Each PNG is as large as its folder says: width and height from the IHDR chunk.
+for size in "${sizes[@]}"; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/mbusplan.png
+    read -r width height < <(od -An -tu1 -j16 -N8 "$png" |
+        awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
+    [ "$width $height" = "$size $size" ] || fail "${size}x${size} icon is ${width}x${height}"
+done
 echo "PASS"

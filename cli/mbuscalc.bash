@@ -1,0 +1,72 @@
+# bash completion for mbuscalc: the commands, each command's own options, and file names after
+# --output (those that chart or report can write). Loaded by bash-completion on first use.
+
+_mbuscalc()
+{
+    local cur prev words cword split
+    _init_completion -s || return
+
+    # The command, and for sweep its page, are the first words that are neither an option nor
+    # an option's value; after "--" every word is a text.
+    local i command="" page=""
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+        --) return ;;
+        --output | --meters | --length | --meters-max | --decimal-separator) ((i++)) ;;
+        -*) ;;
+        *)
+            if [[ -z $command ]]; then
+                command=${words[i]}
+            elif [[ $command == sweep && -z $page ]]; then
+                page=${words[i]}
+            fi
+            ;;
+        esac
+    done
+
+    case $prev in
+    --output)
+        case $command in
+        chart) _filedir '@(svg|png)' ;;
+        report) _filedir pdf ;;
+        *) _filedir ;;
+        esac
+        return
+        ;;
+    --decimal-separator)
+        COMPREPLY=($(compgen -W ', .' -- "$cur"))
+        return
+        ;;
+    --meters | --length | --meters-max)
+        return
+        ;;
+    esac
+    $split && return
+
+    if [[ $cur != -* ]]; then
+        if [[ -z $command ]]; then
+            COMPREPLY=($(compgen -W 'length count batch sweep chart report' -- "$cur"))
+        elif [[ $command == sweep && -z $page ]]; then
+            COMPREPLY=($(compgen -W 'length count' -- "$cur"))
+        fi
+        # Otherwise a text, a number of the user's: nothing to offer.
+        return
+    fi
+
+    local options="--decimal-separator= --help"
+    case $command in
+    "") options+=" --version" ;;
+    length | count) options+=" --json --" ;;
+    sweep)
+        case $page in
+        length) options+=" --meters" ;;
+        count) options+=" --length" ;;
+        esac
+        ;;
+    chart) options+=" --meters-max --meters --output" ;;
+    report) options+=" --output" ;;
+    esac
+    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+} &&
+    complete -F _mbuscalc mbuscalc

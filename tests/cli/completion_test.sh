@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# mbuscalc's bash completion, driven as bash drives it: for each line up to the cursor, the
+# words offered. Usage: completion_test.sh COMPLETION_FILE
+set -uo pipefail
+completion=$(realpath "$1")
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cd "$folder"
+touch plan.svg plan.png plan.pdf notes.txt
+mkdir out
+
+source /usr/share/bash-completion/bash_completion
+source "$completion" || exit 1
+# Only a real completion may set its options; here they change nothing that is compared.
+compopt() { :; }
+
+# The words offered for a line that ends at the cursor, sorted, on one line. Words are split
+# as bash splits them, "=" standing alone.
+offered() {
+    local line=$1 spaced=${1//=/ = }
+    COMP_LINE=$line
+    COMP_POINT=${#line}
+    read -ra COMP_WORDS <<<"$spaced"
+    [[ $line == *' ' ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _mbuscalc mbuscalc "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
+}
+
+failures=0
+check() {
+    local got
+    got=$(offered "$1")
+    if [[ $got != "$2" ]]; then
+        echo "FAIL: '$1' offers '$got', expected '$2'" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+check 'mbuscalc ' 'batch chart count length report sweep'
+check 'mbuscalc s' 'sweep'
+check 'mbuscalc --' '--decimal-separator= --help --version'
+check 'mbuscalc --decimal-separator=' ', .'
+check 'mbuscalc --decimal-separator=, sweep ' 'count length'
+check 'mbuscalc --decimal-separator , sweep c' 'count'
+check 'mbuscalc sweep length 75 50 --' '--decimal-separator= --help --meters'
+check 'mbuscalc sweep count 75 50 --' '--decimal-separator= --help --length'
+check 'mbuscalc length --' '-- --decimal-separator= --help --json'
+check 'mbuscalc count --j' '--json'
+check 'mbuscalc batch --' '--decimal-separator= --help'
+check 'mbuscalc report 75 50 50 2 --' '--decimal-separator= --help --output'
+# Texts are the user's numbers, and after "--" every word is one.
+check 'mbuscalc length 75 ' ''
+check 'mbuscalc length -- -' ''
+# The value of an option is no command or page.
+check 'mbuscalc chart --meters-max 250 --o' '--output'
+check 'mbuscalc chart --meters ' ''
+check 'mbuscalc sweep length --meters 1..9 ' ''
+# After --output, the files the command can write and the folders to look in.
+check 'mbuscalc chart 75 50 --output ' 'out plan.png plan.svg'
+check 'mbuscalc report 75 50 50 2 --output=' 'out plan.pdf'
+check 'mbuscalc report --output p' 'plan.pdf'
+
+if ((failures > 0)); then
+    exit 1
+fi
+echo PASS
