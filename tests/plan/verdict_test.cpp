@@ -1,0 +1,125 @@
+// Planned segments with known verdicts: working at every rate, at 300 Bit/s only, at none; a
+// tie between the two lengths; failing computations; a negative length at a rate.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "plan/verdict.h"
+
+namespace {
+
+using plan::Limit;
+
+struct RateCase {
+    bool works;
+    Limit limit;
+    const char *longestKm;
+    const char *marginKm;
+    const char *marginMeters;
+    bool possible = true;
+};
+
+struct Case {
+    const char *name;
+    plan::Segment segment;       // typed with ','
+    std::vector<RateCase> rates; // 300, 2400, 9600 Bit/s; empty where the segment has a failure
+    int highestBaud = 0;         // 0: none
+    std::string message = {};    // the failure's, as the error box shows it
+};
+
+constexpr Limit S = Limit::Supply;
+constexpr Limit K = Limit::Capacitance;
+
+TEST(Verdict, Table)
+{
+    const Case cases[] = {
+        // Edit4 14,222, the rates' lengths 19,8 5,8 1,8; Edit19 284, the rates' meters 975 275 75.
+        {"works at every rate",
+         {"75", "50", "10", "0,5"},
+         {{true, S, "14,222", "13,722", "274"},
+          {true, K, "5,8", "5,3", "265"},
+          {true, K, "1,8", "1,3", "65"}},
+         9600},
+        {"works at 300 Bit/s only",
+         {"75", "50", "10", "10"},
+         {{true, S, "14,222", "4,222", "4"},
+          {false, K, "5,8", "-4,2", "-210"},
+          {false, K, "1,8", "-8,2", "-410"}},
+         300},
+        {"the defaults: 2400 Bit/s, the supply limiting",
+         {"75", "50", "50", "2"},
+         {{true, S, "2,844", "0,844", "21"},
+          {true, S, "2,844", "0,844", "21"},
+          {false, K, "1", "-1", "-50"}},
+         2400},
+        {"works at no rate",
+         {"75", "50", "50", "3"},
+         {{false, S, "2,844", "-0,156", "-3"},
+          {false, S, "2,844", "-0,156", "-3"},
+          {false, K, "1", "-2", "-100"}},
+         0},
+        // Edit4 is 5 for R 42,6666 and 50 meters, as is the length at 2400 Bit/s.
+        {"a tie goes to the supply",
+         {"42,6666", "50", "50", "5"},
+         {{true, S, "5", "0", "0"}, {true, S, "5", "0", "0"}, {false, K, "1", "-4", "-200"}},
+         2400},
+        // At 9600 Bit/s 150 meters alone hold more than 100 nF.
+        {"a negative length at a rate",
+         {"75", "50", "150", "0,5"},
+         {{true, S, "0,948", "0,448", "134"},
+          {true, S, "0,948", "0,448", "125"},
+          {false, K, "-1", "-1,5", "-75", false}},
+         2400},
+        {"C = 0 fails after Edit4",
+         {"75", "0", "50", "2"},
+         {},
+         0,
+         "Division par zéro en virgule flottante."},
+        {"a rejected length",
+         {"75", "50", "50", "2.0"},
+         {},
+         0,
+         "'2.0' n'est pas une valeur en virgule flottante correcte."},
+        {"a missing length", {"75", "50", "50", ""}, {}, 0, "Manque paramètres"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const plan::SegmentVerdict verdict = plan::judgeSegment(c.segment, ',');
+        EXPECT_EQ(verdict.highestRate == nullptr ? 0 : verdict.highestRate->baud, c.highestBaud);
+        if (c.rates.empty()) {
+            EXPECT_FALSE(verdict.judged());
+            EXPECT_EQ(verdict.outcome.message, c.message);
+            continue;
+        }
+        ASSERT_TRUE(verdict.judged()) << verdict.outcome.message;
+        for (std::size_t i = 0; i < c.rates.size(); ++i) {
+            SCOPED_TRACE(std::string(verdict.rates[i].rate->label));
+            const RateCase &expected = c.rates[i];
+            const plan::RateVerdict &at = verdict.rates[i];
+            EXPECT_EQ(at.works, expected.works);
+            EXPECT_EQ(at.limit, expected.limit);
+            EXPECT_EQ(at.possible, expected.possible);
+            EXPECT_EQ(at.longestKm, expected.longestKm);
+            EXPECT_EQ(at.marginKm, expected.marginKm);
+            EXPECT_EQ(at.marginMeters, expected.marginMeters);
+        }
+    }
+}
+
+TEST(Verdict, Sentences)
+{
+    const plan::SegmentVerdict defaults = plan::judgeSegment({"75", "50", "50", "2"}, ',');
+    EXPECT_EQ(plan::verdictSentence(defaults.rates[1]),
+              "2400 Bits/s: möglich, begrenzt durch die Versorgung (höchstens 2,844 km); "
+              "0,844 km Reserve, 21 Zähler Reserve.");
+    EXPECT_EQ(plan::verdictSentence(defaults.rates[2]),
+              "9600 Bits/s: nicht möglich, begrenzt durch die Kapazität (höchstens 1 km); "
+              "1 km zu lang, 50 Zähler zu viel.");
+    const plan::SegmentVerdict crowded = plan::judgeSegment({"75", "50", "150", "0,5"}, ',');
+    EXPECT_EQ(plan::verdictSentence(crowded.rates[2]),
+              "9600 Bits/s: kein Segment möglich (die Kapazität lässt keine Länge zu).");
+}
+
+} // namespace
