@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "platform/accessible_edit.h"
 #include "platform/controls.h"
 #include "platform/decimal_separator.h"
 #include "platform/exceptions.h"
@@ -45,6 +46,7 @@ TApplication::TApplication(int &argc, char **argv, IconImages icon)
         setWindowIcon(windowIcon);
     }
     registerWindowFont();
+    installAccessibleEdits();
 }
 
 TApplication::~TApplication()
