@@ -11,10 +11,12 @@ Every question to the program goes through `call`, which waits at most CALL_TIME
 a question still unanswered by then raises Hang, so a program that never answers fails the
 test at once instead of being taken for a slow one. Run it with Debian's python3, for which
 python3-pyatspi is installed. The session runs on the display of the environment (a private
-Xvfb, or a Wayland compositor); it starts no display of its own.
+Xvfb, or a Wayland compositor); it starts no display of its own. Its programs' output goes to
+logs in a temporary folder, removed at the end unless MBUS_KEEP_LOGS is set.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -111,6 +113,10 @@ class Session:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+        if os.environ.get("MBUS_KEEP_LOGS"):
+            print(f"logs kept in {self.work}", file=sys.stderr)
+        else:
+            shutil.rmtree(self.work, ignore_errors=True)
         return False
 
     def _track(self, process):
