@@ -152,20 +152,24 @@ class Session:
 
 
 def descendants(root):
-    """root and everything below it, depth first, in the order of the children."""
+    """root and everything below it, depth first, in the order of the children, each with its
+    name and role; what vanishes while it is walked (a box that closes) is left out."""
     stack = [root]
     while stack:
         node = stack.pop()
-        yield node
-        children = [node.get_child_at_index(i) for i in range(node.get_child_count())]
+        try:
+            name, role = node.get_name(), node.get_role()
+            children = [node.get_child_at_index(i) for i in range(node.get_child_count())]
+        except GLib.Error:
+            continue
+        yield node, name, role
         stack.extend(child for child in reversed(children) if child is not None)
 
 
 def find_all(root, name=None, role=None):
     """Every accessible below root (root included) with the given name and role."""
-    return [node for node in descendants(root)
-            if (name is None or node.get_name() == name)
-            and (role is None or node.get_role() == role)]
+    return [node for node, node_name, node_role in descendants(root)
+            if (name is None or node_name == name) and (role is None or node_role == role)]
 
 
 def find(root, name=None, role=None, nth=0, timeout=10.0):
