@@ -72,6 +72,14 @@ class Session:
         self._processes = []
 
     def __enter__(self):
+        try:
+            self._start_buses()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def _start_buses(self):
         for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
             os.environ.pop(name, None)
         read, write = os.pipe()
@@ -102,7 +110,6 @@ class Session:
         # Imported only now: it joins the bus that the environment names when first imported.
         import pyatspi  # noqa: F401
         Atspi.set_timeout(int(CALL_TIMEOUT * 1000), int(CALL_TIMEOUT * 1000))
-        return self
 
     def __exit__(self, *exc):
         for process in reversed(self._processes):

@@ -127,8 +127,9 @@ def check_fields(session, fixture):
         for name, editable in ((f"input {number}", True), (f"result {number}", False)):
             label = f"{name} ({len(text)} characters)"
             field = atspi.find(app, name=name, role=Atspi.Role.TEXT)
-            if atspi.text_of(field) != text or call(Atspi.Text.get_character_count, field) != len(text):
-                atspi.fail(f"{label}: the whole text reads {atspi.text_of(field)!r}")
+            count = call(Atspi.Text.get_character_count, field)
+            if atspi.text_of(field) != text or count != len(text):
+                atspi.fail(f"{label}: the whole text reads {atspi.text_of(field)!r} ({count})")
             check_pieces(field, text, label)
             check_caret_and_selection(field, text, label)
             check_editing(field, text, label, editable)

@@ -14,12 +14,9 @@ import re
 import subprocess
 import sys
 import threading
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import atspi  # noqa: E402
-
-CAPTION = "M-Bus Netzwerkberrechnung"
 
 # What each key press moves the focus to: the key, the role and name Orca logs for the new
 # focus, and the value a field holds there (None: no field, or an empty one).
@@ -180,7 +177,8 @@ def main():
         for name, said, value, why in faults:
             print(f"{name} holds {value!r}, Orca said {said}: {why}", file=sys.stderr)
         if faults:
-            atspi.fail(f"{len(faults)} of {len(checked)} fields announced without their whole value")
+            atspi.fail(f"{len(faults)} of {len(checked)} fields announced without their whole "
+                       "value")
         print(f"{len(checked)} fields announced with their whole value")
     print("PASS")
 
