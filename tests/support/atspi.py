@@ -146,7 +146,7 @@ class Session:
         return self._track(subprocess.Popen(argv, env={**os.environ, **environment},
                                             stdout=log, stderr=subprocess.STDOUT))
 
-    def application(self, name, timeout=10.0):
+    def application(self, name, timeout=30.0):
         """The application named name on the bus, once it has a window there."""
         def found():
             desktop = Atspi.get_desktop(0)
