@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "bus/exceptions.h"
+#include "platform/accessible_edit.h"
 #include "platform/controls.h"
 #include "platform/decimal_separator.h"
 #include "platform/fonts.h"
@@ -45,6 +46,7 @@ TApplication::TApplication(int &argc, char **argv, IconImages icon)
         setWindowIcon(windowIcon);
     }
     registerWindowFont();
+    installAccessibleEdits();
 }
 
 TApplication::~TApplication()

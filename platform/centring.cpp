@@ -143,6 +143,9 @@ private:
 
 void centreWhenShown(QWidget &window)
 {
+    // A Wayland compositor places every window itself; a client cannot, and does not try.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
     new Centring(window);
 }
 

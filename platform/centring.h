@@ -9,7 +9,7 @@ namespace platform {
 // the client area, since the window manager's frame is unknown before the window is on the
 // screen; once the frame is known (looked for at each paint, move and activation, and every
 // 20 ms for a second) the frame as a whole is centred, once. Later moves by the user
-// are left alone.
+// are left alone. On Wayland the compositor places windows, and this does nothing.
 void centreWhenShown(QWidget &window);
 
 } // namespace platform
