@@ -24,7 +24,7 @@ std::span<const Command *const> commands();
 
 // The commands of each group, defined beside their functions.
 extern const Command kLengthCommand, kCountCommand, kBatchCommand;
-extern const Command kSweepCommand, kChartCommand, kReportCommand;
+extern const Command kSweepCommand, kChartCommand, kReportCommand, kPlanCommand;
 
 // The option every command that reads numbers takes.
 inline constexpr OptionSpec kSeparatorOption{"decimal-separator", "C"};

@@ -82,9 +82,9 @@ bool isUsableSeparator(char c)
 
 std::span<const Command *const> commands()
 {
-    static const std::array<const Command *, 6> all{&kLengthCommand, &kCountCommand,
-                                                    &kBatchCommand,  &kSweepCommand,
-                                                    &kChartCommand,  &kReportCommand};
+    static const std::array<const Command *, 7> all{
+        &kLengthCommand, &kCountCommand,  &kBatchCommand, &kSweepCommand,
+        &kChartCommand,  &kReportCommand, &kPlanCommand};
     return all;
 }
 

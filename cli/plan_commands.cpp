@@ -1,65 +1,21 @@
 // mbuscalc sweep, chart and report: the planning outputs of plan/ from the command line. Their
 // texts reach the core as typed fields do; every number they show is a result text of it.
 
-#include <cctype>
-#include <cstring>
-#include <functional>
 #include <string>
 
-#include <QGuiApplication>
+#include <QIODevice>
 
 #include "cli/command.h"
 #include "cli/exit_status.h"
+#include "cli/files.h"
 #include "cli/standard_output.h"
 #include "plan/chart.h"
 #include "plan/report.h"
 #include "plan/sweep.h"
-#include "plan/write_file.h"
 
 namespace cli {
 
 namespace {
-
-// Painting needs a QGuiApplication, but no display: unless the user names a platform, the
-// offscreen one draws into files on any machine.
-void startGuiApplication()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The platform looks for a runtime directory that writing a file never uses; its notice
-    // would only clutter a script's error output.
-    static const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-            if (!message.startsWith(QLatin1String("QStandardPaths: ")))
-                previous(type, context, message);
-        });
-    static char name[] = "mbuscalc";
-    static char *argv[] = {name, nullptr};
-    static int argc = 1;
-    static QGuiApplication app(argc, argv);
-}
-
-// Writes the file whole with Qt's writer draw, or reports why it could not and leaves an
-// earlier file as it was.
-int writeWholeFile(const std::string &path, const std::function<bool(QIODevice &)> &draw)
-{
-    startGuiApplication();
-    if (const int error = plan::writeFile(path, draw); error != 0)
-        return failure("cannot write " + path + ": " + std::strerror(error));
-    return kExitDone;
-}
-
-// The suffix of a file name after its last '.', lowered; empty where it has none.
-std::string suffixOf(const std::string &name)
-{
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || name.find('/', dot) != std::string::npos)
-        return {};
-    std::string suffix = name.substr(dot + 1);
-    for (char &c : suffix)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return suffix;
-}
 
 // The --output option's value where its suffix is one of those given.
 const std::string *outputWithSuffix(const Arguments &arguments,
@@ -138,7 +94,7 @@ int runChart(const Arguments &arguments)
         plan::chartData(texts[0], texts[1], *separator, *metersMax, marker);
     const plan::ImageFormat format =
         suffixOf(*output) == "svg" ? plan::ImageFormat::Svg : plan::ImageFormat::Png;
-    return writeWholeFile(
+    return writeDrawnFile(
         *output, [&](QIODevice &device) { return plan::writeChart(data, format, device); });
 }
 
@@ -154,7 +110,7 @@ int runReport(const Arguments &arguments)
     if (!separator)
         return kExitUsage;
     const plan::ReportRequest request{texts[0], texts[1], texts[2], texts[3], *separator};
-    return writeWholeFile(*output,
+    return writeDrawnFile(*output,
                           [&](QIODevice &device) { return plan::writeReport(request, device); });
 }
 

@@ -11,6 +11,7 @@
 #include "bus/conversions.h"
 #include "plan/chart.h"
 #include "plan/page_answer.h"
+#include "plan/verdict.h"
 
 namespace plan {
 
@@ -40,55 +41,78 @@ QFont reportFont(double points, bool bold = false)
     return font;
 }
 
-// Writes lines top to bottom.
+// Writes lines top to bottom, in a column of the page (by default the whole width inside the
+// margins).
 class Writer {
 public:
-    explicit Writer(QPainter &painter) : m_painter(painter) {}
+    explicit Writer(QPainter &painter, double y = kMargin, double left = kMargin,
+                    double width = kPageWidth - 2 * kMargin)
+        : m_painter(painter), m_left(left), m_width(width), m_y(y)
+    {
+    }
 
     void heading(const QString &line)
     {
         m_y += 10;
-        put(line, reportFont(13, true), kMargin);
+        put(line, reportFont(13, true), 0);
         m_y += 2;
     }
     void line(const QString &line, double indent = 0, bool bold = false, QColor colour = Qt::black)
     {
-        put(line, reportFont(10, bold), kMargin + indent, colour);
+        put(line, reportFont(10, bold), indent, colour);
     }
     // Cells of one line at the given offsets from the left margin.
     void row(std::initializer_list<std::pair<double, QString>> cells, bool bold = false)
     {
-        m_painter.setFont(reportFont(10, bold));
+        m_painter.setFont(reportFont(m_rowPoints, bold));
         m_painter.setPen(Qt::black);
         m_y += QFontMetricsF(m_painter.font()).height();
         // A cell ends where the next begins, however long the typed text it quotes.
         for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
             const auto next = std::next(cell);
-            const double end = next != cells.end() ? next->first - 8 : kPageWidth - 2 * kMargin;
-            draw(cell->second, kMargin + cell->first, end - cell->first);
+            const double end = next != cells.end() ? next->first - 8 : m_width;
+            draw(cell->second, m_left + cell->first, end - cell->first);
         }
     }
     // A label and its value in two columns.
-    void row(const QString &label, const QString &value) { row({{12, label}, {180, value}}); }
-    void paragraph(const QString &text)
+    void row(const QString &label, const QString &value)
     {
-        m_painter.setFont(reportFont(9));
-        m_painter.setPen(Qt::black);
-        const QRectF box(kMargin, m_y + 4, kPageWidth - 2 * kMargin, 200);
+        row({{12, label}, {std::min(180.0, m_width * 0.58), value}});
+    }
+    // A line that wraps where it is too long for the column, indented.
+    void sentence(const QString &line, double indent, QColor colour)
+    {
+        m_painter.setFont(reportFont(10));
+        m_painter.setPen(colour);
+        const QFontMetricsF metrics(m_painter.font());
+        const QRectF box(m_left + indent, m_y + metrics.height() - metrics.ascent(),
+                         m_width - indent, 200);
+        QRectF used;
+        m_painter.drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, line, &used);
+        m_y = used.bottom() - (metrics.height() - metrics.ascent()) + metrics.descent();
+    }
+    // Wrapped lines.
+    void paragraph(const QString &text, double points = 9, QColor colour = Qt::black,
+                   bool bold = false)
+    {
+        m_painter.setFont(reportFont(points, bold));
+        m_painter.setPen(colour);
+        const QRectF box(m_left, m_y + 4, m_width, 200);
         QRectF used;
         m_painter.drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text, &used);
         m_y = used.bottom();
     }
     double y() const { return m_y; }
     void skip(double points) { m_y += points; }
+    void setRowPoints(double points) { m_rowPoints = points; }
 
 private:
-    void put(const QString &text, const QFont &font, double x, QColor colour = Qt::black)
+    void put(const QString &text, const QFont &font, double indent, QColor colour = Qt::black)
     {
         m_painter.setFont(font);
         m_painter.setPen(colour);
         m_y += QFontMetricsF(font).height();
-        draw(text, x, kPageWidth - kMargin - x);
+        draw(text, m_left + indent, m_width - indent);
     }
     void draw(const QString &text, double x, double width)
     {
@@ -97,7 +121,10 @@ private:
     }
 
     QPainter &m_painter;
-    double m_y = kMargin;
+    double m_left;
+    double m_width;
+    double m_y;
+    double m_rowPoints = 10; // the size of the rows' text
 };
 
 // The results of one page as the window shows them, or its message where it stopped.
@@ -157,6 +184,26 @@ void writeLimits(Writer &out, const ReportRequest &request, const PageAnswer &le
     }
 }
 
+// The segment's verdict: the highest rate, then one sentence a rate; or the failure that
+// leaves it without one.
+void writeVerdict(Writer &out, const SegmentVerdict &verdict)
+{
+    const QColor works(0x10, 0x70, 0x20);
+    const QColor fails(0xb0, 0x00, 0x00);
+    if (!verdict.judged()) {
+        out.line(QStringLiteral("Kein Urteil: %1").arg(text(verdict.outcome.message)), 12, true,
+                 fails);
+        return;
+    }
+    out.line(verdict.highestRate != nullptr
+                 ? QStringLiteral("Höchste Baudrate, bei der das Segment arbeitet: %1")
+                       .arg(text(verdict.highestRate->label))
+                 : QStringLiteral("Das Segment arbeitet bei keiner Baudrate."),
+             12, true, verdict.highestRate != nullptr ? works : fails);
+    for (const RateVerdict &rate : verdict.rates)
+        out.sentence(text(verdictSentence(rate)), 12, rate.works ? works : fails);
+}
+
 // The rules the results follow, worded from the core's own constants.
 QString rulesText()
 {
@@ -179,32 +226,25 @@ QString rulesText()
 
 } // namespace
 
-bool writeReport(const ReportRequest &request, QIODevice &device)
+void paintSegmentReport(QPainter &painter, const ReportRequest &request,
+                        const ReportHeading &heading)
 {
     const char sep = request.separator;
-    const PageAnswer lengthPage = answerPage(
-        bus::kLengthPage, {request.resistance, request.capacitance, request.meters}, sep);
-    const PageAnswer countPage =
-        answerPage(bus::kCountPage, {request.resistance, request.capacitance, request.length}, sep);
+    const SegmentVerdict verdict = judgeSegment(
+        {request.resistance, request.capacitance, request.meters, request.length}, sep);
+    const PageAnswer &lengthPage = verdict.lengthPage;
+    const PageAnswer &countPage = verdict.countPage;
     const auto meterCount = bus::tryStrToInt(request.meters);
-
-    QPdfWriter pdf(&device);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    pdf.setResolution(72);
-    pdf.setTitle(QStringLiteral("M-Bus Segmentbericht"));
-    pdf.setCreator(QStringLiteral("mbuscalc"));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
 
     Writer out(painter);
     out.line(QString(), 0);
     painter.setFont(reportFont(20, true));
-    painter.drawText(QPointF(kMargin, kMargin + 14), QStringLiteral("M-Bus Segmentbericht"));
+    painter.drawText(QPointF(kMargin, kMargin + 14),
+                     QFontMetricsF(painter.font())
+                         .elidedText(heading.title, Qt::ElideRight, kPageWidth - 2 * kMargin));
     out.skip(12);
-    out.line(QStringLiteral("Erstellt am %1")
-                 .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+    for (const QString &line : heading.lines)
+        out.line(line);
 
     out.heading(QStringLiteral("Eingaben"));
     const auto &[resistance, capacitance, meters] = bus::kLengthPage.inputs;
@@ -218,12 +258,24 @@ bool writeReport(const ReportRequest &request, QIODevice &device)
              {280, text(length.label)},
              {380, withUnit(request.length, length.unit)}});
 
-    out.heading(
+    out.heading(QStringLiteral("Urteil für %1 Zähler auf %2 km")
+                    .arg(text(request.meters), text(request.length)));
+    writeVerdict(out, verdict);
+
+    // Both pages side by side, each in its half of the page.
+    constexpr double kColumn = (kPageWidth - 2 * kMargin - 20) / 2;
+    Writer left(painter, out.y(), kMargin, kColumn);
+    Writer right(painter, out.y(), kMargin + kColumn + 20, kColumn);
+    // Smaller rows, so that the longest label and a 15-digit value fit half the page.
+    left.setRowPoints(9);
+    right.setRowPoints(9);
+    left.heading(
         QStringLiteral("%1 (%2 Zähler)").arg(text(bus::kLengthPage.title), text(request.meters)));
-    writeResults(out, lengthPage);
-    out.heading(
+    writeResults(left, lengthPage);
+    right.heading(
         QStringLiteral("%1 (%2 km)").arg(text(bus::kCountPage.title), text(request.length)));
-    writeResults(out, countPage);
+    writeResults(right, countPage);
+    out.skip(std::max(left.y(), right.y()) - out.y());
 
     out.heading(QStringLiteral("Grenzen je Baudrate für %1 Zähler").arg(text(request.meters)));
     out.row({{12, QStringLiteral("Baudrate")},
@@ -251,6 +303,29 @@ bool writeReport(const ReportRequest &request, QIODevice &device)
 
     out.heading(QStringLiteral("Regeln"));
     out.paragraph(rulesText());
+}
+
+void setUpReportPdf(QPdfWriter &pdf, const QString &title)
+{
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setResolution(72);
+    pdf.setTitle(title);
+    pdf.setCreator(QStringLiteral("mbuscalc"));
+}
+
+bool writeReport(const ReportRequest &request, QIODevice &device)
+{
+    QPdfWriter pdf(&device);
+    const QString title = QStringLiteral("M-Bus Segmentbericht");
+    setUpReportPdf(pdf, title);
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return false;
+    paintSegmentReport(painter, request,
+                       {title,
+                        {QStringLiteral("Erstellt am %1")
+                             .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")))}});
     return painter.end();
 }
 

@@ -71,20 +71,26 @@ std::string verdictSentence(const RateVerdict &verdict)
     const std::string_view rule =
         verdict.limit == Limit::Supply ? "die Versorgung" : "die Kapazität";
     if (!verdict.possible) {
-        sentence += ": kein Segment möglich (";
+        sentence += ": kein Segment möglich – ";
         sentence += rule;
-        sentence += " lässt keine Länge zu).";
+        sentence += " lässt keine Länge zu.";
         return sentence;
     }
-    sentence += verdict.works ? ": möglich, begrenzt durch " : ": nicht möglich, begrenzt durch ";
+    sentence += verdict.works ? ": möglich – " : ": nicht möglich – ";
     sentence += rule;
-    sentence += " (höchstens ";
+    sentence += " erlaubt ";
     sentence += verdict.longestKm;
-    sentence += " km); ";
-    sentence += magnitude(verdict.marginKm);
-    sentence += verdict.marginKm.starts_with('-') ? " km zu lang, " : " km Reserve, ";
+    sentence += " km; ";
+    if (verdict.marginKm.starts_with('-')) {
+        sentence += magnitude(verdict.marginKm);
+        sentence += " km zu lang, ";
+    } else {
+        sentence += "Reserve ";
+        sentence += verdict.marginKm;
+        sentence += " km, ";
+    }
     sentence += magnitude(verdict.marginMeters);
-    sentence += verdict.marginMeters.starts_with('-') ? " Zähler zu viel." : " Zähler Reserve.";
+    sentence += verdict.marginMeters.starts_with('-') ? " Zähler zu viel." : " Zähler frei.";
     return sentence;
 }
 

@@ -67,10 +67,9 @@ struct SegmentVerdict {
 SegmentVerdict judgeSegment(const Segment &segment, char separator);
 
 // The verdict at one rate as one German sentence, for the reports.
-//   "2400 Bits/s: möglich, begrenzt durch die Versorgung (höchstens 2,844 km); 0,844 km Reserve,
-//   21 Zähler Reserve."
-//   "9600 Bits/s: nicht möglich, begrenzt durch die Kapazität (höchstens 1 km); 1 km zu lang,
-//   50 Zähler zu viel."
+//   "2400 Bits/s: möglich – die Versorgung erlaubt 2,844 km; Reserve 0,844 km, 21 Zähler frei."
+//   "9600 Bits/s: nicht möglich – die Kapazität erlaubt 1 km; 1 km zu lang, 50 Zähler zu viel."
+//   "9600 Bits/s: kein Segment möglich – die Kapazität lässt keine Länge zu."
 std::string verdictSentence(const RateVerdict &verdict);
 
 } // namespace plan

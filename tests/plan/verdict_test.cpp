@@ -112,14 +112,14 @@ TEST(Verdict, Sentences)
 {
     const plan::SegmentVerdict defaults = plan::judgeSegment({"75", "50", "50", "2"}, ',');
     EXPECT_EQ(plan::verdictSentence(defaults.rates[1]),
-              "2400 Bits/s: möglich, begrenzt durch die Versorgung (höchstens 2,844 km); "
-              "0,844 km Reserve, 21 Zähler Reserve.");
+              "2400 Bits/s: möglich – die Versorgung erlaubt 2,844 km; Reserve 0,844 km, 21 "
+              "Zähler frei.");
     EXPECT_EQ(plan::verdictSentence(defaults.rates[2]),
-              "9600 Bits/s: nicht möglich, begrenzt durch die Kapazität (höchstens 1 km); "
-              "1 km zu lang, 50 Zähler zu viel.");
+              "9600 Bits/s: nicht möglich – die Kapazität erlaubt 1 km; 1 km zu lang, 50 Zähler "
+              "zu viel.");
     const plan::SegmentVerdict crowded = plan::judgeSegment({"75", "50", "150", "0,5"}, ',');
     EXPECT_EQ(plan::verdictSentence(crowded.rates[2]),
-              "9600 Bits/s: kein Segment möglich (die Kapazität lässt keine Länge zu).");
+              "9600 Bits/s: kein Segment möglich – die Kapazität lässt keine Länge zu.");
 }
 
 } // namespace

@@ -1,0 +1,295 @@
+#include "plan/plant_form.h"
+
+#include <algorithm>
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "plan/report.h"
+
+namespace plan {
+
+namespace {
+
+constexpr double kMargin = 50;
+constexpr double kFooterTop = kA4Height - 34; // the footer's line; nothing is drawn below
+constexpr double kRowHeight = 12;
+constexpr double kTableTopFirst = 196; // below the plant's verdict on the first page
+constexpr double kTableTopOther = kMargin;
+
+struct Column {
+    const char *title;
+    double width;
+};
+
+// The summary's columns: together the page's width inside its margins.
+constexpr Column kColumns[] = {
+    {"Segment", 62},    {"Kabel", 82},  {"R Ohm/km", 40},     {"C nF/km", 40},
+    {"N", 32},          {"L km", 40},   {"Höchste Rate", 55}, {"begrenzt durch", 56},
+    {"Reserve km", 46}, {"Zähler", 42},
+};
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QFont formFont(double points, bool bold = false)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(static_cast<int>(points));
+    font.setBold(bold);
+    return font;
+}
+
+// Text cut to a width, with an ellipsis where it goes on.
+void drawFitted(QPainter &painter, double x, double y, double width, const QString &line)
+{
+    painter.drawText(QPointF(x, y),
+                     QFontMetricsF(painter.font()).elidedText(line, Qt::ElideRight, width));
+}
+
+// How many rows fit below a table header at headerY, above the footer.
+std::size_t rowsBelow(double headerY)
+{
+    const double firstRow = headerY + kRowHeight;
+    return static_cast<std::size_t>((kFooterTop - 20 - firstRow) / kRowHeight) + 1;
+}
+
+// How many pages the summary takes for so many segments.
+int summaryPages(std::size_t segments)
+{
+    const std::size_t first = rowsBelow(kTableTopFirst);
+    if (segments <= first)
+        return 1;
+    const std::size_t other = rowsBelow(kTableTopOther);
+    return 1 + static_cast<int>((segments - first + other - 1) / other);
+}
+
+// The rate a segment's limit and margins are shown at in the summary: its highest, or the
+// lowest (how far it fails there) where it has none.
+const RateVerdict &shownRate(const SegmentVerdict &verdict)
+{
+    for (std::size_t r = bus::kRates.size(); r-- > 0;)
+        if (verdict.rates[r].rate == verdict.highestRate)
+            return verdict.rates[r];
+    return verdict.rates[0];
+}
+
+class FormPainter {
+public:
+    FormPainter(QPainter &painter, QPdfWriter &pdf, const PlantForm &form)
+        : m_painter(painter), m_pdf(pdf), m_form(form),
+          m_pages(summaryPages(form.segments.size()) + static_cast<int>(form.segments.size()))
+    {
+    }
+
+    void summary()
+    {
+        const bus::Rate *next = m_form.plant.nextRate();
+        double header = plantHeading();
+        std::size_t row = 0;
+        for (;;) {
+            const std::size_t room = rowsBelow(header);
+            double y = tableHeader(header);
+            for (std::size_t i = 0; i < room && row < m_form.segments.size(); ++i, ++row) {
+                const JudgedSegment &judged = m_form.segments[row];
+                // Marked: the segments that keep the plant from the next rate.
+                const bool fails = next != nullptr && !worksAt(judged, *next);
+                y = tableRow(y, judged, fails);
+            }
+            footer();
+            if (row == m_form.segments.size())
+                break;
+            nextPage();
+            header = kTableTopOther;
+        }
+    }
+
+    void segmentPages()
+    {
+        for (const JudgedSegment &judged : m_form.segments) {
+            nextPage();
+            const PlantSegment &s = judged.segment;
+            ReportHeading heading{QStringLiteral("Segment %1").arg(text(s.name)), {}};
+            if (!s.cable.empty())
+                heading.lines << QStringLiteral("Kabel: %1").arg(text(s.cable));
+            if (!s.remarks.empty())
+                heading.lines << QStringLiteral("Bemerkungen: %1").arg(text(s.remarks));
+            heading.lines << QStringLiteral("Zeile %1 der Anlagendatei").arg(s.line);
+            if (!s.rowError.empty()) {
+                m_painter.setFont(formFont(20, true));
+                m_painter.setPen(Qt::black);
+                drawFitted(m_painter, kMargin, kMargin + 14, kA4Width - 2 * kMargin, heading.title);
+                m_painter.setFont(formFont(10, true));
+                m_painter.setPen(QColor(0xb0, 0x00, 0x00));
+                drawFitted(m_painter, kMargin, kMargin + 46, kA4Width - 2 * kMargin,
+                           QStringLiteral("Die Zeile ist nicht lesbar: %1").arg(text(s.rowError)));
+            } else {
+                paintSegmentReport(
+                    m_painter, {s.resistance, s.capacitance, s.meters, s.length, m_form.separator},
+                    heading);
+            }
+            footer();
+        }
+    }
+
+    void footer()
+    {
+        m_painter.setFont(formFont(8));
+        m_painter.setPen(QColor(0x40, 0x40, 0x40));
+        m_painter.drawLine(QPointF(kMargin, kFooterTop - 10),
+                           QPointF(kA4Width - kMargin, kFooterTop - 10));
+        const double third = (kA4Width - 2 * kMargin) / 3;
+        drawFitted(m_painter, kMargin, kFooterTop, third * 1.6, text(m_form.fileName));
+        const QString page = QStringLiteral("Seite %1 von %2").arg(m_page).arg(m_pages);
+        const QString version = text(m_form.version);
+        const QFontMetricsF metrics(m_painter.font());
+        m_painter.drawText(QPointF(kMargin + third * 1.9, kFooterTop), version);
+        m_painter.drawText(
+            QPointF(kA4Width - kMargin - metrics.horizontalAdvance(page), kFooterTop), page);
+    }
+
+private:
+    void nextPage()
+    {
+        m_pdf.newPage();
+        ++m_page;
+    }
+
+    static bool worksAt(const JudgedSegment &judged, const bus::Rate &rate)
+    {
+        if (judged.status != bus::Status::Ok)
+            return false;
+        for (const RateVerdict &at : judged.verdict.rates)
+            if (at.rate == &rate)
+                return at.works;
+        return false;
+    }
+
+    // The title, the plant file and the plant's verdict; where the table begins.
+    double plantHeading()
+    {
+        const double width = kA4Width - 2 * kMargin;
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(formFont(20, true));
+        m_painter.drawText(QPointF(kMargin, kMargin + 14), QStringLiteral("M-Bus Anlagenplan"));
+        m_painter.setFont(formFont(10));
+        drawFitted(m_painter, kMargin, kMargin + 38, width,
+                   QStringLiteral("Anlagendatei %1, %2 Segmente; erstellt am %3")
+                       .arg(text(m_form.fileName))
+                       .arg(m_form.segments.size())
+                       .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+
+        const bus::Rate *rate = m_form.plant.highestRate();
+        m_painter.setFont(formFont(13, true));
+        m_painter.setPen(rate != nullptr ? QColor(0x10, 0x70, 0x20) : QColor(0xb0, 0x00, 0x00));
+        drawFitted(m_painter, kMargin, kMargin + 66, width,
+                   rate != nullptr
+                       ? QStringLiteral("Höchste Baudrate der Anlage: %1").arg(text(rate->label))
+                       : QStringLiteral("Die Anlage arbeitet bei keiner Baudrate."));
+        m_painter.setFont(formFont(10));
+        m_painter.setPen(Qt::black);
+        drawFitted(m_painter, kMargin, kMargin + 84, width,
+                   QStringLiteral("Das schwächste Segment bestimmt sie: jedes Segment arbeitet "
+                                  "bei dieser Baudrate."));
+        const bus::Rate *next = m_form.plant.nextRate();
+        const std::vector<std::string> failing = m_form.plant.failing();
+        QStringList names;
+        for (const std::string &name : failing)
+            names << text(name);
+        if (next != nullptr) {
+            m_painter.setPen(QColor(0xb0, 0x00, 0x00));
+            drawFitted(m_painter, kMargin, kMargin + 102, width,
+                       QStringLiteral("Bei %1 scheitern %2 von %3 Segmenten (markiert): %4")
+                           .arg(text(next->label))
+                           .arg(failing.size())
+                           .arg(m_form.segments.size())
+                           .arg(names.join(QStringLiteral(", "))));
+        } else {
+            drawFitted(m_painter, kMargin, kMargin + 102, width,
+                       QStringLiteral("Jedes Segment arbeitet bei 9600 Bits/s."));
+        }
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(formFont(8));
+        drawFitted(m_painter, kMargin, kMargin + 122, width,
+                   QStringLiteral("R in Ohm/km, C in nF/km, L in km. Grenze und Reserve bei der "
+                                  "höchsten Baudrate des Segments, wo es keine hat bei 300 Bits/s "
+                                  "(negativ: so viel fehlt)."));
+        return kTableTopFirst;
+    }
+
+    double tableHeader(double y)
+    {
+        m_painter.setFont(formFont(8, true));
+        m_painter.setPen(Qt::black);
+        double x = kMargin;
+        for (const Column &column : kColumns) {
+            drawFitted(m_painter, x, y, column.width - 4, QString::fromUtf8(column.title));
+            x += column.width;
+        }
+        m_painter.drawLine(QPointF(kMargin, y + 3), QPointF(kA4Width - kMargin, y + 3));
+        return y + kRowHeight;
+    }
+
+    double tableRow(double y, const JudgedSegment &judged, bool fails)
+    {
+        if (fails)
+            m_painter.fillRect(QRectF(kMargin, y - 9, kA4Width - 2 * kMargin, kRowHeight),
+                               QColor(0xf6, 0xd0, 0xd0));
+        m_painter.setFont(formFont(8, fails));
+        m_painter.setPen(Qt::black);
+        const PlantSegment &s = judged.segment;
+        QStringList cells{text(s.name),        text(s.cable),  text(s.resistance),
+                          text(s.capacitance), text(s.meters), text(s.length)};
+        const SegmentVerdict &v = judged.verdict;
+        if (judged.status != bus::Status::Ok) {
+            cells << text(judged.message);
+        } else {
+            const RateVerdict &shown = shownRate(v);
+            cells << (v.highestRate != nullptr ? text(v.highestRate->label)
+                                               : QStringLiteral("keine"))
+                  << text(limitName(shown.limit))
+                  << (shown.possible ? text(shown.marginKm) : QStringLiteral("kein Segment"))
+                  << text(shown.marginMeters);
+        }
+        double x = kMargin;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            // A failure's message takes the room of the verdict's columns.
+            double width = kColumns[i].width;
+            if (judged.status != bus::Status::Ok && i == 6)
+                width = kA4Width - kMargin - x;
+            if (judged.status != bus::Status::Ok && i == 6)
+                m_painter.setPen(QColor(0xb0, 0x00, 0x00));
+            drawFitted(m_painter, x, y, width - 4, cells[i]);
+            x += kColumns[i].width;
+        }
+        return y + kRowHeight;
+    }
+
+    QPainter &m_painter;
+    QPdfWriter &m_pdf;
+    const PlantForm &m_form;
+    int m_pages;
+    int m_page = 1;
+};
+
+} // namespace
+
+bool writePlantForm(const PlantForm &form, QIODevice &device)
+{
+    QPdfWriter pdf(&device);
+    setUpReportPdf(pdf, QStringLiteral("M-Bus Anlagenplan"));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return false;
+    FormPainter pages(painter, pdf, form);
+    pages.summary();
+    pages.segmentPages();
+    return painter.end();
+}
+
+} // namespace plan
