@@ -94,8 +94,8 @@ PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> 
     segment.length = cell(columns.length);
     if (columns.cable)
         segment.cable = cell(*columns.cable);
-    if (columns.remarks)
-        segment.remarks = cell(*columns.remarks);
+    if (columns.remarks && *columns.remarks < cells.size())
+        segment.remarks = cells[*columns.remarks]; // a copy: it is passed through too
     for (const std::size_t at : columns.passed)
         segment.passed.push_back(cell(at));
     return segment;

@@ -23,6 +23,8 @@ using testing_support::ProcessOptions;
 using testing_support::runProcess;
 
 const std::string kProgram = MBUSCALC_PATH;
+// A plant file beside the outputs.
+const char *const kPlantFile = "plant.csv";
 
 std::string contents(const fs::path &file)
 {
@@ -62,6 +64,8 @@ const FileCase kFiles[] = {
     {"chart as SVG", {"chart", "75", "50", "--meters", "50"}, "c.svg"},
     {"chart as PNG", {"chart", "75", "50"}, "c.png"},
     {"report as PDF", {"report", "75", "50", "50", "2"}, "r.pdf"},
+    {"plant form as PDF", {"plan", "PLANT"}, "p.pdf"},
+    {"plant answer as CSV", {"plan", "PLANT"}, "p.csv"},
 };
 
 ProcessOptions noDisplay(long long fileSizeLimit = -1)
@@ -71,10 +75,20 @@ ProcessOptions noDisplay(long long fileSizeLimit = -1)
 
 TEST_F(OutputFailures, AFileCutShortLeavesTheEarlierOneAsItWas)
 {
+    // A plant of enough segments for an answer of more than 4 KiB.
+    std::ofstream plant(m_folder / kPlantFile);
+    plant << "segment,R,C,N,L\n";
+    for (int i = 1; i <= 60; ++i)
+        plant << "S" << i << ",75,50," << i << ",1\n";
+    plant.close();
+
     for (const FileCase &c : kFiles) {
         SCOPED_TRACE(c.name);
         const fs::path file = m_folder / c.file;
         std::vector<std::string> arguments = c.arguments;
+        for (std::string &argument : arguments)
+            if (argument == "PLANT")
+                argument = (m_folder / kPlantFile).string();
         arguments.insert(arguments.end(), {"--output", file.string()});
         // An earlier good file, then a run that may write no more than 4 KiB into a file.
         ASSERT_EQ(runProcess(kProgram, arguments, noDisplay()).exitStatus, 0);
@@ -82,7 +96,11 @@ TEST_F(OutputFailures, AFileCutShortLeavesTheEarlierOneAsItWas)
         ASSERT_GT(earlier.size(), 4096u);
         const std::set<std::string> before = namesIn(m_folder);
 
-        arguments[1] = "80"; // another chart or report, so that a replaced file would show
+        // Another chart, report or plant, so that a replaced file would show.
+        if (arguments[0] == "plan")
+            arguments.insert(arguments.begin() + 1, "--decimal-separator=;");
+        else
+            arguments[1] = "80";
         const auto run = runProcess(kProgram, arguments, noDisplay(4096));
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.err, "mbuscalc: cannot write " + file.string() + ": File too large\n");
@@ -132,14 +150,17 @@ TEST(StandardOutput, AFullDeviceFailsEveryCommand)
         {"count", "--json", "75", "50", "2"},
         {"batch"},
         {"sweep", "length", "75", "50", "--meters", "1..10"},
+        {"plan", "--format", "csv", "-"},
         {"--help"},
         {"sweep", "--help"},
     };
     for (const auto &arguments : commands) {
         SCOPED_TRACE(arguments.front());
         ProcessOptions options;
-        options.input = R"({"page":"length","R":"75","C":"50","N":"50"})"
-                        "\n";
+        options.input = arguments.front() == "plan"
+                            ? "segment,R,C,N,L\nS1,75,50,50,2\n"
+                            : R"({"page":"length","R":"75","C":"50","N":"50"})"
+                              "\n";
         options.outputFile = "/dev/full";
         const auto run = runProcess(kProgram, arguments, options);
         EXPECT_EQ(run.exitStatus, 1);

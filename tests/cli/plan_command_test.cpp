@@ -1,0 +1,189 @@
+// mbuscalc plan as a process: its three answers for a small plant, a bad row among good ones,
+// malformed files, the exit statuses, standard input, and the documentation form as a reader
+// of PDF sees it.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/cli/run_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ProcessOptions;
+using testing_support::runProcess;
+
+const std::string kProgram = MBUSCALC_PATH;
+const std::string kTryHelp = "Try 'mbuscalc --help' for more information.\n";
+
+// Two segments that work (at 2400 and 9600 Bit/s), one too long for any rate, a row that lacks
+// a cell, and a passed-through column.
+const std::string kPlant = "segment;cable;R;C;N;L;floor\n"
+                           "S1;J-Y(St)Y 2x2x0,8;75;50;50;2;EG\n"
+                           "S2;J-Y(St)Y 2x2x0,8;75;50;10;0,5;1\n"
+                           "S3;LiYCY;75;50;50;3;2\n"
+                           "S4;;75;50\n";
+
+class PlanCommand : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/mbuscalc-plan-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        m_folder = name;
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    std::string write(const std::string &name, const std::string &text) const
+    {
+        const fs::path file = m_folder / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file.string();
+    }
+
+    fs::path m_folder;
+};
+
+std::vector<std::string> lines(const std::string &text)
+{
+    std::vector<std::string> all;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        all.push_back(text.substr(start, end - start));
+    return all;
+}
+
+TEST_F(PlanCommand, TextTable)
+{
+    const auto run =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", write("p.csv", kPlant)});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitStatus, 1); // S3 works at no rate, S4 cannot be read
+    const auto table = lines(run.out);
+    ASSERT_EQ(table.size(), 8u);
+    EXPECT_EQ(table[0].rfind("Segment  Kabel", 0), 0u);
+    EXPECT_NE(table[1].find("ja, Versorgung, 0,844 km"), std::string::npos);
+    EXPECT_NE(table[1].find("nein, Kapazität, -1 km"), std::string::npos);
+    EXPECT_EQ(table[1].substr(table[1].size() - 4), "2400");
+    EXPECT_EQ(table[2].substr(table[2].size() - 4), "9600");
+    EXPECT_NE(table[4].find("line 5 has 4 cells where the header has 7"), std::string::npos);
+    EXPECT_EQ(table[6], "Anlage: keine Baudrate, bei der jedes Segment arbeitet");
+    EXPECT_EQ(table[7], "Bei 300 Bits/s scheitern: S3 S4");
+}
+
+TEST_F(PlanCommand, CsvAndJson)
+{
+    const std::string plant = write("p.csv", kPlant);
+    const auto csv =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", "csv", plant});
+    const auto rows = lines(csv.out);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].rfind("segment;cable;R;C;N;L;max_length_km;", 0), 0u);
+    EXPECT_NE(rows[0].find(";length_baud;"), std::string::npos);
+    EXPECT_NE(rows[0].find(";count_baud;"), std::string::npos);
+    EXPECT_TRUE(rows[0].ends_with(";highest_rate;status;message;floor")) << rows[0];
+    EXPECT_EQ(rows[1], "S1;J-Y(St)Y 2x2x0,8;75;50;50;2;2,844;192,2;19;5;1;50;2400;2,844;"
+                       "71;900;200;0;2;2400;71;yes;Versorgung;0,844;21;yes;Versorgung;0,844;21;"
+                       "no;Kapazität;-1;-50;2400;ok;;EG");
+    // The cells it has, empty ones up to the status, the reason, an empty passed-through cell.
+    EXPECT_EQ(rows[4], "S4;;75;50" + std::string(30, ';') +
+                           ";error;line 5 has 4 cells where the header has 7;");
+    EXPECT_EQ(csv.exitStatus, 1);
+
+    const auto json =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--format=json", plant});
+    const auto objects = lines(json.out);
+    ASSERT_EQ(objects.size(), 5u);
+    EXPECT_EQ(objects[0].rfind(R"({"segment":"S1","cable":"J-Y(St)Y 2x2x0,8","R":"75",)", 0), 0u);
+    EXPECT_NE(objects[1].find(R"("highest_rate":"9600","status":"ok","message":"","floor":"1"})"),
+              std::string::npos);
+    EXPECT_EQ(objects[4], R"({"plant":{"highest_rate":"","failing":["S3","S4"]}})");
+}
+
+TEST_F(PlanCommand, EveryRateReachedAndStandardInput)
+{
+    ProcessOptions options;
+    options.input = "segment,R,C,N,L\nA,75,50,50,2\nB,75,50,10,0.5\n";
+    const auto run =
+        runProcess(kProgram, {"plan", "--decimal-separator=.", "--format", "json", "-"}, options);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(lines(run.out).back(), R"({"plant":{"highest_rate":"2400","failing":["A"]}})");
+}
+
+TEST_F(PlanCommand, MalformedFilesAreBadUsage)
+{
+    const struct {
+        const char *name;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"empty", "", "line 1: no header"},
+        {"blank lines only", "\n\n", "line 3: no header"},
+        {"a duplicate column", "segment;R;C;N;L;R\n", "line 1: the column 'R' stands twice"},
+        {"a column missing", "\nsegment;R;C;N\nS1;75;50;50\n", "line 2: no column 'L'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = write("bad.csv", c.text);
+        const auto run = runProcess(kProgram, {"plan", "--decimal-separator=,", file});
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.err, "mbuscalc: " + file + " " + c.error + "\n" + kTryHelp);
+        EXPECT_EQ(run.out, "");
+    }
+    const auto missing = runProcess(kProgram, {"plan", (m_folder / "none.csv").string()});
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_EQ(missing.err, "mbuscalc: cannot read " + (m_folder / "none.csv").string() +
+                               ": No such file or directory\n" + kTryHelp);
+    const auto format = runProcess(kProgram, {"plan", "--format", "xml", "p.csv"});
+    EXPECT_EQ(format.err, "mbuscalc: --format takes text, csv or json\n" + kTryHelp);
+    const auto output = runProcess(kProgram, {"plan", "--output", "p.svg", "p.csv"});
+    EXPECT_EQ(output.exitStatus, 2);
+}
+
+std::string pdfText(const fs::path &file, int first, int last)
+{
+    const auto run =
+        runProcess("/usr/bin/pdftotext", {"-f", std::to_string(first), "-l", std::to_string(last),
+                                          "-layout", file.string(), "-"});
+    return run.out;
+}
+
+TEST_F(PlanCommand, DocumentationForm)
+{
+    const fs::path form = m_folder / "Anlage Süd.pdf";
+    const auto run = runProcess(
+        kProgram,
+        {"plan", "--decimal-separator=,", "--output", form.string(), write("p.csv", kPlant)},
+        {{}, {"DISPLAY=", "QT_QPA_PLATFORM="}, {}, -1});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(lines(run.out).size(), 8u); // the table still goes to standard output
+
+    const auto info = runProcess("/usr/bin/pdfinfo", {form.string()});
+    EXPECT_NE(info.out.find("Pages:           5\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("(A4)"), std::string::npos);
+    // Every font embedded: the "emb" column of each font's line says so.
+    const auto fonts = lines(runProcess("/usr/bin/pdffonts", {form.string()}).out);
+    ASSERT_GT(fonts.size(), 2u);
+    for (std::size_t i = 2; i < fonts.size(); ++i)
+        EXPECT_EQ(fonts[i].substr(fonts[0].find("emb"), 3), "yes") << fonts[i];
+
+    const std::string summary = pdfText(form, 1, 1);
+    for (const char *expected :
+         {"M-Bus Anlagenplan", "Die Anlage arbeitet bei keiner Baudrate.",
+          "Bei 300 Bits/s scheitern 2 von 4 Segmenten", "S1", "2400 Bits/s", "0,844", "S2",
+          "9600 Bits/s", "line 5 has 4 cells", "p.csv", "mbuscalc", "Seite 1 von 5"})
+        EXPECT_NE(summary.find(expected), std::string::npos) << expected;
+    const std::string first = pdfText(form, 2, 2);
+    for (const char *expected : {"Segment S1", "Kabel: J-Y(St)Y 2x2x0,8", "2400 Bits/s: möglich",
+                                 "9600 Bits/s: nicht", "1 km zu lang", "Seite 2 von 5"})
+        EXPECT_NE(first.find(expected), std::string::npos) << expected;
+    EXPECT_NE(pdfText(form, 5, 5).find("Die Zeile ist nicht lesbar"), std::string::npos);
+}
+
+} // namespace
