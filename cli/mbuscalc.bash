@@ -1,5 +1,5 @@
 # bash completion for mbuscalc: the commands, each command's own options, and file names after
-# --output (those that chart or report can write). Loaded by bash-completion on first use.
+# --output (those that chart, report or plan can write), and plant files for plan. Loaded by bash-completion on first use.
 
 _mbuscalc()
 {
@@ -12,7 +12,7 @@ _mbuscalc()
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
         --) return ;;
-        --output | --meters | --length | --meters-max | --decimal-separator) ((i++)) ;;
+        --output | --meters | --length | --meters-max | --decimal-separator | --format) ((i++)) ;;
         -*) ;;
         *)
             if [[ -z $command ]]; then
@@ -29,12 +29,17 @@ _mbuscalc()
         case $command in
         chart) _filedir '@(svg|png)' ;;
         report) _filedir pdf ;;
+        plan) _filedir '@(pdf|csv|json|txt)' ;;
         *) _filedir ;;
         esac
         return
         ;;
     --decimal-separator)
         COMPREPLY=($(compgen -W ', .' -- "$cur"))
+        return
+        ;;
+    --format)
+        COMPREPLY=($(compgen -W 'text csv json' -- "$cur"))
         return
         ;;
     --meters | --length | --meters-max)
@@ -45,9 +50,11 @@ _mbuscalc()
 
     if [[ $cur != -* ]]; then
         if [[ -z $command ]]; then
-            COMPREPLY=($(compgen -W 'length count batch sweep chart report' -- "$cur"))
+            COMPREPLY=($(compgen -W 'length count batch sweep chart report plan' -- "$cur"))
         elif [[ $command == sweep && -z $page ]]; then
             COMPREPLY=($(compgen -W 'length count' -- "$cur"))
+        elif [[ $command == plan ]]; then
+            _filedir csv # the plant file
         fi
         # Otherwise a text, a number of the user's: nothing to offer.
         return
@@ -65,6 +72,7 @@ _mbuscalc()
         ;;
     chart) options+=" --meters-max --meters --output" ;;
     report) options+=" --output" ;;
+    plan) options+=" --format --output" ;;
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

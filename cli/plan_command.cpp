@@ -37,7 +37,8 @@ class Answer {
 public:
     virtual ~Answer() = default;
     virtual void begin(const std::vector<std::string> &columns) = 0;
-    virtual void segment(const std::vector<std::string> &cells) = 0;
+    virtual void segment(const plan::JudgedSegment &judged,
+                         const std::vector<std::string> &cells) = 0;
     virtual void end(const plan::PlantVerdict &plant) = 0;
 };
 
@@ -45,7 +46,10 @@ class CsvAnswer final : public Answer {
 public:
     CsvAnswer(plan::Output &out, char separator) : m_csv(out, plan::csvDelimiter(separator)) {}
     void begin(const std::vector<std::string> &columns) override { row(columns); }
-    void segment(const std::vector<std::string> &cells) override { row(cells); }
+    void segment(const plan::JudgedSegment &, const std::vector<std::string> &cells) override
+    {
+        row(cells);
+    }
     void end(const plan::PlantVerdict &) override { m_csv.flush(); }
 
 private:
@@ -67,7 +71,7 @@ class JsonAnswer final : public Answer {
 public:
     explicit JsonAnswer(plan::Output &out) : m_out(out) {}
     void begin(const std::vector<std::string> &columns) override { m_columns = columns; }
-    void segment(const std::vector<std::string> &cells) override
+    void segment(const plan::JudgedSegment &, const std::vector<std::string> &cells) override
     {
         JsonObjectWriter writer(m_buffer, &m_out);
         for (std::size_t i = 0; i < cells.size(); ++i)
@@ -109,32 +113,29 @@ private:
 class TextAnswer final : public Answer {
 public:
     explicit TextAnswer(plan::Output &out) : m_out(out) {}
-    void begin(const std::vector<std::string> &columns) override
+    void begin(const std::vector<std::string> &) override
     {
-        m_columns = columns;
         m_rows.push_back({"Segment", "Kabel", "R", "C", "N", "L", "300 Bits/s", "2400 Bits/s",
                           "9600 Bits/s", "Höchste Rate", "Meldung"});
     }
-    void segment(const std::vector<std::string> &cells) override
+    void segment(const plan::JudgedSegment &judged, const std::vector<std::string> &) override
     {
-        const auto at = [&](std::string_view column) -> const std::string & {
-            return cells[static_cast<std::size_t>(
-                std::find(m_columns.begin(), m_columns.end(), column) - m_columns.begin())];
-        };
-        std::vector<std::string> row{at("segment"), at("cable"), at("R"),
-                                     at("C"),       at("N"),     at("L")};
-        for (const char *rate : {"300", "2400", "9600"}) {
-            const std::string &works = at(std::string("works_") + rate);
-            if (works.empty()) {
+        const plan::PlantSegment &s = judged.segment;
+        std::vector<std::string> row{s.name,        s.cable,  s.resistance,
+                                     s.capacitance, s.meters, s.length};
+        for (const plan::RateVerdict &rate : judged.verdict.rates) {
+            if (judged.status != bus::Status::Ok)
                 row.emplace_back("-");
-                continue;
-            }
-            // "ja, Versorgung, 0,844 km" or "nein, Kapazität, -1 km"
-            row.push_back((works == "yes" ? "ja, " : "nein, ") + at(std::string("limit_") + rate) +
-                          ", " + at(std::string("margin_km_") + rate) + " km");
+            else if (!rate.possible)
+                row.emplace_back("nein, kein Segment möglich");
+            else // "ja, Versorgung, 0,844 km" or "nein, Kapazität, -1 km"
+                row.push_back((rate.works ? "ja, " : "nein, ") +
+                              std::string(plan::limitName(rate.limit)) + ", " + rate.marginKm +
+                              " km");
         }
-        row.push_back(at("highest_rate").empty() ? "keine" : at("highest_rate"));
-        row.push_back(at("message"));
+        const bus::Rate *highest = judged.verdict.highestRate;
+        row.emplace_back(highest != nullptr ? std::string(highest->label) : "keine");
+        row.push_back(judged.message);
         m_rows.push_back(std::move(row));
     }
     void end(const plan::PlantVerdict &plant) override
@@ -183,7 +184,6 @@ private:
     }
 
     plan::Output &m_out;
-    std::vector<std::string> m_columns;
     std::vector<std::vector<std::string>> m_rows;
 };
 
@@ -293,7 +293,7 @@ int runPlan(const Arguments &arguments)
             plan::JudgedSegment judged = plan::judgePlantSegment(
                 plan::readPlantRow(*columns, std::move(cells), reader.line()), *separator);
             everyRate = everyRate && judged.verdict.highestRate != nullptr;
-            answer->segment(plan::planCells(judged));
+            answer->segment(judged, plan::planCells(judged));
             plant.plant.add(judged);
             if (form)
                 plant.segments.push_back(std::move(judged));

@@ -26,9 +26,8 @@ struct Column {
 
 // The summary's columns: together the page's width inside its margins.
 constexpr Column kColumns[] = {
-    {"Segment", 62},    {"Kabel", 82},  {"R Ohm/km", 40},     {"C nF/km", 40},
-    {"N", 32},          {"L km", 40},   {"Höchste Rate", 55}, {"begrenzt durch", 56},
-    {"Reserve km", 46}, {"Zähler", 42},
+    {"Segment", 62}, {"Kabel", 80},        {"R", 34},      {"C", 34},          {"N", 32},
+    {"L", 38},       {"Höchste Rate", 58}, {"Grenze", 52}, {"Reserve km", 52}, {"Zähler", 53},
 };
 
 QString text(std::string_view s)
@@ -194,8 +193,11 @@ private:
         m_painter.setFont(formFont(10));
         m_painter.setPen(Qt::black);
         drawFitted(m_painter, kMargin, kMargin + 84, width,
-                   QStringLiteral("Das schwächste Segment bestimmt sie: jedes Segment arbeitet "
-                                  "bei dieser Baudrate."));
+                   rate != nullptr
+                       ? QStringLiteral("Das schwächste Segment bestimmt sie: bei ihr arbeitet "
+                                        "jedes Segment.")
+                       : QStringLiteral("Ein Segment arbeitet bei keiner Baudrate, oder seine "
+                                        "Zeile ist nicht lesbar."));
         const bus::Rate *next = m_form.plant.nextRate();
         const std::vector<std::string> failing = m_form.plant.failing();
         QStringList names;
@@ -217,8 +219,10 @@ private:
         m_painter.setFont(formFont(8));
         drawFitted(m_painter, kMargin, kMargin + 122, width,
                    QStringLiteral("R in Ohm/km, C in nF/km, L in km. Grenze und Reserve bei der "
-                                  "höchsten Baudrate des Segments, wo es keine hat bei 300 Bits/s "
-                                  "(negativ: so viel fehlt)."));
+                                  "höchsten Baudrate des Segments,"));
+        drawFitted(m_painter, kMargin, kMargin + 132, width,
+                   QStringLiteral("wo es keine hat bei 300 Bits/s; eine negative Reserve sagt, "
+                                  "wie viel fehlt."));
         return kTableTopFirst;
     }
 

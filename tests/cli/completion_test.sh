@@ -6,7 +6,7 @@ completion=$(realpath "$1")
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
-touch plan.svg plan.png plan.pdf notes.txt
+touch plan.svg plan.png plan.pdf notes.txt plant.csv
 mkdir out
 
 source /usr/share/bash-completion/bash_completion
@@ -38,7 +38,7 @@ check() {
     fi
 }
 
-check 'mbuscalc ' 'batch chart count length report sweep'
+check 'mbuscalc ' 'batch chart count length plan report sweep'
 check 'mbuscalc s' 'sweep'
 check 'mbuscalc --' '--decimal-separator= --help --version'
 check 'mbuscalc --decimal-separator=' ', .'
@@ -61,6 +61,11 @@ check 'mbuscalc sweep length --meters 1..9 ' ''
 check 'mbuscalc chart 75 50 --output ' 'out plan.png plan.svg'
 check 'mbuscalc report 75 50 50 2 --output=' 'out plan.pdf'
 check 'mbuscalc report --output p' 'plan.pdf'
+# plan: its options, its formats, the plant file, and what --output can write.
+check 'mbuscalc plan --' '--decimal-separator= --format --help --output'
+check 'mbuscalc plan --format ' 'csv json text'
+check 'mbuscalc plan --format csv ' 'out plant.csv'
+check 'mbuscalc plan plant.csv --output ' 'notes.txt out plan.pdf plant.csv'
 
 if ((failures > 0)); then
     exit 1

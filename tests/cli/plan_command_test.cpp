@@ -69,8 +69,9 @@ TEST_F(PlanCommand, TextTable)
     EXPECT_EQ(table[0].rfind("Segment  Kabel", 0), 0u);
     EXPECT_NE(table[1].find("ja, Versorgung, 0,844 km"), std::string::npos);
     EXPECT_NE(table[1].find("nein, Kapazität, -1 km"), std::string::npos);
-    EXPECT_EQ(table[1].substr(table[1].size() - 4), "2400");
-    EXPECT_EQ(table[2].substr(table[2].size() - 4), "9600");
+    EXPECT_TRUE(table[1].ends_with("  2400 Bits/s")) << table[1];
+    EXPECT_TRUE(table[2].ends_with("  9600 Bits/s")) << table[2];
+    EXPECT_NE(table[3].find("nein, Kapazität, -2 km"), std::string::npos);
     EXPECT_NE(table[4].find("line 5 has 4 cells where the header has 7"), std::string::npos);
     EXPECT_EQ(table[6], "Anlage: keine Baudrate, bei der jedes Segment arbeitet");
     EXPECT_EQ(table[7], "Bei 300 Bits/s scheitern: S3 S4");
