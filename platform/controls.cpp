@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 
 #include "platform/application.h"
 #include "platform/centring.h"
@@ -58,6 +59,33 @@ void TLabel::SetFontStyle(bool bold, bool underline)
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
+}
+
+void TEdit::SetText(const QString &text)
+{
+    setText(text);
+    // QLineEdit leaves the caret after the text and scrolls to keep it in view, which shows a
+    // long text's end as if it were the whole.
+    setCursorPosition(0);
+}
+
+void TEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event); // selects the text for Tab, Backtab and shortcuts
+    if (event->reason() == Qt::ActiveWindowFocusReason && !m_hadFocus)
+        selectAll();
+    m_hadFocus = true;
+}
+
+void TEdit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    // QLineEdit scrolls while it paints, from where the last text stood. When a new text is
+    // shorter than that scroll offset, one paint aligns its end and only the next brings the
+    // caret into view; nothing may come to paint again, so the second pass follows at once.
+    const QRect caret = cursorRect();
+    if (caret.right() < 0 || caret.left() > width())
+        QLineEdit::paintEvent(event);
 }
 
 void TEdit::SetFontStyle(bool bold, bool underline)

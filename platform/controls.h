@@ -57,17 +57,29 @@ public:
 };
 
 // A single-line text field without a length limit of its own. A read-only field still takes
-// the focus, and its text can be selected and copied.
+// the focus, and its text can be selected and copied. A text set by SetText is shown from its
+// first character, however long. The field selects its whole text when it gets the focus
+// from the keyboard or, the first time, with its window's activation (the focused field at
+// start); a click, or the focus coming back to it with its window, selects nothing.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TEdit(QWidget *parent);
 
     QString Text() const { return text(); }
-    void SetText(const QString &text) { setText(text); }
+    // Replaces the text and puts the caret before its first character, so that the field
+    // shows the text's start; the selection goes.
+    void SetText(const QString &text);
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
     void SetFontStyle(bool bold, bool underline);
     void SetFontColor(const QColor &color);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_hadFocus = false;
 };
 
 // A push button that is never a default button: Enter and Escape do not press it.
