@@ -63,7 +63,8 @@ void WindowViewTest::cleanup()
 
 void WindowViewTest::type(platform::TEdit *field, const QString &text) const
 {
-    field->setFocus(Qt::TabFocusReason);
+    field->setFocus();
+    field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
     QCOMPARE(field->Text(), text);
