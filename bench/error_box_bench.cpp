@@ -1,11 +1,14 @@
 // From the click on "Berechnen" to the error box on the screen, for a rejected text of 10^4,
 // 10^5 and 10^6 characters in Edit1: one word without a break (the worst case for word
 // wrapping) and the same length in words. The clock starts before the mouse press and stops
-// once the box has been painted; the box is then closed. On the X server when DISPLAY is set,
-// otherwise on Qt's offscreen platform.
+// once the box has been painted. stall_ms is the longest the event loop then went without
+// coming round in the second the box stays open: whether the window answers while Qt lays out
+// the rest of the text. On the X server when DISPLAY is set, otherwise on Qt's offscreen
+// platform.
 //
 //   build/bin/error_box_bench [--benchmark_repetitions=5]
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -37,7 +40,9 @@ QString junk(qsizetype length, bool words)
     return text;
 }
 
-// Notes when the error box has been painted for the first time, and closes it.
+// Notes when the error box has been painted for the first time, then keeps it open for a
+// second, the while Qt lays out the rest of a long text, and notes the longest time the event
+// loop did not come round (a timer asks every 5 ms); then closes it.
 class BoxPainted final : public QObject {
 public:
     BoxPainted() { qApp->installEventFilter(this); }
@@ -46,26 +51,43 @@ public:
     BoxPainted &operator=(const BoxPainted &) = delete;
 
     std::optional<Clock::time_point> at;
+    std::chrono::duration<double, std::milli> longestStall{0};
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Paint || m_seen || !watched->isWidgetType())
+        if (event->type() != QEvent::Paint || m_box != nullptr || !watched->isWidgetType())
             return false;
-        auto *box = qobject_cast<platform::MessageBox *>(static_cast<QWidget *>(watched)->window());
-        if (box == nullptr)
+        m_box = qobject_cast<platform::MessageBox *>(static_cast<QWidget *>(watched)->window());
+        if (m_box == nullptr)
             return false;
-        m_seen = true;
         // A zero timer runs once the paint in progress, the whole box's, is done.
-        QTimer::singleShot(0, box, [this, box] {
+        QTimer::singleShot(0, m_box, [this] {
             at = Clock::now();
-            box->accept();
+            m_ticks.setInterval(5);
+            connect(&m_ticks, &QTimer::timeout, this, &BoxPainted::tick);
+            m_lastTick = *at;
+            m_ticks.start();
         });
         return false;
     }
 
 private:
-    bool m_seen = false;
+    void tick()
+    {
+        const Clock::time_point now = Clock::now();
+        longestStall =
+            std::max<std::chrono::duration<double, std::milli>>(longestStall, now - m_lastTick);
+        m_lastTick = now;
+        if (now - *at >= std::chrono::seconds(1)) {
+            m_ticks.stop();
+            m_box->accept();
+        }
+    }
+
+    platform::MessageBox *m_box = nullptr;
+    QTimer m_ticks;
+    Clock::time_point m_lastTick;
 };
 
 void ClickToErrorBox(benchmark::State &state)
@@ -77,6 +99,7 @@ void ClickToErrorBox(benchmark::State &state)
         state.SkipWithError("the window was not shown");
         return;
     }
+    double longestStall = 0;
     for (auto _ : state) {
         // As after a paste: the text in Edit1, which has the focus, and the window painted.
         form.Edit1->SetText(text);
@@ -90,7 +113,9 @@ void ClickToErrorBox(benchmark::State &state)
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(*painted.at - start).count());
+        longestStall = std::max(longestStall, painted.longestStall.count());
     }
+    state.counters["stall_ms"] = longestStall;
 }
 BENCHMARK(ClickToErrorBox)
     ->ArgNames({"chars", "words"})

@@ -3,6 +3,7 @@
 // active modal widget, records what the box shows, and closes it the way the test asks.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +23,7 @@ struct SeenBox {
     QString caption;
     QString text;      // the box's text
     QString shownText; // what its text view holds
+    QString copied;    // what its text view copies with the whole text selected
     platform::MessageBox::Icon icon = platform::MessageBox::Icon::None;
     QStringList buttons;
     bool okIsDefault = false;
@@ -57,6 +59,10 @@ private:
         caption = box->windowTitle();
         text = box->text();
         shownText = box->textView()->toPlainText();
+        QGuiApplication::clipboard()->clear(); // an empty selection copies nothing
+        box->textView()->selectAll();
+        box->textView()->copy();
+        copied = QGuiApplication::clipboard()->text();
         icon = box->icon();
         for (const QPushButton *button : box->findChildren<QPushButton *>())
             buttons << button->text();

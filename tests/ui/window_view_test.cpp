@@ -42,6 +42,7 @@ private slots:
     void aFieldScrolledToItsEndShowsTheNextTextFromItsStart();
     void theFocusedFieldIsSelectedAtStart();
     void aClickOrTheFocusComingBackSelectsNothing();
+    void aMillionCharactersReachTheErrorBoxWhole();
 
 private:
     void type(platform::TEdit *field, const QString &text) const;
@@ -150,6 +151,26 @@ void WindowViewTest::aClickOrTheFocusComingBackSelectsNothing()
     QVERIFY(box.seen);
     QTRY_COMPARE(QApplication::focusWidget(), m_form->Edit2);
     QVERIFY(!m_form->Edit2->hasSelectedText());
+}
+
+void WindowViewTest::aMillionCharactersReachTheErrorBoxWhole()
+{
+    // Letters and digits without a space: one word, the hardest text to wrap.
+    QString junk;
+    for (int i = 0; i < 1'000'000; ++i)
+        junk += QLatin1Char("x7qZk3RuvWg8MjYb0oea5LpnH2ct"[i % 28]);
+    const QString message =
+        QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte.").arg(junk);
+    m_form->Edit1->SetText(junk);
+    BoxWatcher box;
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QVERIFY(box.seen);
+    QVERIFY(box.text == message);
+    QVERIFY2(box.copied == message, qPrintable(QStringLiteral("copied %1 characters of %2")
+                                                   .arg(box.copied.size())
+                                                   .arg(message.size())));
+    QVERIFY(box.screen.contains(box.frame));
+    QVERIFY(box.screen.contains(box.okButton));
 }
 
 int main(int argc, char *argv[])
