@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QtMath>
 
 #include "platform/application.h"
 #include "platform/centring.h"
@@ -16,7 +18,8 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(windowFont());
+    m_scale = displayScaleOf(screen());
+    setFont(windowFont(m_scale));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
@@ -26,7 +29,42 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 
 void TForm::SetClientSize(int width, int height)
 {
-    setFixedSize(width, height);
+    m_clientSize = QSize(width, height);
+    setFixedSize(m_clientSize);
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible && !m_scaled) {
+        m_scaled = true;
+        scaleToScreen();
+    }
+    QWidget::setVisible(visible);
+}
+
+void TForm::scaleToScreen()
+{
+    if (m_scale.isDesign())
+        return;
+    if (!qFuzzyCompare(m_scale.layout(), 1)) {
+        if (m_clientSize.isValid())
+            setFixedSize(m_scale.scaled(m_clientSize.width()),
+                         m_scale.scaled(m_clientSize.height()));
+        // The controls the layout places: the form's own and those on its pages. The pages
+        // themselves are placed by their page control.
+        QList<QWidget *> placed = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (const TTabSheet *page : findChildren<TTabSheet *>())
+            placed += page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *control : placed)
+            control->setGeometry(m_scale.scaled(control->geometry()));
+    }
+    // The layout's label widths are the look-alike's text widths; the scalable face is a
+    // little wider in places.
+    for (TLabel *label : findChildren<TLabel *>()) {
+        const QFontMetricsF metrics(label->font());
+        const QSize text(qCeil(metrics.horizontalAdvance(label->Text())), qCeil(metrics.height()));
+        label->resize(label->size().expandedTo(text));
+    }
 }
 
 void TForm::closeEvent(QCloseEvent *event)

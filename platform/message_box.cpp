@@ -9,8 +9,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -22,6 +24,7 @@
 #include <QtMath>
 
 #include "platform/centring.h"
+#include "platform/display_scale.h"
 #include "platform/line_breaking.h"
 
 namespace platform {
@@ -104,13 +107,23 @@ MessageBox::MessageBox(const QString &caption, const QString &text, Icon icon)
     setModal(true);
 
     auto *row = new QHBoxLayout;
-    row->setSpacing(12);
+    // Its own lengths follow the screen's logical DPI, as its text does.
+    const DisplayScale scale = displayScaleOf(screenForBoxes());
+    row->setSpacing(scale.scaled(12));
     if (icon == Icon::Stop) {
         m_iconLabel = new QLabel(this);
         const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        m_iconLabel->setPixmap(style()
-                                   ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
-                                   .pixmap(extent, extent));
+        const QIcon stop = style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this);
+        QPixmap picture = stop.pixmap(extent, extent);
+        if (!qFuzzyCompare(scale.layout(), 1)) {
+            // An icon gives no picture larger than its largest image.
+            const QSize wanted = (picture.deviceIndependentSize() * scale.layout()).toSize();
+            picture = stop.pixmap(wanted);
+            if (picture.deviceIndependentSize().width() < wanted.width())
+                picture = picture.scaled(wanted * picture.devicePixelRatio(), Qt::KeepAspectRatio,
+                                         Qt::SmoothTransformation);
+        }
+        m_iconLabel->setPixmap(picture);
         m_iconLabel->setAlignment(Qt::AlignTop);
         row->addWidget(m_iconLabel, 0, Qt::AlignTop);
     }
@@ -141,7 +154,7 @@ MessageBox::MessageBox(const QString &caption, const QString &text, Icon icon)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addSpacing(8);
+    layout->addSpacing(scale.scaled(8));
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -155,7 +168,9 @@ void MessageBox::fitText()
     const QScreen *screen = screenForBoxes();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     const int widest = area.width() / 2;
-    const int tallest = qMax(area.height() - kReservedHeight, 3 * fontMetrics().height());
+    const DisplayScale scale = displayScaleOf(screen);
+    const int tallest =
+        qMax(area.height() - scale.scaled(kReservedHeight), 3 * fontMetrics().height());
 
     // Each character measured once: a long text holds few different ones.
     const QFontMetricsF metrics(m_view->font());
@@ -192,8 +207,9 @@ void MessageBox::fitText()
         natural = qCeil(probe.idealWidth());
     }
     // Wide enough for the caption beside the window manager's buttons.
-    const int narrowest = qMax(fontMetrics().averageCharWidth() * 12,
-                               fontMetrics().horizontalAdvance(windowTitle()) + kCaptionRoom);
+    const int narrowest =
+        qMax(fontMetrics().averageCharWidth() * 12,
+             fontMetrics().horizontalAdvance(windowTitle()) + scale.scaled(kCaptionRoom));
     const int width = qBound(qMin(narrowest, widest), natural + 2, widest);
 
     // Laid out once, at the width it is shown in.

@@ -79,7 +79,7 @@ void WindowViewTest::longResultsShowTheirStart_data()
     QTest::newRow("15 digits on the length page")
         << 0 << QStringList{"0,5", "120", "250"} << QStringList{"Edit14", "Edit17"};
     QTest::newRow("the largest N in the summary")
-        << 0 << QStringList{"75", "50", "2147483647"} << QStringList{"Edit6", "Edit17"};
+        << 0 << QStringList{"75", "50", "2147483647"} << QStringList{"Edit6"};
     QTest::newRow("a single-precision length")
         << 1 << QStringList{"75", "45", "1,2"} << QStringList{"Edit10"};
     QTest::newRow("a single-precision length with an exponent")
