@@ -2,6 +2,7 @@
 // Meets the error box or the message dialog while its exec() runs: a timer looks for the
 // active modal widget, records what the box shows, and closes it the way the test asks.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -21,9 +22,10 @@ enum class CloseBy { Enter, Escape, CloseBox };
 struct SeenBox {
     bool seen = false;
     QString caption;
-    QString text;      // the box's text
-    QString shownText; // what its text view holds
-    QString copied;    // what its text view copies with the whole text selected
+    QString text;           // the box's text
+    QString shownText;      // what its text view holds
+    QString copied;         // what its text view copies with the whole text selected
+    QString accessibleText; // what its text view gives assistive technology as its text
     platform::MessageBox::Icon icon = platform::MessageBox::Icon::None;
     QStringList buttons;
     bool okIsDefault = false;
@@ -63,6 +65,10 @@ private:
         box->textView()->selectAll();
         box->textView()->copy();
         copied = QGuiApplication::clipboard()->text();
+        if (QAccessibleInterface *view = QAccessible::queryAccessibleInterface(box->textView());
+            view != nullptr && view->textInterface() != nullptr)
+            accessibleText =
+                view->textInterface()->text(0, view->textInterface()->characterCount());
         icon = box->icon();
         for (const QPushButton *button : box->findChildren<QPushButton *>())
             buttons << button->text();

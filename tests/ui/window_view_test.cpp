@@ -169,6 +169,12 @@ void WindowViewTest::aMillionCharactersReachTheErrorBoxWhole()
     QVERIFY2(box.copied == message, qPrintable(QStringLiteral("copied %1 characters of %2")
                                                    .arg(box.copied.size())
                                                    .arg(message.size())));
+    // A screen reader reads every character, with a line break where the box wraps a line.
+    QString read = box.accessibleText;
+    read.remove(QChar::ParagraphSeparator).remove(QLatin1Char('\n'));
+    QVERIFY2(read == message,
+             qPrintable(
+                 QStringLiteral("read %1 characters of %2").arg(read.size()).arg(message.size())));
     QVERIFY(box.screen.contains(box.frame));
     QVERIFY(box.screen.contains(box.okButton));
 }
