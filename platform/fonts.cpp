@@ -20,7 +20,7 @@ constexpr const char *kLookAlikeFile = "/usr/share/wine/fonts/ms_sans_serif.ttf"
 // Qt draws bold by emboldening its outlines.
 constexpr const char *kScalableFile = "/usr/share/wine/fonts/tahoma.ttf";
 // The window font's height: 11 design pixels, 8 point at 96 pixels per inch.
-constexpr qreal kWindowFontPixels = 11;
+constexpr int kWindowFontPixels = 11;
 
 // Prints every pixel of the text colour a second time one pixel to the right, as the
 // original system emboldens a bitmap face. Text of a bitmap face is not antialiased, so its
@@ -119,14 +119,14 @@ QFont windowFont(const DisplayScale &scale)
     registerWindowFont();
     if (scale.isDesign()) {
         QFont font(QString::fromLatin1(kWindowFontFamily));
-        font.setPixelSize(11);
+        font.setPixelSize(kWindowFontPixels);
         return font;
     }
     registerScalableFont();
     QFont font(QString::fromLatin1(kScalableFontFamily));
     // 11 design pixels in logical pixels, as a point size, since QFont takes no fractional
     // pixel size.
-    font.setPointSizeF(kWindowFontPixels * scale.layout() * 72 / scale.logicalDpi);
+    font.setPointSizeF(qreal(kWindowFontPixels) * scale.layout() * 72 / scale.logicalDpi);
     return font;
 }
 

@@ -11,11 +11,11 @@
 // printed twice, one pixel apart (applyFontStyle).
 //
 // At any other scale a bitmap face cannot follow: Qt draws a strike at its own size, and a
-// scaled painter only moves its glyphs apart (the ink of "Kabelwiderstand" stayed 9 pixels
-// high at 2x). There the window takes Tahoma from the same package (tahoma.ttf), the outline
-// face made to follow MS Sans Serif, with nearly the same glyph heights and widths at 11
-// pixels, set at 11 design pixels and drawn sharp at every device pixel ratio. Its bold is
-// Qt's emboldening of the regular outlines.
+// scaled painter only moves its glyphs apart (the ink of "Kabelwiderstand" would be 9 pixels
+// high at 1x and at 2x alike). There the window takes Tahoma from the same package (tahoma.ttf),
+// the outline face made to follow MS Sans Serif, with nearly the same glyph heights and widths at
+// 11 pixels, set at 11 design pixels and drawn sharp at every device pixel ratio. Its bold is Qt's
+// emboldening of the regular outlines.
 
 #include <QFont>
 

@@ -44,7 +44,7 @@ constexpr int kReservedHeight = 160;
 // Room beside the caption for the title bar's icon and buttons.
 constexpr int kCaptionRoom = 120;
 // Qt lays out a paragraph as a whole, and for a word wider than a line its time grows with the
-// square of the word's length: a text of a million characters took a minute. A text longer
+// square of the word's length (over a minute for a word of a million characters). A text longer
 // than this is broken into its lines here instead, each line a paragraph of its own, so that
 // Qt lays out the lines in view first and the rest a step at a time while the box answers.
 constexpr qsizetype kLongText = 10'000;
@@ -172,34 +172,35 @@ void MessageBox::fitText()
     const int tallest =
         qMax(area.height() - scale.scaled(kReservedHeight), 3 * fontMetrics().height());
 
-    // Each character measured once: a long text holds few different ones.
-    const QFontMetricsF metrics(m_view->font());
-    auto measure = [&metrics](char32_t c) {
-        return metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
-    };
-    std::vector<qreal> basicAdvances(0x10000, -1);
-    QHash<char32_t, qreal> otherAdvances;
-    auto advance = [&](char32_t c) {
-        if (c < basicAdvances.size()) {
-            qreal &known = basicAdvances[c];
-            if (known < 0)
-                known = measure(c);
-            return known;
-        }
-        auto known = otherAdvances.constFind(c);
-        if (known == otherAdvances.constEnd())
-            known = otherAdvances.insert(c, measure(c));
-        return *known;
-    };
-    const bool wrapHere = m_text.size() > kLongText;
-    std::vector<TextLine> lines =
-        wrapLines(m_text, wrapHere ? widest : std::numeric_limits<qreal>::infinity(), advance);
-
+    std::vector<TextLine> lines;
     int natural = 0;
-    if (wrapHere) {
+    const QFontMetricsF metrics(m_view->font());
+    if (m_text.size() > kLongText) {
+        // Each character measured once: a long text holds few different ones.
+        auto measure = [&metrics](char32_t c) {
+            return metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
+        };
+        std::vector<qreal> basicAdvances(0x10000, -1);
+        QHash<char32_t, qreal> otherAdvances;
+        auto advance = [&](char32_t c) {
+            if (c < basicAdvances.size()) {
+                qreal &known = basicAdvances[c];
+                if (known < 0)
+                    known = measure(c);
+                return known;
+            }
+            auto known = otherAdvances.constFind(c);
+            if (known == otherAdvances.constEnd())
+                known = otherAdvances.insert(c, measure(c));
+            return *known;
+        };
+        lines = wrapLines(m_text, widest, advance);
         for (const TextLine &line : lines)
             natural = qMax(natural, qCeil(line.width));
     } else {
+        // Qt wraps a short text itself: only the text's own line breaks end its paragraphs.
+        lines = wrapLines(m_text, std::numeric_limits<qreal>::infinity(),
+                          [](char32_t) { return qreal(0); });
         QTextDocument probe;
         probe.setDocumentMargin(0);
         probe.setDefaultFont(m_view->font());
