@@ -15,6 +15,12 @@ namespace platform {
 namespace {
 
 constexpr const char *kLookAlikeFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+// Only the regular face: Wine's tahomabd.ttf carries the regular outlines with the wider
+// advances of a bold face, so it draws spaced-out regular text. From the regular face alone
+// Qt draws bold by emboldening its outlines.
+constexpr const char *kScalableFile = "/usr/share/wine/fonts/tahoma.ttf";
+// The window font's height: 11 design pixels, 8 point at 96 pixels per inch.
+constexpr int kWindowFontPixels = 11;
 
 // Prints every pixel of the text colour a second time one pixel to the right, as the
 // original system emboldens a bitmap face. Text of a bitmap face is not antialiased, so its
@@ -77,6 +83,20 @@ bool isBitmapFace(const QFont &font)
     return !QFontDatabase::isSmoothlyScalable(info.family(), info.styleName());
 }
 
+// Tahoma is registered only where a window needs it, since every font file read costs start-up
+// time.
+void registerScalableFont()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    if (QFile::exists(QString::fromLatin1(kScalableFile)))
+        QFontDatabase::addApplicationFont(QString::fromLatin1(kScalableFile));
+    QFont::insertSubstitution(QString::fromLatin1(kScalableFontFamily),
+                              QStringLiteral("Liberation Sans"));
+}
+
 } // namespace
 
 void registerWindowFont()
@@ -94,11 +114,19 @@ void registerWindowFont()
     QFont::insertSubstitutions(QString::fromLatin1(kWindowFontFamily), substitutes);
 }
 
-QFont windowFont()
+QFont windowFont(const DisplayScale &scale)
 {
     registerWindowFont();
-    QFont font(QString::fromLatin1(kWindowFontFamily));
-    font.setPixelSize(11);
+    if (scale.isDesign()) {
+        QFont font(QString::fromLatin1(kWindowFontFamily));
+        font.setPixelSize(kWindowFontPixels);
+        return font;
+    }
+    registerScalableFont();
+    QFont font(QString::fromLatin1(kScalableFontFamily));
+    // 11 design pixels in logical pixels, as a point size, since QFont takes no fractional
+    // pixel size.
+    font.setPointSizeF(qreal(kWindowFontPixels) * scale.layout() * 72 / scale.logicalDpi);
     return font;
 }
 

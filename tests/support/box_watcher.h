@@ -2,7 +2,9 @@
 // Meets the error box or the message dialog while its exec() runs: a timer looks for the
 // active modal widget, records what the box shows, and closes it the way the test asks.
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -20,8 +22,10 @@ enum class CloseBy { Enter, Escape, CloseBox };
 struct SeenBox {
     bool seen = false;
     QString caption;
-    QString text;      // the box's text
-    QString shownText; // what its text view holds
+    QString text;           // the box's text
+    QString shownText;      // what its text view holds
+    QString copied;         // what its text view copies with the whole text selected
+    QString accessibleText; // what its text view gives assistive technology as its text
     platform::MessageBox::Icon icon = platform::MessageBox::Icon::None;
     QStringList buttons;
     bool okIsDefault = false;
@@ -57,6 +61,14 @@ private:
         caption = box->windowTitle();
         text = box->text();
         shownText = box->textView()->toPlainText();
+        QGuiApplication::clipboard()->clear(); // an empty selection copies nothing
+        box->textView()->selectAll();
+        box->textView()->copy();
+        copied = QGuiApplication::clipboard()->text();
+        if (QAccessibleInterface *view = QAccessible::queryAccessibleInterface(box->textView());
+            view != nullptr && view->textInterface() != nullptr)
+            accessibleText =
+                view->textInterface()->text(0, view->textInterface()->characterCount());
         icon = box->icon();
         for (const QPushButton *button : box->findChildren<QPushButton *>())
             buttons << button->text();

@@ -4,12 +4,14 @@
 
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "bus/exceptions.h"
@@ -83,6 +85,7 @@ private slots:
     void longTextStaysOnTheScreen_data();
     void longTextStaysOnTheScreen();
     void wordsWrapAtHalfTheScreen();
+    void aLongTextCopiesItsOwnCharacters();
     void failuresOfEventHandlersAreShown_data();
     void failuresOfEventHandlersAreShown();
     void theLoopGoesOnAfterAFailure();
@@ -172,6 +175,7 @@ void ApplicationTest::errorBoxText()
     QVERIFY(box.seen);
     QCOMPARE(box.text, shown);
     QCOMPARE(box.shownText, shown);
+    QCOMPARE(box.copied, shown);
 }
 
 void ApplicationTest::errorBoxLooks()
@@ -288,6 +292,71 @@ void ApplicationTest::wordsWrapAtHalfTheScreen()
     QVERIFY(viewWidth <= box.screen.width() / 2);
     QVERIFY(viewWidth > box.screen.width() / 4);
     QVERIFY(lines > 1);
+}
+
+void ApplicationTest::aLongTextCopiesItsOwnCharacters()
+{
+    // Long enough to be broken into its lines before Qt lays it out, with line breaks of its
+    // own: CR LF, LF and CR.
+    const QString text = QStringLiteral("Kabel 75 Ohm/km, 50 nF/km, ").repeated(400) +
+                         QStringLiteral("\r\nzweite Zeile\n") +
+                         QStringLiteral("0123456789").repeated(300) + QStringLiteral("\rEnde");
+    QStringList copied;
+    QStringList expected;
+    QString fault;
+    QTimer::singleShot(0, [&] {
+        auto *b = qobject_cast<platform::MessageBox *>(QApplication::activeModalWidget());
+        if (b == nullptr)
+            return;
+        // Each paragraph of the view is one line of the text, and the lines stand in the text
+        // in order, apart only by the text's own line breaks.
+        QTextDocument *document = b->textView()->document();
+        std::vector<qsizetype> lineStarts;
+        qsizetype offset = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (text.mid(offset, block.text().size()) != block.text()) {
+                fault = QStringLiteral("paragraph %1 is not the text at %2")
+                            .arg(block.blockNumber())
+                            .arg(offset);
+                return;
+            }
+            lineStarts.push_back(offset);
+            offset += block.text().size();
+            if (text.mid(offset, 2) == QStringLiteral("\r\n"))
+                offset += 2;
+            else if (offset < text.size() && (text[offset] == '\n' || text[offset] == '\r'))
+                ++offset;
+        }
+        auto textOffset = [&](int position) {
+            const QTextBlock block = document->findBlock(position);
+            return lineStarts[std::size_t(block.blockNumber())] + (position - block.position());
+        };
+        const int second = document->find(QStringLiteral("zweite")).block().blockNumber();
+        const int last = document->blockCount() - 1;
+        // Across lines that only wrap, across CR LF and LF, across CR.
+        for (const auto &[from, to] :
+             {std::pair{1, 3}, {second - 1, second + 1}, {last - 1, last}}) {
+            QTextCursor selection(document);
+            selection.setPosition(document->findBlockByNumber(from).position() + 2);
+            selection.setPosition(document->findBlockByNumber(to).position() + 3,
+                                  QTextCursor::KeepAnchor);
+            b->textView()->setTextCursor(selection);
+            QGuiApplication::clipboard()->clear();
+            b->textView()->copy();
+            copied << QGuiApplication::clipboard()->text();
+            const qsizetype start = textOffset(selection.selectionStart());
+            expected << text.mid(start, textOffset(selection.selectionEnd()) - start);
+        }
+    });
+    BoxWatcher box;
+    platform::ShowMessage(text);
+    QVERIFY(box.seen);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(copied.size(), 3);
+    QCOMPARE(copied, expected);
+    QVERIFY(expected[1].contains(QStringLiteral("\r\nzweite Zeile\n")));
+    QVERIFY(expected[2].contains('\r'));
+    QCOMPARE(box.copied, text);
 }
 
 void ApplicationTest::failuresOfEventHandlersAreShown_data()
