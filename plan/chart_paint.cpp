@@ -452,7 +452,8 @@ bool writeChart(const ChartData &data, ImageFormat format, QIODevice &device)
         svg.setSize(QSize(kChartWidth, kChartHeight));
         svg.setViewBox(frame);
         svg.setResolution(96);
-        svg.setTitle(data.title);
+        // The generator writes the title into the file as it is given, markup and all.
+        svg.setTitle(data.title.toHtmlEscaped());
         QPainter painter(&svg);
         paintChart(painter, frame, data);
         return painter.end();
