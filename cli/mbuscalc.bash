@@ -63,7 +63,7 @@ _mbuscalc()
         count) options+=" --length" ;;
         esac
         ;;
-    chart) options+=" --meters-max --meters --output" ;;
+    chart) options+=" --meters-max --meters --length --output" ;;
     report) options+=" --output" ;;
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
