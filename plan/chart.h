@@ -93,9 +93,11 @@ struct ChartLayout {
     double yMax = 1;           // km at plot.top(); plot.bottom() is 0 km
     double yTick = 1;          // spacing of the horizontal grid lines
     double xTick = 1;
-    // Where lengths below 1 km would lie in a thin band of the plot (N large, the lengths long
-    // at few meters), a second plot under it shows them from 1 m to 1 km on a logarithmic
-    // axis, with the same meters across; empty where there is none.
+    // Where the supply lies in the plot's bottom twentieth (below 1 km for the usual cables)
+    // over two thirds of the meters, as it does when N is large, a second plot under it shows
+    // that band on a logarithmic axis, with the same meters across: in whole decades from the
+    // supply's shortest length there (1 m at the least) to its longest. Empty where there is
+    // none.
     QRectF lowPlot;
     double lowTopKm = 1;        // km at lowPlot.top(), a power of ten
     double lowBottomKm = 0.001; // km at lowPlot.bottom(), a power of ten

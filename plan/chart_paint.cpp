@@ -26,7 +26,7 @@ namespace {
 constexpr double kLowShare = 2.0 / 3.0;
 // The band: lengths below a twentieth of the main plot's range, in whole decades.
 constexpr double kBandFraction = 1.0 / 20;
-constexpr double kLowDecadesMost = 4;
+constexpr double kLowDecadesMost = 6;
 constexpr double kLowestKm = 0.001; // the supply's lengths are whole metres
 constexpr double kLowHeight = 110;
 constexpr double kLowGap = 28; // between the two plots, with the lower one's caption
@@ -299,15 +299,31 @@ ChartLayout layoutChart(const QRectF &frame, const ChartData &data)
     layout.plot = frame.adjusted(left, 48, -right, -100);
 
     // The band of lengths below a twentieth of the range, rounded up to a decade: where the
-    // supply spends most of the axis in it, the low plot shows it from 1 m up.
+    // supply spends most of the axis in it, the low plot shows the supply's lengths there, in
+    // whole decades from its shortest (1 m at the least) to its longest.
     const double band = std::pow(10.0, std::ceil(std::log10(layout.yMax * kBandFraction)));
     const auto &supply = data.curves.at(0).points;
-    const auto inBand = std::count_if(supply.begin(), supply.end(),
-                                      [&](const auto &km) { return km && *km < band; });
-    if (band > kLowestKm &&
+    std::size_t inBand = 0;
+    double longest = 0, shortest = band;
+    for (const auto &km : supply) {
+        if (!km || !(*km < band))
+            continue;
+        ++inBand;
+        longest = std::max(longest, *km);
+        if (*km > 0)
+            shortest = std::min(shortest, *km);
+    }
+    if (longest > 0 &&
         static_cast<double>(inBand) >= kLowShare * static_cast<double>(supply.size())) {
-        layout.lowTopKm = band;
-        layout.lowBottomKm = std::max(kLowestKm, band / std::pow(10.0, kLowDecadesMost));
+        const auto decade = [](double km, auto round) {
+            return std::pow(10.0, round(std::log10(km)));
+        };
+        layout.lowTopKm = std::min(band, decade(longest, [](double e) { return std::ceil(e); }));
+        layout.lowBottomKm =
+            std::max({kLowestKm, decade(shortest, [](double e) { return std::floor(e); }),
+                      layout.lowTopKm / std::pow(10.0, kLowDecadesMost)});
+        if (!(layout.lowBottomKm < layout.lowTopKm))
+            layout.lowBottomKm = layout.lowTopKm / 10;
         layout.lowPlot = layout.plot;
         layout.lowPlot.setTop(layout.plot.bottom() - kLowHeight);
         layout.plot.setBottom(layout.lowPlot.top() - kLowGap);

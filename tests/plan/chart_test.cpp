@@ -238,20 +238,22 @@ TEST(Chart, PlannedLengthIsALineAtItsHeight)
         const char *length;
         double km;
         bool lowPlot;
+        QString label;
     };
     const Case cases[] = {
-        {"2 km", 250, "2", 2, false},
+        {"2 km", 250, "2", 2, false, "geplant: 2 km"},
         // Where the low plot is drawn, a length in its range crosses it too.
-        {"0,5 km beside 100000 meters", 100000, "0,5", 0.5, true},
+        {"0,5 km beside 100000 meters", 100000, "0,5", 0.5, true, "geplant: 0,5 km"},
         // Above the curves' range, up to four times it, the axis is raised to the length; the
         // supply then lies in the bottom twentieth (10 km) over most of the axis.
-        {"50 km", 250, "50", 50, true},
+        {"50 km", 250, "50", 50, true, "geplant: 50 km"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const plan::ChartData data = plan::chartData("75", "50", ',', c.metersMax, 50, c.length);
         ASSERT_TRUE(data.plannedKm.has_value());
         EXPECT_EQ(*data.plannedKm, c.km);
+        EXPECT_EQ(data.plannedText, c.label);
         const plan::ChartLayout layout = plan::layoutChart(kFrame, data);
         EXPECT_EQ(!layout.lowPlot.isEmpty(), c.lowPlot);
         std::vector<double> heights; // of the black lines across the plot
