@@ -16,8 +16,9 @@ namespace plan {
 // A text laid out in lines no wider than width, broken between words or, in a word wider than
 // a line, anywhere. Where it would take more than maxLines, its middle gives way to an
 // ellipsis, so that its start and its end both stay.
-//   wrappedLines("50 Zähler: bis 9600 Bits/s möglich", font, 200, 3)
-//     -> {"50 Zähler: bis 9600", "Bits/s möglich"} (where the font puts the break there)
+//   wrappedLines("50 Zähler", font, 1000, 1) -> {"50 Zähler"}
+//   a text of 5000 digits, 16 px, 300 px, 3 lines -> 3 lines: the first starts as the text
+//   does, the last ends as it does, and an ellipsis stands in for the middle
 QStringList wrappedLines(const QString &text, const QFont &font, double width, int maxLines);
 
 class ChartLabels {

@@ -19,6 +19,7 @@
 #include "bus/computations.h"
 #include "bus/conversions.h"
 #include "plan/chart.h"
+#include "plan/chart_labels.h"
 #include "plan/report.h"
 #include "plan/write_file.h"
 #include "tests/support/recording_sink.h"
@@ -420,6 +421,25 @@ TEST(Chart, MarkerLabelNamesRuleAndRateAndStaysInside)
         }
         EXPECT_EQ(bold.size() > 0 ? withoutSpaces(bold) : QString(), withoutSpaces(c.label));
     }
+}
+
+// A text too long for its lines keeps its start and its end (a typed argument has no bound).
+TEST(Chart, LabelTooLongForItsLinesLosesItsMiddle)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(plan::kChartMinFontPixels);
+    EXPECT_EQ(plan::wrappedLines(QStringLiteral("50 Zähler"), font, 1000, 1),
+              QStringList{QStringLiteral("50 Zähler")});
+    const QString text =
+        QStringLiteral("<") + QString(5000, QLatin1Char('7')) + QStringLiteral(">");
+    const QStringList lines = plan::wrappedLines(text, font, 300, 3);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.front().startsWith(QLatin1String("<777")));
+    EXPECT_TRUE(lines.back().endsWith(QLatin1String("777>")));
+    EXPECT_TRUE(lines.join(QString()).contains(QChar(0x2026)));
+    const QFontMetricsF metrics(font);
+    for (const QString &line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), 300);
 }
 
 // Drawn 900 px wide into the report's 420 pt frame, the chart's smallest text is at least 7 pt.
