@@ -70,7 +70,7 @@ _mbuscalc()
         count) options+=" --length" ;;
         esac
         ;;
-    chart) options+=" --meters-max --meters --output" ;;
+    chart) options+=" --meters-max --meters --length --output" ;;
     report) options+=" --output" ;;
     plan) options+=" --format --output" ;;
     esac

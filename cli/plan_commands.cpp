@@ -90,8 +90,12 @@ int runChart(const Arguments &arguments)
     const auto separator = decimalSeparator(arguments);
     if (!separator)
         return kExitUsage;
-    const plan::ChartData data =
-        plan::chartData(texts[0], texts[1], *separator, *metersMax, marker);
+    // The planned length is a text like a field's: one the conversions reject is no usage
+    // error but a failure, shown on the chart as the verdict's message.
+    const std::string *lengthText = arguments.value("length");
+    const plan::ChartData data = plan::chartData(
+        texts[0], texts[1], *separator, *metersMax, marker,
+        lengthText != nullptr ? std::optional<std::string_view>(*lengthText) : std::nullopt);
     const plan::ImageFormat format =
         suffixOf(*output) == "svg" ? plan::ImageFormat::Svg : plan::ImageFormat::Png;
     return writeDrawnFile(
@@ -116,7 +120,7 @@ int runReport(const Arguments &arguments)
 
 constexpr OptionSpec kSweepOptions[] = {kSeparatorOption, {"meters", "RANGE"}, {"length", "RANGE"}};
 constexpr OptionSpec kChartOptions[] = {
-    kSeparatorOption, {"meters-max", "M"}, {"meters", "N"}, {"output", "FILE"}};
+    kSeparatorOption, {"meters-max", "M"}, {"meters", "N"}, {"length", "L"}, {"output", "FILE"}};
 constexpr OptionSpec kReportOptions[] = {kSeparatorOption, {"output", "FILE"}};
 
 } // namespace
@@ -140,16 +144,23 @@ const Command kSweepCommand{
 
 const Command kChartCommand{
     "chart",
-    "chart  [--decimal-separator=C] R C [--meters-max M] [--meters N]\n"
+    "chart  [--decimal-separator=C] R C [--meters-max M] [--meters N] [--length L]\n"
     "       --output FILE.svg|FILE.png",
     "cable length against the number of meters, as SVG or PNG",
     "Draws the longest cable for 1 to M meters: the supply limit and the limits at 300,\n"
-    "2400 and 9600 Bit/s, with the region that works at 2400 Bit/s shaded.\n"
+    "2400 and 9600 Bit/s, each with its own dash pattern, the region that works at each\n"
+    "rate shaded, and the meters at which the supply and a rate swap as the limit. Where\n"
+    "the lengths below 1 km would crowd the bottom of the plot, a second plot shows them\n"
+    "on a logarithmic axis. A failure is written on the chart, and the file still made.\n"
     "\n"
     "Options:\n"
     "  --decimal-separator=C  the decimal separator (default: the locale's, or '.')\n"
     "  --meters-max M         the last number of meters shown, 1 to 100000 (default 250)\n"
-    "  --meters N             mark N meters and their longest cable\n"
+    "  --meters N             mark N meters: the highest rate at which any cable of N meters\n"
+    "                         is possible, the rule that limits it there and its length\n"
+    "  --length L             the planned length in km, a text as the count page reads it:\n"
+    "                         drawn as a line; with --meters the mark gives the segment's\n"
+    "                         verdict (its highest rate and the rule that limits it)\n"
     "  --output FILE          the file to write, .svg or .png\n",
     kChartOptions,
     runChart};

@@ -295,9 +295,9 @@ void paintSegmentReport(QPainter &painter, const ReportRequest &request,
         meterCount && *meterCount >= 1 && *meterCount <= kMaxChartMeters
             ? std::optional<int>(*meterCount)
             : std::nullopt;
-    paintChart(
-        painter, QRectF(0, 0, kChartWidth, kChartHeight),
-        chartData(request.resistance, request.capacitance, sep, kDefaultChartMeters, marker));
+    paintChart(painter, QRectF(0, 0, kChartWidth, kChartHeight),
+               chartData(request.resistance, request.capacitance, sep, kDefaultChartMeters, marker,
+                         request.length));
     painter.restore();
     out.skip(chartFrame.height() + 4);
 

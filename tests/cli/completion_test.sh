@@ -56,6 +56,9 @@ check 'mbuscalc length -- -' ''
 # The value of an option is no command or page.
 check 'mbuscalc chart --meters-max 250 --o' '--output'
 check 'mbuscalc chart --meters ' ''
+check 'mbuscalc chart 75 50 --' '--decimal-separator= --help --length --meters --meters-max --output'
+check 'mbuscalc chart 75 50 --length ' ''
+check 'mbuscalc chart 75 50 --length 2 --o' '--output'
 check 'mbuscalc sweep length --meters 1..9 ' ''
 # After --output, the files the command can write and the folders to look in.
 check 'mbuscalc chart 75 50 --output ' 'out plan.png plan.svg'

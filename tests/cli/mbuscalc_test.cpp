@@ -2,6 +2,8 @@
 // exit statuses, with every row of both pages' tables of cases through batch.
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -325,21 +327,38 @@ TEST(Mbuscalc, PlanCommandsWriteTheirFiles)
     char folder[] = "/tmp/mbuscalc-test-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string base = folder;
-    for (const auto &arguments : std::vector<std::vector<std::string>>{
-             {"chart", "75", "50", "--meters", "50", "--output", base + "/c.svg"},
-             {"chart", "75", "50", "--output", base + "/c.png"},
-             {"report", "75", "50", "50", "2", "--output", base + "/r.pdf"}}) {
-        SCOPED_TRACE(arguments.back());
+    struct Run {
+        std::vector<std::string> arguments;
+        std::string drawn = {}; // a text the file holds
+    };
+    const Run runs[] = {
+        {{"chart", "75", "50", "--meters", "50", "--output", base + "/c.svg"}},
+        {{"chart", "75", "50", "--output", base + "/c.png"}},
+        {{"chart", "--decimal-separator=,", "75", "50", "--meters", "50", "--length", "2",
+          "--output", base + "/l.svg"},
+         "2 km: bis 2400 Bits/s möglich"},
+        // A planned length the conversions reject is no usage error: like any failure it is
+        // written on the chart, and the chart is made.
+        {{"chart", "--decimal-separator=,", "75", "50", "--length", "2.0", "--output",
+          base + "/r.svg"},
+         "'2.0' n'est pas une valeur en virgule flottante correcte."},
+        {{"report", "75", "50", "50", "2", "--output", base + "/r.pdf"}},
+    };
+    for (const Run &run : runs) {
+        const std::string &path = run.arguments.back();
+        SCOPED_TRACE(path);
         // No display and no platform named: the tool picks the offscreen one itself.
-        const auto result = runProcess(kProgram, arguments, {}, {"DISPLAY=", "QT_QPA_PLATFORM="});
+        const auto result =
+            runProcess(kProgram, run.arguments, {}, {"DISPLAY=", "QT_QPA_PLATFORM="});
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.exitStatus, 0);
-        std::FILE *file = std::fopen(arguments.back().c_str(), "rb");
-        ASSERT_NE(file, nullptr);
-        std::fseek(file, 0, SEEK_END);
-        EXPECT_GT(std::ftell(file), 1000);
-        std::fclose(file);
-        std::remove(arguments.back().c_str());
+        std::ifstream file(path, std::ios::binary);
+        ASSERT_TRUE(file.is_open());
+        const std::string content((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+        EXPECT_GT(content.size(), 1000u);
+        EXPECT_NE(content.find(run.drawn), std::string::npos) << run.drawn;
+        std::remove(path.c_str());
     }
     rmdir(folder);
 }
