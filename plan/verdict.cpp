@@ -53,7 +53,9 @@ SegmentVerdict judgeSegment(const Segment &segment, char separator)
         at.rate = &rate;
         at.limit = supplyKm <= rateKm ? Limit::Supply : Limit::Capacitance;
         const Extended longest = std::min(supplyKm, rateKm);
-        at.works = plannedKm <= supplyKm && plannedKm <= rateKm;
+        // A cable of negative length is no plan: it works nowhere, though it is shorter than
+        // every limit.
+        at.works = plannedKm >= 0 && plannedKm <= supplyKm && plannedKm <= rateKm;
         at.possible = longest >= 0;
         at.longestKm = bus::FloatToStr(longest, separator);
         at.marginKm = bus::FloatToStr(longest - plannedKm, separator);

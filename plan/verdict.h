@@ -4,7 +4,8 @@
 //
 //   the length page for (R, C, N): Edit4, the supply's length, and the length at each rate
 //   the count page for (R, C, L):  Edit19, the supply's meters, and the meters at each rate
-//   at rate r: works        L <= Edit4 and L <= the length at r
+//   at rate r: works        L <= Edit4 and L <= the length at r (and L >= 0: a negative
+//                           length is no plan)
 //              limit        the smaller of the two lengths: Versorgung (supply) where Edit4 is
 //                           (ties too), otherwise Kapazität (capacitance)
 //              margins      km left:     min(Edit4, length at r) - L

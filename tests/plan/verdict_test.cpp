@@ -72,6 +72,13 @@ TEST(Verdict, Table)
           {true, S, "0,948", "0,448", "125"},
           {false, K, "-1", "-1,5", "-75", false}},
          2400},
+        // Shorter than every limit, but no cable: it works nowhere.
+        {"a negative length",
+         {"75", "50", "50", "-1"},
+         {{false, S, "2,844", "3,844", "..."},
+          {false, S, "2,844", "3,844", "..."},
+          {false, K, "1", "2", "..."}},
+         0},
         {"C = 0 fails after Edit4",
          {"75", "0", "50", "2"},
          {},
@@ -103,7 +110,9 @@ TEST(Verdict, Table)
             EXPECT_EQ(at.possible, expected.possible);
             EXPECT_EQ(at.longestKm, expected.longestKm);
             EXPECT_EQ(at.marginKm, expected.marginKm);
-            EXPECT_EQ(at.marginMeters, expected.marginMeters);
+            if (std::string_view(expected.marginMeters) != "...") {
+                EXPECT_EQ(at.marginMeters, expected.marginMeters);
+            }
         }
     }
 }
