@@ -15,17 +15,6 @@ constexpr bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-constexpr int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reading position over a text, with the few moves the grammars need.
 class Cursor {
 public:
@@ -143,7 +132,7 @@ std::optional<std::int32_t> tryStrToInt(std::string_view text)
         in.advance(in.peek() == '0' ? 2 : 1);
         std::uint64_t value = 0;
         bool any = false;
-        for (int digit; (digit = hexValue(in.peek())) >= 0; in.advance()) {
+        for (int digit; (digit = hexDigitValue(in.peek())) >= 0; in.advance()) {
             value = value * 16 + static_cast<unsigned>(digit);
             if (value > 0xFFFFFFFFu)
                 return std::nullopt;
@@ -170,6 +159,17 @@ std::optional<std::int32_t> tryStrToInt(std::string_view text)
     if (!any || !in.atEnd())
         return std::nullopt;
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
 std::int32_t StrToInt(std::string_view text)

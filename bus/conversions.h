@@ -41,6 +41,10 @@ Extended StrToFloat(std::string_view text, char separator);
 //   tryStrToInt("50 ") -> nullopt,  tryStrToInt("2147483648") -> nullopt
 std::optional<std::int32_t> tryStrToInt(std::string_view text);
 
+// The value of a hexadecimal digit, of either case; -1 for any other character.
+//   hexDigitValue('7') -> 7,  hexDigitValue('f') -> 15,  hexDigitValue('G') -> -1
+int hexDigitValue(char c);
+
 // tryStrToInt, raising EConvertError "'<text>' n'est pas une valeur entière correcte" where
 // it gives nullopt.
 std::int32_t StrToInt(std::string_view text);

@@ -10,6 +10,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include "bus/conversions.h"
 #include "cli/utf8.h"
 
 namespace cli {
@@ -42,17 +43,6 @@ ParsedLine invalid(std::string reason)
     return {std::nullopt, std::move(reason)};
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 constexpr bool isHighSurrogate(char32_t c)
 {
     return c >= 0xD800 && c <= 0xDBFF;
@@ -78,7 +68,7 @@ char *decodeString(std::string_view source, char *out)
     const auto codeUnit = [&](std::size_t at) {
         char32_t value = 0;
         for (std::size_t k = 0; k < 4; ++k)
-            value = value << 4 | char32_t(hexDigit(source[at + k]));
+            value = value << 4 | char32_t(bus::hexDigitValue(source[at + k]));
         return value;
     };
     for (std::size_t i = 0; i < source.size();) {
@@ -200,7 +190,7 @@ private:
         if (m_pos + 6 > m_line.size())
             return false;
         for (std::size_t k = 2; k < 6; ++k)
-            if (hexDigit(m_line[m_pos + k]) < 0)
+            if (bus::hexDigitValue(m_line[m_pos + k]) < 0)
                 return false;
         m_pos += 6;
         return true;

@@ -1,4 +1,5 @@
 #include "plan/chart.h"
+#include "plan/typeset.h"
 
 #include <algorithm>
 #include <array>
@@ -22,11 +23,6 @@ std::optional<double> shownValue(const PageAnswer &answer, bus::Field field, cha
     if (!value || *value < 0)
         return std::nullopt;
     return static_cast<double>(*value);
-}
-
-QString qtText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The curves' colours (a palette that stays apart for the common kinds of colour blindness)

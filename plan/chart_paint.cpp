@@ -15,6 +15,7 @@
 #include "plan/chart.h"
 #include "plan/chart_labels.h"
 #include "plan/chart_view.h"
+#include "plan/typeset.h"
 
 namespace plan {
 
@@ -59,11 +60,7 @@ QString axisNumber(double value, char separator)
 
 QFont chartFont(int pixels, bool bold = false)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
+    return documentFont(pixels, bold);
 }
 
 using View = ChartView;

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 
 #include "plan/report.h"
+#include "plan/typeset.h"
 
 namespace plan {
 
@@ -29,20 +30,6 @@ constexpr Column kColumns[] = {
     {"Segment", 62}, {"Kabel", 80},        {"R", 34},      {"C", 34},          {"N", 32},
     {"L", 38},       {"Höchste Rate", 58}, {"Grenze", 52}, {"Reserve km", 52}, {"Zähler", 53},
 };
-
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QFont formFont(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(static_cast<int>(points));
-    font.setBold(bold);
-    return font;
-}
 
 // Text cut to a width, with an ellipsis where it goes on.
 void drawFitted(QPainter &painter, double x, double y, double width, const QString &line)
@@ -113,20 +100,21 @@ public:
         for (const JudgedSegment &judged : m_form.segments) {
             nextPage();
             const PlantSegment &s = judged.segment;
-            ReportHeading heading{QStringLiteral("Segment %1").arg(text(s.name)), {}};
+            ReportHeading heading{QStringLiteral("Segment %1").arg(qtText(s.name)), {}};
             if (!s.cable.empty())
-                heading.lines << QStringLiteral("Kabel: %1").arg(text(s.cable));
+                heading.lines << QStringLiteral("Kabel: %1").arg(qtText(s.cable));
             if (!s.remarks.empty())
-                heading.lines << QStringLiteral("Bemerkungen: %1").arg(text(s.remarks));
+                heading.lines << QStringLiteral("Bemerkungen: %1").arg(qtText(s.remarks));
             heading.lines << QStringLiteral("Zeile %1 der Anlagendatei").arg(s.line);
             if (!s.rowError.empty()) {
-                m_painter.setFont(formFont(20, true));
+                m_painter.setFont(documentFont(20, true));
                 m_painter.setPen(Qt::black);
                 drawFitted(m_painter, kMargin, kMargin + 14, kA4Width - 2 * kMargin, heading.title);
-                m_painter.setFont(formFont(10, true));
+                m_painter.setFont(documentFont(10, true));
                 m_painter.setPen(QColor(0xb0, 0x00, 0x00));
-                drawFitted(m_painter, kMargin, kMargin + 46, kA4Width - 2 * kMargin,
-                           QStringLiteral("Die Zeile ist nicht lesbar: %1").arg(text(s.rowError)));
+                drawFitted(
+                    m_painter, kMargin, kMargin + 46, kA4Width - 2 * kMargin,
+                    QStringLiteral("Die Zeile ist nicht lesbar: %1").arg(qtText(s.rowError)));
             } else {
                 paintSegmentReport(
                     m_painter, {s.resistance, s.capacitance, s.meters, s.length, m_form.separator},
@@ -138,14 +126,14 @@ public:
 
     void footer()
     {
-        m_painter.setFont(formFont(8));
+        m_painter.setFont(documentFont(8));
         m_painter.setPen(QColor(0x40, 0x40, 0x40));
         m_painter.drawLine(QPointF(kMargin, kFooterTop - 10),
                            QPointF(kA4Width - kMargin, kFooterTop - 10));
         const double third = (kA4Width - 2 * kMargin) / 3;
-        drawFitted(m_painter, kMargin, kFooterTop, third * 1.6, text(m_form.fileName));
+        drawFitted(m_painter, kMargin, kFooterTop, third * 1.6, qtText(m_form.fileName));
         const QString page = QStringLiteral("Seite %1 von %2").arg(m_page).arg(m_pages);
-        const QString version = text(m_form.version);
+        const QString version = qtText(m_form.version);
         const QFontMetricsF metrics(m_painter.font());
         m_painter.drawText(QPointF(kMargin + third * 1.9, kFooterTop), version);
         m_painter.drawText(
@@ -174,23 +162,23 @@ private:
     {
         const double width = kA4Width - 2 * kMargin;
         m_painter.setPen(Qt::black);
-        m_painter.setFont(formFont(20, true));
+        m_painter.setFont(documentFont(20, true));
         m_painter.drawText(QPointF(kMargin, kMargin + 14), QStringLiteral("M-Bus Anlagenplan"));
-        m_painter.setFont(formFont(10));
+        m_painter.setFont(documentFont(10));
         drawFitted(m_painter, kMargin, kMargin + 38, width,
                    QStringLiteral("Anlagendatei %1, %2 Segmente; erstellt am %3")
-                       .arg(text(m_form.fileName))
+                       .arg(qtText(m_form.fileName))
                        .arg(m_form.segments.size())
                        .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
 
         const bus::Rate *rate = m_form.plant.highestRate();
-        m_painter.setFont(formFont(13, true));
+        m_painter.setFont(documentFont(13, true));
         m_painter.setPen(rate != nullptr ? QColor(0x10, 0x70, 0x20) : QColor(0xb0, 0x00, 0x00));
         drawFitted(m_painter, kMargin, kMargin + 66, width,
                    rate != nullptr
-                       ? QStringLiteral("Höchste Baudrate der Anlage: %1").arg(text(rate->label))
+                       ? QStringLiteral("Höchste Baudrate der Anlage: %1").arg(qtText(rate->label))
                        : QStringLiteral("Die Anlage arbeitet bei keiner Baudrate."));
-        m_painter.setFont(formFont(10));
+        m_painter.setFont(documentFont(10));
         m_painter.setPen(Qt::black);
         drawFitted(m_painter, kMargin, kMargin + 84, width,
                    rate != nullptr
@@ -202,12 +190,12 @@ private:
         const std::vector<std::string> failing = m_form.plant.failing();
         QStringList names;
         for (const std::string &name : failing)
-            names << text(name);
+            names << qtText(name);
         if (next != nullptr) {
             m_painter.setPen(QColor(0xb0, 0x00, 0x00));
             drawFitted(m_painter, kMargin, kMargin + 102, width,
                        QStringLiteral("Bei %1 scheitern %2 von %3 Segmenten (markiert): %4")
-                           .arg(text(next->label))
+                           .arg(qtText(next->label))
                            .arg(failing.size())
                            .arg(m_form.segments.size())
                            .arg(names.join(QStringLiteral(", "))));
@@ -216,7 +204,7 @@ private:
                        QStringLiteral("Jedes Segment arbeitet bei 9600 Bits/s."));
         }
         m_painter.setPen(Qt::black);
-        m_painter.setFont(formFont(8));
+        m_painter.setFont(documentFont(8));
         drawFitted(m_painter, kMargin, kMargin + 122, width,
                    QStringLiteral("R in Ohm/km, C in nF/km, L in km. Grenze und Reserve bei der "
                                   "höchsten Baudrate des Segments,"));
@@ -228,7 +216,7 @@ private:
 
     double tableHeader(double y)
     {
-        m_painter.setFont(formFont(8, true));
+        m_painter.setFont(documentFont(8, true));
         m_painter.setPen(Qt::black);
         double x = kMargin;
         for (const Column &column : kColumns) {
@@ -244,21 +232,21 @@ private:
         if (fails)
             m_painter.fillRect(QRectF(kMargin, y - 9, kA4Width - 2 * kMargin, kRowHeight),
                                QColor(0xf6, 0xd0, 0xd0));
-        m_painter.setFont(formFont(8, fails));
+        m_painter.setFont(documentFont(8, fails));
         m_painter.setPen(Qt::black);
         const PlantSegment &s = judged.segment;
-        QStringList cells{text(s.name),        text(s.cable),  text(s.resistance),
-                          text(s.capacitance), text(s.meters), text(s.length)};
+        QStringList cells{qtText(s.name),        qtText(s.cable),  qtText(s.resistance),
+                          qtText(s.capacitance), qtText(s.meters), qtText(s.length)};
         const SegmentVerdict &v = judged.verdict;
         if (judged.status != bus::Status::Ok) {
-            cells << text(judged.message);
+            cells << qtText(judged.message);
         } else {
             const RateVerdict &shown = shownRate(v);
-            cells << (v.highestRate != nullptr ? text(v.highestRate->label)
+            cells << (v.highestRate != nullptr ? qtText(v.highestRate->label)
                                                : QStringLiteral("keine"))
-                  << text(limitName(shown.limit))
-                  << (shown.possible ? text(shown.marginKm) : QStringLiteral("kein Segment"))
-                  << text(shown.marginMeters);
+                  << qtText(limitName(shown.limit))
+                  << (shown.possible ? qtText(shown.marginKm) : QStringLiteral("kein Segment"))
+                  << qtText(shown.marginMeters);
         }
         double x = kMargin;
         for (qsizetype i = 0; i < cells.size(); ++i) {

@@ -1,4 +1,5 @@
 #include "plan/report.h"
+#include "plan/typeset.h"
 
 #include <optional>
 
@@ -21,24 +22,10 @@ namespace {
 constexpr double kMargin = 50;
 constexpr double kPageWidth = 595;
 
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // A typed text with its unit, as the window shows it beside the field.
 QString withUnit(std::string_view typed, std::string_view unit)
 {
-    return unit.empty() ? text(typed) : text(typed) + QLatin1Char(' ') + text(unit);
-}
-
-QFont reportFont(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(static_cast<int>(points));
-    font.setBold(bold);
-    return font;
+    return unit.empty() ? qtText(typed) : qtText(typed) + QLatin1Char(' ') + qtText(unit);
 }
 
 // Writes lines top to bottom, in a column of the page (by default the whole width inside the
@@ -54,17 +41,17 @@ public:
     void heading(const QString &line)
     {
         m_y += 10;
-        put(line, reportFont(13, true), 0);
+        put(line, documentFont(13, true), 0);
         m_y += 2;
     }
     void line(const QString &line, double indent = 0, bool bold = false, QColor colour = Qt::black)
     {
-        put(line, reportFont(10, bold), indent, colour);
+        put(line, documentFont(10, bold), indent, colour);
     }
     // Cells of one line at the given offsets from the left margin.
     void row(std::initializer_list<std::pair<double, QString>> cells, bool bold = false)
     {
-        m_painter.setFont(reportFont(m_rowPoints, bold));
+        m_painter.setFont(documentFont(m_rowPoints, bold));
         m_painter.setPen(Qt::black);
         m_y += QFontMetricsF(m_painter.font()).height();
         // A cell ends where the next begins, however long the typed text it quotes.
@@ -82,7 +69,7 @@ public:
     // A line that wraps where it is too long for the column, indented.
     void sentence(const QString &line, double indent, QColor colour)
     {
-        m_painter.setFont(reportFont(10));
+        m_painter.setFont(documentFont(10));
         m_painter.setPen(colour);
         const QFontMetricsF metrics(m_painter.font());
         const QRectF box(m_left + indent, m_y + metrics.height() - metrics.ascent(),
@@ -95,7 +82,7 @@ public:
     void paragraph(const QString &text, double points = 9, QColor colour = Qt::black,
                    bool bold = false)
     {
-        m_painter.setFont(reportFont(points, bold));
+        m_painter.setFont(documentFont(points, bold));
         m_painter.setPen(colour);
         const QRectF box(m_left, m_y + 4, m_width, 200);
         QRectF used;
@@ -133,15 +120,15 @@ void writeResults(Writer &out, const PageAnswer &answer)
     const bus::PageDescription &page = answer.page();
     for (std::size_t i = 0; i < answer.written(); ++i) {
         if (i == page.summaryStart)
-            out.row({{12, text(bus::kSummaryCaption)}}, true);
+            out.row({{12, qtText(bus::kSummaryCaption)}}, true);
         const bus::ResultField &result = page.results[i];
-        QString value = text(answer.text(i));
+        QString value = qtText(answer.text(i));
         if (!result.unit.empty())
-            value += QLatin1Char(' ') + text(result.unit);
-        out.row(text(result.label), value);
+            value += QLatin1Char(' ') + qtText(result.unit);
+        out.row(qtText(result.label), value);
     }
     if (answer.outcome().status != bus::Status::Ok)
-        out.line(text(answer.outcome().message), 12, true, QColor(0xb0, 0x00, 0x00));
+        out.line(qtText(answer.outcome().message), 12, true, QColor(0xb0, 0x00, 0x00));
 }
 
 // For each rate: the rule that limits the cable for N meters, and what the other rule leaves.
@@ -152,9 +139,9 @@ void writeLimits(Writer &out, const ReportRequest &request, const PageAnswer &le
     const auto capacitance = lengthPage.find(bus::Field::Edit5);
     for (const bus::Rate &rate : bus::kRates) {
         const auto rateLength = lengthPage.value(rate.length, sep);
-        const QString name = text(rate.label);
+        const QString name = qtText(rate.label);
         if (!supply || !capacitance || !rateLength) {
-            out.row({{12, name}, {90, text(lengthPage.outcome().message)}});
+            out.row({{12, name}, {90, qtText(lengthPage.outcome().message)}});
             continue;
         }
         const std::string_view rateText = *lengthPage.find(rate.length);
@@ -162,7 +149,7 @@ void writeLimits(Writer &out, const ReportRequest &request, const PageAnswer &le
             out.row({{12, name},
                      {90, supplyName()},
                      {210, QStringLiteral("Kapazität: %1 nF von %2 nF")
-                               .arg(text(*capacitance))
+                               .arg(qtText(*capacitance))
                                .arg(rate.budgetNf)}});
         } else if (*rateLength <= 0) {
             out.row({{12, name},
@@ -174,12 +161,12 @@ void writeLimits(Writer &out, const ReportRequest &request, const PageAnswer &le
             const PageAnswer atRateLength = answerPage(
                 bus::kCountPage, {request.resistance, request.capacitance, rateText}, sep);
             const auto allowed = atRateLength.find(bus::Field::Edit19);
-            out.row(
-                {{12, name},
-                 {90, QStringLiteral("Kapazität (%1 km)").arg(text(rateText))},
-                 {210, QStringLiteral("Versorgung: %1 von %2 Zählern")
-                           .arg(text(request.meters))
-                           .arg(allowed ? text(*allowed) : text(atRateLength.outcome().message))}});
+            out.row({{12, name},
+                     {90, QStringLiteral("Kapazität (%1 km)").arg(qtText(rateText))},
+                     {210, QStringLiteral("Versorgung: %1 von %2 Zählern")
+                               .arg(qtText(request.meters))
+                               .arg(allowed ? qtText(*allowed)
+                                            : qtText(atRateLength.outcome().message))}});
         }
     }
 }
@@ -191,17 +178,17 @@ void writeVerdict(Writer &out, const SegmentVerdict &verdict)
     const QColor works(0x10, 0x70, 0x20);
     const QColor fails(0xb0, 0x00, 0x00);
     if (!verdict.judged()) {
-        out.line(QStringLiteral("Kein Urteil: %1").arg(text(verdict.outcome.message)), 12, true,
+        out.line(QStringLiteral("Kein Urteil: %1").arg(qtText(verdict.outcome.message)), 12, true,
                  fails);
         return;
     }
     out.line(verdict.highestRate != nullptr
                  ? QStringLiteral("Höchste Baudrate, bei der das Segment arbeitet: %1")
-                       .arg(text(verdict.highestRate->label))
+                       .arg(qtText(verdict.highestRate->label))
                  : QStringLiteral("Das Segment arbeitet bei keiner Baudrate."),
              12, true, verdict.highestRate != nullptr ? works : fails);
     for (const RateVerdict &rate : verdict.rates)
-        out.sentence(text(verdictSentence(rate)), 12, rate.works ? works : fails);
+        out.sentence(qtText(verdictSentence(rate)), 12, rate.works ? works : fails);
 }
 
 // The rules the results follow, worded from the core's own constants.
@@ -212,7 +199,7 @@ QString rulesText()
     };
     QStringList budgets;
     for (const bus::Rate &rate : bus::kRates)
-        budgets << QStringLiteral("bei %1 %2 nF").arg(text(rate.label)).arg(rate.budgetNf);
+        budgets << QStringLiteral("bei %1 %2 nF").arg(qtText(rate.label)).arg(rate.budgetNf);
     const QString lastBudget = budgets.takeLast();
     return QStringLiteral(
                "Versorgung: jeder Zähler nimmt %1 mA auf, und der Spannungsabfall auf dem Kabel "
@@ -221,7 +208,7 @@ QString rulesText()
                "Die Zusammenfassung nennt stets %5 Bits/s. Alle Werte sind die Ergebnisse, die "
                "das Programm mbusplan für dieselben Eingaben zeigt.")
         .arg(number(bus::kAmpsPerMeter * 1000), number(bus::kSupplyVolts),
-             budgets.join(QStringLiteral(", ")), lastBudget, text(bus::kSummaryBaud));
+             budgets.join(QStringLiteral(", ")), lastBudget, qtText(bus::kSummaryBaud));
 }
 
 } // namespace
@@ -238,7 +225,7 @@ void paintSegmentReport(QPainter &painter, const ReportRequest &request,
 
     Writer out(painter);
     out.line(QString(), 0);
-    painter.setFont(reportFont(20, true));
+    painter.setFont(documentFont(20, true));
     painter.drawText(QPointF(kMargin, kMargin + 14),
                      QFontMetricsF(painter.font())
                          .elidedText(heading.title, Qt::ElideRight, kPageWidth - 2 * kMargin));
@@ -249,17 +236,17 @@ void paintSegmentReport(QPainter &painter, const ReportRequest &request,
     out.heading(QStringLiteral("Eingaben"));
     const auto &[resistance, capacitance, meters] = bus::kLengthPage.inputs;
     const bus::InputField &length = bus::kCountPage.inputs[2];
-    out.row({{12, text(resistance.label)},
+    out.row({{12, qtText(resistance.label)},
              {110, withUnit(request.resistance, resistance.unit)},
-             {280, text(meters.label)},
+             {280, qtText(meters.label)},
              {380, withUnit(request.meters, meters.unit)}});
-    out.row({{12, text(capacitance.label)},
+    out.row({{12, qtText(capacitance.label)},
              {110, withUnit(request.capacitance, capacitance.unit)},
-             {280, text(length.label)},
+             {280, qtText(length.label)},
              {380, withUnit(request.length, length.unit)}});
 
     out.heading(QStringLiteral("Urteil für %1 Zähler auf %2 km")
-                    .arg(text(request.meters), text(request.length)));
+                    .arg(qtText(request.meters), qtText(request.length)));
     writeVerdict(out, verdict);
 
     // Both pages side by side, each in its half of the page.
@@ -269,15 +256,15 @@ void paintSegmentReport(QPainter &painter, const ReportRequest &request,
     // Smaller rows, so that the longest label and a 15-digit value fit half the page.
     left.setRowPoints(9);
     right.setRowPoints(9);
-    left.heading(
-        QStringLiteral("%1 (%2 Zähler)").arg(text(bus::kLengthPage.title), text(request.meters)));
+    left.heading(QStringLiteral("%1 (%2 Zähler)")
+                     .arg(qtText(bus::kLengthPage.title), qtText(request.meters)));
     writeResults(left, lengthPage);
     right.heading(
-        QStringLiteral("%1 (%2 km)").arg(text(bus::kCountPage.title), text(request.length)));
+        QStringLiteral("%1 (%2 km)").arg(qtText(bus::kCountPage.title), qtText(request.length)));
     writeResults(right, countPage);
     out.skip(std::max(left.y(), right.y()) - out.y());
 
-    out.heading(QStringLiteral("Grenzen je Baudrate für %1 Zähler").arg(text(request.meters)));
+    out.heading(QStringLiteral("Grenzen je Baudrate für %1 Zähler").arg(qtText(request.meters)));
     out.row({{12, QStringLiteral("Baudrate")},
              {90, QStringLiteral("begrenzt durch")},
              {210, QStringLiteral("Reserve der anderen Regel")}},

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "bus/computations.h"
 #include "bus/conversions.h"
@@ -13,13 +14,17 @@
 #include "bus/powers_of_ten.h"
 #include "cli/arguments.h"
 #include "cli/batch.h"
+#include "cli/files.h"
 #include "cli/json_writer.h"
 #include "cli/request.h"
 #include "cli/text_output.h"
+#include "cli/utf8.h"
 #include "plan/csv.h"
+#include "plan/csv_reader.h"
 #include "plan/decimal_range.h"
 #include "plan/page_answer.h"
 #include "plan/sweep.h"
+#include "plan/verdict.h"
 #include "platform/decimal_separator.h"
 #include "platform/title.h"
 #include "tests/support/recording_sink.h"
@@ -53,6 +58,9 @@ TEST(HeaderExamples, BusConversions)
     EXPECT_EQ(bus::FloatToStr(999999999999999.5L, ','), "1E15");
     EXPECT_EQ(bus::FloatToStr(-2.5L, '.'), "-2.5");
     EXPECT_EQ(bus::IntToStr(-2147483647 - 1), "-2147483648");
+    EXPECT_EQ(bus::hexDigitValue('7'), 7);
+    EXPECT_EQ(bus::hexDigitValue('f'), 15);
+    EXPECT_EQ(bus::hexDigitValue('G'), -1);
     EXPECT_EQ(bus::scaleByPowerOfTen(3, 2), 300);
     EXPECT_EQ(bus::scaleByPowerOfTen(1, -1), 0.1L);
 }
@@ -114,6 +122,11 @@ TEST(HeaderExamples, Plan)
     EXPECT_TRUE(csv.flush());
     EXPECT_EQ(out.text, "1,5;\"a;b\"\n");
 
+    EXPECT_EQ(cli::suffixOf("Zähler-Plan.PDF"), "pdf");
+    EXPECT_EQ(cli::suffixOf("./plan"), "");
+    EXPECT_EQ(cli::utf8Sequence("\xc3\xa4", 0), 2);
+    EXPECT_EQ(cli::utf8Sequence("\xc0\xb5", 0), -1);
+
     plan::PageAnswer answer;
     answer.run(bus::kLengthPage, {"75", "0", "50"}, ',');
     EXPECT_EQ(answer.written(), 1u);
@@ -128,6 +141,35 @@ TEST(HeaderExamples, Plan)
               "N,max_length_km,total_capacitance_nf,length_300_km,length_2400_km,"
               "length_9600_km,meters,baud,summary_length_km,status,message\n"
               "1,142.222,7112.1,19.98,5.98,1.98,1,2400,5.98,ok,\n");
+}
+
+TEST(HeaderExamples, PlanVerdictAndCsvReader)
+{
+    const plan::SegmentVerdict verdict = plan::judgeSegment({"75", "50", "50", "2"}, ',');
+    ASSERT_TRUE(verdict.judged());
+    EXPECT_EQ(verdict.highestRate->baud, 2400);
+    EXPECT_EQ(plan::verdictSentence(verdict.rates[1]),
+              "2400 Bits/s: möglich – die Versorgung erlaubt 2,844 km; Reserve 0,844 km, 21 "
+              "Zähler frei.");
+    EXPECT_EQ(plan::verdictSentence(verdict.rates[2]),
+              "9600 Bits/s: nicht möglich – die Kapazität erlaubt 1 km; 1 km zu lang, 50 Zähler "
+              "zu viel.");
+    EXPECT_EQ(plan::verdictSentence(plan::judgeSegment({"75", "50", "150", "0,5"}, ',').rates[2]),
+              "9600 Bits/s: kein Segment möglich – die Kapazität lässt keine Länge zu.");
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::string text = "a;\"b;c\"\n\"x\"\"y\";\n";
+    ASSERT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fds[1]);
+    plan::CsvReader reader(fds[0], ';');
+    std::vector<std::string> cells;
+    ASSERT_TRUE(reader.next(cells));
+    EXPECT_EQ(cells, (std::vector<std::string>{"a", "b;c"}));
+    ASSERT_TRUE(reader.next(cells));
+    EXPECT_EQ(cells, (std::vector<std::string>{"x\"y", ""}));
+    EXPECT_FALSE(reader.next(cells));
+    ::close(fds[0]);
 }
 
 TEST(HeaderExamples, CommandLine)
