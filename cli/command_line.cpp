@@ -20,7 +20,8 @@ void print(std::FILE *stream, std::string_view text)
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-// "Usage: mbuscalc <synopsis>", the continuation lines indented to match.
+// "Usage: mbuscalc <synopsis>", each further form of the command on a line of its own, the
+// lines that go on with one indented to match.
 std::string usageLines(const Command &command, bool first)
 {
     std::string lines;
@@ -28,7 +29,11 @@ std::string usageLines(const Command &command, bool first)
     bool firstLine = true;
     while (!synopsis.empty()) {
         const std::size_t end = synopsis.find('\n');
-        lines += first && firstLine ? "Usage: mbuscalc " : "       mbuscalc ";
+        // A line that starts with a space goes on with the usage above it.
+        const bool goesOn = synopsis.starts_with(' ');
+        lines += goesOn               ? "                "
+                 : first && firstLine ? "Usage: mbuscalc "
+                                      : "       mbuscalc ";
         lines += synopsis.substr(0, end);
         lines += '\n';
         synopsis.remove_prefix(end == std::string_view::npos ? synopsis.size() : end + 1);

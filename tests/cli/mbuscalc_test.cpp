@@ -367,7 +367,10 @@ TEST(Mbuscalc, Help)
 {
     const auto all = runProcess(kProgram, {"--help"});
     EXPECT_EQ(all.out.rfind("Usage: mbuscalc length", 0), 0u);
-    for (const char *command : {"count", "batch", "sweep", "chart", "report"})
+    // A form of a command that takes two lines goes on aligned under its first.
+    EXPECT_NE(all.out.find("\n                       --output FILE.svg|FILE.png\n"),
+              std::string::npos);
+    for (const char *command : {"count", "batch", "sweep", "chart", "report", "plan"})
         EXPECT_NE(all.out.find(std::string("\n       mbuscalc ") + command), std::string::npos);
     EXPECT_EQ(all.err, "");
     EXPECT_EQ(all.exitStatus, 0);
