@@ -3,7 +3,7 @@
 namespace cli {
 
 std::variant<Arguments, std::string> Arguments::parse(std::span<const std::string> arguments,
-                                                      std::span<const OptionSpec> options)
+                                                      std::span<const Option> options)
 {
     Arguments parsed;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -28,14 +28,14 @@ std::variant<Arguments, std::string> Arguments::parse(std::span<const std::strin
         const std::size_t equals = argument.find('=');
         const std::string name =
             argument.substr(2, equals == std::string::npos ? equals : equals - 2);
-        const OptionSpec *spec = nullptr;
-        for (const OptionSpec &option : options)
+        const Option *known = nullptr;
+        for (const Option &option : options)
             if (option.name == name)
-                spec = &option;
-        if (spec == nullptr)
+                known = &option;
+        if (known == nullptr)
             return "unknown option '--" + name + "'";
         std::string value;
-        if (spec->valueName.empty()) {
+        if (known->valueName.empty()) {
             if (equals != std::string::npos)
                 return "--" + name + " takes no value";
         } else if (equals != std::string::npos) {

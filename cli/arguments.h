@@ -16,7 +16,7 @@
 namespace cli {
 
 // One option a command takes.
-struct OptionSpec {
+struct Option {
     std::string_view name;      // without its dashes: "decimal-separator"
     std::string_view valueName; // "C" where the option takes a value; empty for a flag
 };
@@ -28,7 +28,7 @@ public:
     //   parse({"75", "--json", "--", "-5"}, {{"json", ""}})  ->  texts 75, -5; json set
     //   parse({"-5"}, {})  ->  "unknown option '-5' (a text that starts with '-' goes after '--')"
     static std::variant<Arguments, std::string> parse(std::span<const std::string> arguments,
-                                                      std::span<const OptionSpec> options);
+                                                      std::span<const Option> options);
 
     bool help() const { return m_help; }
     bool has(std::string_view option) const { return value(option) != nullptr; }

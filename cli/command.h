@@ -15,7 +15,7 @@ struct Command {
     std::string_view synopsis; // its usage after "mbuscalc ", one line or more
     std::string_view summary;  // one line for `mbuscalc --help`
     std::string_view help;     // what `mbuscalc <name> --help` prints after the synopsis
-    std::span<const OptionSpec> options;
+    std::span<const Option> options;
     int (*run)(const Arguments &arguments); // the exit status
 };
 
@@ -27,7 +27,7 @@ extern const Command kLengthCommand, kCountCommand, kBatchCommand;
 extern const Command kSweepCommand, kChartCommand, kReportCommand, kPlanCommand;
 
 // The option every command that reads numbers takes.
-inline constexpr OptionSpec kSeparatorOption{"decimal-separator", "C"};
+inline constexpr Option kSeparatorOption{"decimal-separator", "C"};
 
 // Prints "mbuscalc: <what>" and where to find help on standard error; returns kExitUsage.
 int usageError(std::string_view what);

@@ -16,8 +16,8 @@ namespace cli {
 
 namespace {
 
-constexpr OptionSpec kComputeOptions[] = {kSeparatorOption, {"json", ""}};
-constexpr OptionSpec kBatchOptions[] = {kSeparatorOption};
+constexpr Option kComputeOptions[] = {kSeparatorOption, {"json", ""}};
+constexpr Option kBatchOptions[] = {kSeparatorOption};
 
 // One computation of a page on three texts: its results as labelled lines (then a failure's
 // message on standard error), or with --json one answer object as batch writes it.

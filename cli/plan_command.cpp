@@ -325,7 +325,7 @@ int runPlan(const Arguments &arguments)
     return answerToFile ? status : finishOutput(status);
 }
 
-constexpr OptionSpec kPlanOptions[] = {kSeparatorOption, {"format", "FORMAT"}, {"output", "FILE"}};
+constexpr Option kPlanOptions[] = {kSeparatorOption, {"format", "FORMAT"}, {"output", "FILE"}};
 
 } // namespace
 

@@ -118,10 +118,10 @@ int runReport(const Arguments &arguments)
                           [&](QIODevice &device) { return plan::writeReport(request, device); });
 }
 
-constexpr OptionSpec kSweepOptions[] = {kSeparatorOption, {"meters", "RANGE"}, {"length", "RANGE"}};
-constexpr OptionSpec kChartOptions[] = {
+constexpr Option kSweepOptions[] = {kSeparatorOption, {"meters", "RANGE"}, {"length", "RANGE"}};
+constexpr Option kChartOptions[] = {
     kSeparatorOption, {"meters-max", "M"}, {"meters", "N"}, {"length", "L"}, {"output", "FILE"}};
-constexpr OptionSpec kReportOptions[] = {kSeparatorOption, {"output", "FILE"}};
+constexpr Option kReportOptions[] = {kSeparatorOption, {"output", "FILE"}};
 
 } // namespace
 

@@ -26,11 +26,11 @@ void applyLook(TLabel &label, Look look)
         label.SetFontStyle(true, look == Look::BoldUnderlined);
 }
 
-bool sameParent(const ControlSpec &spec, const char *parent)
+bool sameParent(const ControlLayout &layout, const char *parent)
 {
-    if (spec.parent == nullptr || parent == nullptr)
-        return spec.parent == parent;
-    return std::string_view(spec.parent) == parent;
+    if (layout.parent == nullptr || parent == nullptr)
+        return layout.parent == parent;
+    return std::string_view(layout.parent) == parent;
 }
 
 } // namespace
@@ -42,58 +42,58 @@ QWidget *FormBuilder::named(const char *name) const
     return m_form.findChild<QWidget *>(QString::fromLatin1(name));
 }
 
-template <class Kind> Kind *FormBuilder::add(const ControlSpec &spec)
+template <class Kind> Kind *FormBuilder::add(const ControlLayout &layout)
 {
-    QWidget *parent = named(spec.parent);
+    QWidget *parent = named(layout.parent);
     Kind *control = nullptr;
     if constexpr (std::is_same_v<Kind, TTabSheet>) {
-        control = new TTabSheet(static_cast<TPageControl *>(parent), textOf(spec.text));
+        control = new TTabSheet(static_cast<TPageControl *>(parent), textOf(layout.text));
     } else {
         control = new Kind(parent);
-        control->setGeometry(spec.place);
+        control->setGeometry(layout.place);
     }
     if constexpr (std::is_same_v<Kind, TEdit>) {
-        control->SetText(textOf(spec.text));
-        control->SetReadOnly(spec.access == ReadOnly);
-        applyLook(*control, spec.look);
+        control->SetText(textOf(layout.text));
+        control->SetReadOnly(layout.access == ReadOnly);
+        applyLook(*control, layout.look);
     } else if constexpr (std::is_same_v<Kind, TLabel>) {
-        control->SetText(textOf(spec.text));
-        applyLook(*control, spec.look);
+        control->SetText(textOf(layout.text));
+        applyLook(*control, layout.look);
     } else if constexpr (std::is_same_v<Kind, TButton>) {
-        control->SetText(textOf(spec.text));
+        control->SetText(textOf(layout.text));
     }
-    control->setObjectName(QString::fromLatin1(spec.name));
+    control->setObjectName(QString::fromLatin1(layout.name));
     return control;
 }
 
-template TEdit *FormBuilder::add<TEdit>(const ControlSpec &);
-template TLabel *FormBuilder::add<TLabel>(const ControlSpec &);
-template TButton *FormBuilder::add<TButton>(const ControlSpec &);
-template TPageControl *FormBuilder::add<TPageControl>(const ControlSpec &);
-template TTabSheet *FormBuilder::add<TTabSheet>(const ControlSpec &);
+template TEdit *FormBuilder::add<TEdit>(const ControlLayout &);
+template TLabel *FormBuilder::add<TLabel>(const ControlLayout &);
+template TButton *FormBuilder::add<TButton>(const ControlLayout &);
+template TPageControl *FormBuilder::add<TPageControl>(const ControlLayout &);
+template TTabSheet *FormBuilder::add<TTabSheet>(const ControlLayout &);
 
-void FormBuilder::finish(std::span<const ControlSpec *const> specs)
+void FormBuilder::finish(std::span<const ControlLayout *const> layouts)
 {
-    for (const ControlSpec *spec : specs) {
-        if (spec->label == nullptr)
+    for (const ControlLayout *layout : layouts) {
+        if (layout->label == nullptr)
             continue;
-        auto *label = static_cast<TLabel *>(named(spec->label));
-        QWidget *field = named(spec->name);
+        auto *label = static_cast<TLabel *>(named(layout->label));
+        QWidget *field = named(layout->name);
         field->setAccessibleName(label->Text());
         label->setBuddy(field);
     }
 
     std::vector<QWidget *> chain;
     auto append = [&](auto &self, const char *parent) -> void {
-        std::vector<const ControlSpec *> children;
-        for (const ControlSpec *spec : specs)
-            if (sameParent(*spec, parent))
-                children.push_back(spec);
+        std::vector<const ControlLayout *> children;
+        for (const ControlLayout *layout : layouts)
+            if (sameParent(*layout, parent))
+                children.push_back(layout);
         std::stable_sort(children.begin(), children.end(),
-                         [](const ControlSpec *a, const ControlSpec *b) {
+                         [](const ControlLayout *a, const ControlLayout *b) {
                              return unsigned(a->tabOrder) < unsigned(b->tabOrder); // no stop last
                          });
-        for (const ControlSpec *child : children) {
+        for (const ControlLayout *child : children) {
             if (child->tabOrder != kNoTabStop)
                 chain.push_back(named(child->name));
             self(self, child->name);

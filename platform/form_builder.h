@@ -31,7 +31,7 @@ enum Access : bool { Input = false, ReadOnly = true };
 inline constexpr int kNoTabStop = -1;
 
 // Everything of a control but the member it goes into.
-struct ControlSpec {
+struct ControlLayout {
     const char *name;
     const char *parent; // nullptr: the form
     QRect place;        // in the parent; a page fills its page control
@@ -46,7 +46,7 @@ template <class Form> struct FormControl {
     std::variant<TEdit * Form::*, TLabel * Form::*, TButton * Form::*, TPageControl * Form::*,
                  TTabSheet * Form::*>
         member;
-    ControlSpec spec;
+    ControlLayout layout;
 };
 
 // Builds the controls one after the other; a parent comes before its children in the table.
@@ -54,29 +54,29 @@ class FormBuilder {
 public:
     explicit FormBuilder(TForm &form) : m_form(form) {}
 
-    template <class Kind> Kind *add(const ControlSpec &spec);
+    template <class Kind> Kind *add(const ControlLayout &layout);
     // Buddies, accessible names and the tab chain, once every control is built.
-    void finish(std::span<const ControlSpec *const> specs);
+    void finish(std::span<const ControlLayout *const> layouts);
 
 private:
     QWidget *named(const char *name) const;
     TForm &m_form;
 };
 
-template <class Form> void buildForm(Form &form, std::span<const FormControl<Form>> layout)
+template <class Form> void buildForm(Form &form, std::span<const FormControl<Form>> table)
 {
     FormBuilder builder(form);
-    std::vector<const ControlSpec *> specs;
-    for (const FormControl<Form> &control : layout) {
+    std::vector<const ControlLayout *> layouts;
+    for (const FormControl<Form> &control : table) {
         std::visit(
             [&](auto member) {
                 using Kind = std::remove_pointer_t<std::remove_reference_t<decltype(form.*member)>>;
-                form.*member = builder.add<Kind>(control.spec);
+                form.*member = builder.add<Kind>(control.layout);
             },
             control.member);
-        specs.push_back(&control.spec);
+        layouts.push_back(&control.layout);
     }
-    builder.finish(specs);
+    builder.finish(layouts);
 }
 
 } // namespace platform

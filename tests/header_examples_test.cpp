@@ -175,7 +175,7 @@ TEST(HeaderExamples, PlanVerdictAndCsvReader)
 TEST(HeaderExamples, CommandLine)
 {
     const std::vector<std::string> given{"75", "--json", "--", "-5"};
-    const cli::OptionSpec json[] = {{"json", ""}};
+    const cli::Option json[] = {{"json", ""}};
     const auto parsed = cli::Arguments::parse(given, json);
     ASSERT_TRUE(std::holds_alternative<cli::Arguments>(parsed));
     EXPECT_EQ(std::get<cli::Arguments>(parsed).texts(), (std::vector<std::string>{"75", "-5"}));
