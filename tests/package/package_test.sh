@@ -92,9 +92,5 @@ program_pid=$!
 track $program_pid
 window=$(wait_window 'M-Bus Netzwerkberrechnung') ||
     fail "mbusplan shows no window: $(cat "$work/mbusplan.log")"
-wmctrl -i -c "$window"
-retry 100 bash -c "! kill -0 $program_pid 2>/dev/null" || fail "mbusplan still runs after close"
-status=0
-wait "$program_pid" || status=$?
-[ "$status" -eq 0 ] || fail "mbusplan exit code $status after closing the window"
+close_window_and_wait "$window" "$program_pid"
 echo "PASS: mbusplan and mbuscalc $version, built, unpacked and checked"

@@ -6,7 +6,8 @@
 #   some_program & track $!      # stopped, newest first, when the script exits
 #
 # It sets `work` (a temporary folder, removed at exit), DISPLAY and QT_QPA_PLATFORM=xcb, and
-# offers retry, fail, track, find_window, wait_window and wait_gone to the script.
+# offers retry, fail, track, find_window, wait_window, wait_gone and close_window_and_wait to the
+# script.
 
 work=$(mktemp -d)
 session_pids=()
@@ -55,6 +56,16 @@ find_window() {
 }
 wait_window() { retry 200 find_window "$1"; }
 wait_gone() { retry 100 bash -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1"; }
+
+# Closes the window the way a user does (the window manager's close request) and waits for its
+# program (pid $2) to end; fails unless it ends, and with exit code 0.
+close_window_and_wait() {
+    local window=$1 pid=$2 status=0
+    wmctrl -i -c "$window"
+    retry 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "still running after the close"
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status after closing the window"
+}
 
 start_x_session() {
     local size=${1:-1024x768}

@@ -87,11 +87,7 @@ xdotool key Return
 wait_gone "$title" || fail "the message dialog did not close with Enter"
 
 # Closed the way a user closes it: the window manager's close request.
-wmctrl -i -c "$window"
-retry 100 bash -c "! kill -0 $program_pid 2>/dev/null" || fail "still running after close"
-status=0
-wait "$program_pid" || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status after closing the window"
+close_window_and_wait "$window" "$program_pid"
 echo "closed, exit code 0"
 
 # --- a start-up failure: the error box, no window, exit code 1
