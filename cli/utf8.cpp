@@ -39,17 +39,6 @@ int utf8Sequence(std::string_view text, std::size_t i)
     return length;
 }
 
-char32_t codePointAt(std::string_view text, std::size_t i, int length)
-{
-    const auto byte = [&](int k) {
-        return char32_t(static_cast<unsigned char>(text[i + std::size_t(k)]));
-    };
-    char32_t value = byte(0) & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
-    for (int k = 1; k < length; ++k)
-        value = (value << 6) | (byte(k) & 0x3Fu);
-    return value;
-}
-
 char *writeUtf8(char *out, char32_t codePoint)
 {
     const auto put = [&](char32_t bits) { *out++ = static_cast<char>(bits); };
@@ -69,12 +58,6 @@ char *writeUtf8(char *out, char32_t codePoint)
         put(0x80 | (codePoint & 0x3F));
     }
     return out;
-}
-
-void appendUtf8(std::string &out, char32_t codePoint)
-{
-    char bytes[4];
-    out.append(bytes, static_cast<std::size_t>(writeUtf8(bytes, codePoint) - bytes));
 }
 
 } // namespace cli

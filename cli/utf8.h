@@ -3,7 +3,6 @@
 // surrogates, nothing above U+10FFFF.
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace cli {
@@ -13,12 +12,8 @@ namespace cli {
 //   utf8Sequence("\xc3\xa4", 0) -> 2,  utf8Sequence("\xc0\xb5", 0) -> -1
 int utf8Sequence(std::string_view text, std::size_t i);
 
-// The code point of the well-formed sequence of that length at text[i].
-char32_t codePointAt(std::string_view text, std::size_t i, int length);
-
-// Appends the UTF-8 form of a code point that is no surrogate and at most U+10FFFF.
-void appendUtf8(std::string &out, char32_t codePoint);
-// The same, written at out; returns where it ends. At most 4 bytes.
+// Writes the UTF-8 form of a code point that is no surrogate and at most U+10FFFF at out;
+// returns where it ends. At most 4 bytes.
 char *writeUtf8(char *out, char32_t codePoint);
 
 } // namespace cli
