@@ -62,11 +62,6 @@ private:
     plan::CsvWriter m_csv;
 };
 
-std::string_view rateKey(const bus::Rate *rate)
-{
-    return rate == nullptr ? std::string_view() : rate->label.substr(0, rate->label.find(' '));
-}
-
 class JsonAnswer final : public Answer {
 public:
     explicit JsonAnswer(plan::Output &out) : m_out(out) {}
@@ -84,7 +79,8 @@ public:
     void end(const plan::PlantVerdict &plant) override
     {
         m_buffer += R"({"plant":{"highest_rate":)";
-        appendJsonString(m_buffer, rateKey(plant.highestRate()));
+        const bus::Rate *rate = plant.highestRate();
+        appendJsonString(m_buffer, rate != nullptr ? plan::rateKey(*rate) : std::string_view());
         m_buffer += R"(,"failing":[)";
         bool first = true;
         for (const std::string &name : plant.failing()) {
@@ -283,7 +279,6 @@ int runPlan(const Arguments &arguments)
                           *separator,
                           {},
                           {}};
-    bool everyRate = true;
     const auto judgeAll = [&](plan::Output &out) {
         const std::unique_ptr<Answer> answer = answerIn(format, out, *separator);
         answer->begin(plan::planColumns(*columns));
@@ -292,7 +287,6 @@ int runPlan(const Arguments &arguments)
                 continue;
             plan::JudgedSegment judged = plan::judgePlantSegment(
                 plan::readPlantRow(*columns, std::move(cells), reader.line()), *separator);
-            everyRate = everyRate && judged.verdict.highestRate != nullptr;
             answer->segment(judged, plan::planCells(judged));
             plant.plant.add(judged);
             if (form)
@@ -321,7 +315,7 @@ int runPlan(const Arguments &arguments)
         if (status != kExitDone)
             return answerToFile ? status : finishOutput(status);
     }
-    const int status = everyRate ? kExitDone : kExitFailure;
+    const int status = plant.plant.everySegmentHasARate() ? kExitDone : kExitFailure;
     return answerToFile ? status : finishOutput(status);
 }
 

@@ -15,12 +15,12 @@ std::string_view trimmed(std::string_view name)
     return name;
 }
 
+} // namespace
+
 std::string_view rateKey(const bus::Rate &rate)
 {
     return rate.label.substr(0, rate.label.find(' ')); // "300 Bits/s" -> "300"
 }
-
-} // namespace
 
 std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::string> &cells)
 {
@@ -119,6 +119,8 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator)
 void PlantVerdict::add(const JudgedSegment &judged)
 {
     ++m_segments;
+    if (judged.verdict.highestRate == nullptr)
+        ++m_withoutRate;
     for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
         const bool works = judged.status == bus::Status::Ok && judged.verdict.rates[r].works;
         if (!works)
@@ -126,30 +128,43 @@ void PlantVerdict::add(const JudgedSegment &judged)
     }
 }
 
-const bus::Rate *PlantVerdict::highestRate() const
+// Rates need not work from the lowest up: with a negative capacitance the higher rates allow
+// the longer cables. So each rate is asked on its own.
+std::optional<std::size_t> PlantVerdict::highestIndex() const
 {
     if (m_segments == 0)
-        return nullptr;
-    const bus::Rate *highest = nullptr;
-    for (std::size_t r = 0; r < bus::kRates.size() && m_failingAt[r].empty(); ++r)
-        highest = &bus::kRates[r];
-    return highest;
+        return std::nullopt;
+    for (std::size_t r = bus::kRates.size(); r-- > 0;)
+        if (m_failingAt[r].empty())
+            return r;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> PlantVerdict::nextIndex() const
+{
+    const std::optional<std::size_t> highest = highestIndex();
+    for (std::size_t r = highest ? *highest + 1 : 0; r < bus::kRates.size(); ++r)
+        if (!m_failingAt[r].empty())
+            return r;
+    return std::nullopt;
+}
+
+const bus::Rate *PlantVerdict::highestRate() const
+{
+    const auto r = highestIndex();
+    return r ? &bus::kRates[*r] : nullptr;
 }
 
 const bus::Rate *PlantVerdict::nextRate() const
 {
-    for (std::size_t r = 0; r < bus::kRates.size(); ++r)
-        if (!m_failingAt[r].empty())
-            return &bus::kRates[r];
-    return nullptr;
+    const auto r = nextIndex();
+    return r ? &bus::kRates[*r] : nullptr;
 }
 
 std::vector<std::string> PlantVerdict::failing() const
 {
-    for (const auto &names : m_failingAt)
-        if (!names.empty())
-            return names;
-    return {};
+    const auto r = nextIndex();
+    return r ? m_failingAt[*r] : std::vector<std::string>();
 }
 
 std::vector<std::string> planColumns(const PlantColumns &columns)

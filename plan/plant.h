@@ -68,20 +68,30 @@ class PlantVerdict {
 public:
     void add(const JudgedSegment &judged);
 
-    // nullptr: some segment works at no rate or has a failure.
+    // The highest rate at which every segment works; nullptr where there is none (or no
+    // segment).
     const bus::Rate *highestRate() const;
-    // The rate the failing segments fail at: the one above highestRate(); nullptr where every
-    // segment works at 9600 Bit/s.
+    // The rate the failing segments fail at: the lowest above highestRate() (above none: the
+    // lowest of all) at which some segment fails; nullptr where none does.
     const bus::Rate *nextRate() const;
     // The names of the segments that fail at nextRate(), in the file's order.
     std::vector<std::string> failing() const;
     std::size_t segments() const { return m_segments; }
+    // Whether every segment works at some rate (the plan's exit status).
+    bool everySegmentHasARate() const { return m_withoutRate == 0; }
 
 private:
+    std::optional<std::size_t> highestIndex() const;
+    std::optional<std::size_t> nextIndex() const;
+
     std::size_t m_segments = 0;
+    std::size_t m_withoutRate = 0;
     // The failing segments' names at each rate.
     std::array<std::vector<std::string>, 3> m_failingAt;
 };
+
+// How the plan's answers name a rate: "300", "2400" or "9600".
+std::string_view rateKey(const bus::Rate &rate);
 
 // The columns of the plan's answer, in order: segment, cable, R, C, N, L, the length page's
 // keys, the count page's keys (each page's "baud" as length_baud and count_baud), per rate

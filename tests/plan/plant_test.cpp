@@ -157,6 +157,32 @@ TEST(PlantVerdict, TheWeakestSegmentGoverns)
     EXPECT_EQ(plant.nextRate()->baud, 300);
     EXPECT_EQ(plant.failing(), (Cells{"broken"}));
     EXPECT_EQ(plant.segments(), 4u);
+    EXPECT_FALSE(plant.everySegmentHasARate());
+}
+
+// With a negative capacitance the higher rates allow the longer cables: this segment fails at
+// 300 Bit/s (4 km) but works at 2400 and 9600 (18 and 22 km; the supply allows 8,888 km).
+TEST(PlantVerdict, EachRateIsAskedOnItsOwn)
+{
+    const auto columns =
+        std::get<plan::PlantColumns>(plan::readPlantHeader({"segment", "R", "C", "N", "L"}));
+    plan::PlantVerdict plant;
+    const plan::JudgedSegment inverted = plan::judgePlantSegment(
+        plan::readPlantRow(columns, {"inverted", "1", "-50", "1200", "5"}, 2), ',');
+    ASSERT_EQ(inverted.verdict.highestRate->baud, 9600);
+    EXPECT_FALSE(inverted.verdict.rates[0].works);
+    plant.add(inverted);
+    EXPECT_EQ(plant.highestRate()->baud, 9600);
+    EXPECT_EQ(plant.nextRate(), nullptr);
+    EXPECT_TRUE(plant.everySegmentHasARate());
+    plant.add(plan::judgePlantSegment(
+        plan::readPlantRow(columns, {"plain", "75", "50", "50", "2"}, 3), ','));
+    // Both work at 2400 Bit/s, though not at 300: the plant runs at 2400, held back by the
+    // segment that fails at 9600.
+    EXPECT_EQ(plant.highestRate()->baud, 2400);
+    EXPECT_EQ(plant.nextRate()->baud, 9600);
+    EXPECT_EQ(plant.failing(), (Cells{"plain"}));
+    EXPECT_TRUE(plant.everySegmentHasARate());
 }
 
 } // namespace
