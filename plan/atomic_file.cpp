@@ -47,13 +47,9 @@ int followLinks(std::string &path)
     return ELOOP;
 }
 
-// The permission bits the written file gets: an existing target's, otherwise those of a new
-// file under the umask.
-mode_t modeFor(const std::string &target)
+// The permission bits of a new file under the umask.
+mode_t newFileMode()
 {
-    struct stat status;
-    if (::stat(target.c_str(), &status) == 0)
-        return status.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -69,14 +65,15 @@ AtomicFile::AtomicFile(std::string path) : m_path(std::move(path)), m_target(m_p
     }
     if ((m_error = followLinks(m_target)) != 0)
         return;
+    struct stat status;
+    const bool exists = ::stat(m_target.c_str(), &status) == 0;
     // Replacing a file one may not write would go round its protection.
-    if (::access(m_target.c_str(), F_OK) == 0 && ::access(m_target.c_str(), W_OK) != 0) {
+    if (exists && ::access(m_target.c_str(), W_OK) != 0) {
         m_error = errno;
         return;
     }
     // A device or a pipe (/dev/stdout, a FIFO) has no earlier contents to keep.
-    struct stat status;
-    if (::stat(m_target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (exists && !S_ISREG(status.st_mode)) {
         const int fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0)
             m_error = errno;
@@ -97,7 +94,8 @@ AtomicFile::AtomicFile(std::string path) : m_path(std::move(path)), m_target(m_p
     }
     m_temporary = pattern;
     m_out = FdOutput(fd);
-    if (::fchmod(fd, modeFor(m_target)) != 0) {
+    // The written file gets an existing target's permission bits.
+    if (::fchmod(fd, exists ? status.st_mode & 07777 : newFileMode()) != 0) {
         m_error = errno;
         discard();
     }
