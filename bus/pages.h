@@ -2,8 +2,9 @@
 // The two pages of the calculator, each described once: its name, its inputs, its result
 // fields in the order they are written (with the window's label and unit and the companion's
 // key), and its computation. The window, the batch answers, the text output, sweeps, charts
-// and reports all read their knowledge of a page from here; a new result field is added to
-// its page's table and to the computation that writes it.
+// and reports all read their knowledge of a page from here. A new result field needs its
+// bus::Field, a row in its page's table, the computation's write, and in the window a TEdit
+// member of TForm1 and a row of its layout table (ui/unit1.cpp).
 
 #include <array>
 #include <cstddef>

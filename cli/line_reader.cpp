@@ -46,16 +46,22 @@ std::optional<std::span<char>> LineReader::next()
     }
 }
 
+// Moves what is not yet handed out to the start of the buffer.
+void LineReader::moveToFront()
+{
+    if (m_begin == 0)
+        return;
+    std::memmove(m_data, m_data + m_begin, m_end - m_begin);
+    m_end -= m_begin;
+    m_scanned -= m_begin;
+    m_begin = 0;
+}
+
 // Reads the next block after what is there, making room first.
 bool LineReader::fill()
 {
     // The unfinished line moves to the front once; while it goes on growing it stays there.
-    if (m_begin > 0) {
-        std::memmove(m_data, m_data + m_begin, m_end - m_begin);
-        m_end -= m_begin;
-        m_scanned -= m_begin;
-        m_begin = 0;
-    }
+    moveToFront();
     if (m_capacity - m_end < kReadSize) {
         const std::size_t capacity = std::max(m_capacity * 2, m_end + kReadSize);
         void *grown = std::realloc(m_data, capacity);
@@ -87,10 +93,7 @@ void LineReader::giveBackRoom()
     constexpr std::size_t kKeep = 4 * kReadSize;
     if (m_capacity <= kKeep || m_end - m_begin > kReadSize)
         return;
-    std::memmove(m_data, m_data + m_begin, m_end - m_begin);
-    m_end -= m_begin;
-    m_scanned -= m_begin;
-    m_begin = 0;
+    moveToFront();
     if (void *shrunk = std::realloc(m_data, kKeep)) {
         m_data = static_cast<char *>(shrunk);
         m_capacity = kKeep;

@@ -27,6 +27,7 @@ public:
 
 private:
     bool fill();
+    void moveToFront();
     void giveBackRoom();
 
     static constexpr std::size_t kReadSize = 256 * 1024;

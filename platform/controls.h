@@ -31,7 +31,6 @@ class TForm : public QWidget {
 public:
     explicit TForm(QWidget *parent = nullptr);
 
-    QString Caption() const { return windowTitle(); }
     void SetCaption(const QString &caption) { setWindowTitle(caption); }
     // Fixes the client area to width x height design pixels: the window cannot be resized.
     void SetClientSize(int width, int height);
