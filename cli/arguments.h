@@ -19,6 +19,8 @@ namespace cli {
 struct Option {
     std::string_view name;      // without its dashes: "decimal-separator"
     std::string_view valueName; // "C" where the option takes a value; empty for a flag
+    // What the command's help says of it; a line break goes on in the help's second column.
+    std::string_view help = {};
 };
 
 class Arguments {

@@ -21,7 +21,7 @@ void BatchAnswerer::append(std::span<char> line, std::string &out)
     appendAnswerObject(m_answer, out, m_spill);
 }
 
-void appendAnswerObject(const plan::PageAnswer &answer, std::string &out, plan::Output *spill)
+void appendAnswerObject(const plan::PageAnswer &answer, std::string &out, files::Output *spill)
 {
     JsonObjectWriter writer(out, spill);
     for (std::size_t i = 0; i < answer.written(); ++i)
@@ -41,7 +41,7 @@ std::string answerBatchLine(std::string_view line, char separator)
     return out;
 }
 
-bool runBatch(int inFd, plan::Output &output, char separator)
+bool runBatch(int inFd, files::Output &output, char separator)
 {
     constexpr std::size_t kFlushSize = 256 * 1024;
     std::string out;

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "cli/request.h"
-#include "plan/output.h"
+#include "files/output.h"
 #include "plan/page_answer.h"
 
 namespace cli {
@@ -32,7 +32,7 @@ std::string answerBatchLine(std::string_view line, char separator);
 // decoded in place). With spill, out goes to spill whenever it grows long on the way.
 class BatchAnswerer {
 public:
-    explicit BatchAnswerer(char separator, plan::Output *spill = nullptr)
+    explicit BatchAnswerer(char separator, files::Output *spill = nullptr)
         : m_separator(separator), m_spill(spill)
     {
     }
@@ -40,7 +40,7 @@ public:
 
 private:
     char m_separator;
-    plan::Output *m_spill;
+    files::Output *m_spill;
     RequestStorage m_storage;
     plan::PageAnswer m_answer;
 };
@@ -48,13 +48,13 @@ private:
 // The answer object of one run, appended to out with no newline: the JSON output of length,
 // count and batch.
 void appendAnswerObject(const plan::PageAnswer &answer, std::string &out,
-                        plan::Output *spill = nullptr);
+                        files::Output *spill = nullptr);
 
 // Reads request lines from the file descriptor inFd until its end and writes each answer, with
 // a newline, to out, in order. A last line without a newline is answered too. Answers are
 // written in large blocks, and always before waiting for more input, so a caller that writes
 // one request and waits for its answer gets it. Returns false when reading or writing fails;
 // errno tells why a read failed, out.error() why a write did.
-bool runBatch(int inFd, plan::Output &out, char separator);
+bool runBatch(int inFd, files::Output &out, char separator);
 
 } // namespace cli

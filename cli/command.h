@@ -14,7 +14,8 @@ struct Command {
     std::string_view name;     // "length"
     std::string_view synopsis; // its usage after "mbuscalc ", one line or more
     std::string_view summary;  // one line for `mbuscalc --help`
-    std::string_view help;     // what `mbuscalc <name> --help` prints after the synopsis
+    std::string_view help;     // what `mbuscalc <name> --help` prints after the synopsis,
+                               // before the list of its options
     std::span<const Option> options;
     int (*run)(const Arguments &arguments); // the exit status
 };
@@ -27,7 +28,8 @@ extern const Command kLengthCommand, kCountCommand, kBatchCommand;
 extern const Command kSweepCommand, kChartCommand, kReportCommand, kPlanCommand;
 
 // The option every command that reads numbers takes.
-inline constexpr Option kSeparatorOption{"decimal-separator", "C"};
+inline constexpr Option kSeparatorOption{"decimal-separator", "C",
+                                         "the decimal separator (default: the locale's, or '.')"};
 
 // Prints "mbuscalc: <what>" and where to find help on standard error; returns kExitUsage.
 int usageError(std::string_view what);

@@ -68,9 +68,31 @@ int printHelp()
     return finishOutput(kExitDone);
 }
 
+// "Options:" and a line or more an option: its name and value, then what it does.
+std::string optionLines(const Command &command)
+{
+    constexpr std::size_t kHelpColumn = 25;
+    std::string lines = "\nOptions:\n";
+    for (const Option &option : command.options) {
+        std::string line = "  --" + std::string(option.name);
+        if (!option.valueName.empty())
+            line += '=' + std::string(option.valueName);
+        line += line.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - line.size(), ' ')
+                                               : '\n' + std::string(kHelpColumn, ' ');
+        for (const char c : option.help) {
+            line += c;
+            if (c == '\n')
+                line.append(kHelpColumn, ' ');
+        }
+        lines += line + '\n';
+    }
+    return lines;
+}
+
 int printCommandHelp(const Command &command)
 {
-    standardOutput().write(usageLines(command, true) + '\n' + std::string(command.help));
+    standardOutput().write(usageLines(command, true) + '\n' + std::string(command.help) +
+                           optionLines(command));
     return finishOutput(kExitDone);
 }
 

@@ -16,7 +16,8 @@ namespace cli {
 
 namespace {
 
-constexpr Option kComputeOptions[] = {kSeparatorOption, {"json", ""}};
+constexpr Option kComputeOptions[] = {kSeparatorOption,
+                                      {"json", "", "print one JSON object, as batch answers"}};
 constexpr Option kBatchOptions[] = {kSeparatorOption};
 
 // One computation of a page on three texts: its results as labelled lines (then a failure's
@@ -80,11 +81,7 @@ const Command kLengthCommand{
     "Prints the results of \"Berechnung der Länge\" for R Ohm/km, C nF/km and N meters, one\n"
     "line a result with the window's label and unit. A failure prints the results written\n"
     "before it, then its message on standard error; an empty text prints \"Manque\n"
-    "paramètres\" there.\n"
-    "\n"
-    "Options:\n"
-    "  --decimal-separator=C  the decimal separator (default: the locale's, or '.')\n"
-    "  --json                 print one JSON object, as batch answers\n",
+    "paramètres\" there.\n",
     kComputeOptions,
     runLength};
 
@@ -94,11 +91,7 @@ const Command kCountCommand{
     "the most meters on L km of cable",
     "Prints the results of \"Berechnung der Zähleranzahl\" for R Ohm/km, C nF/km and L km,\n"
     "one line a result with the window's label and unit. A failure or an empty text is\n"
-    "reported on standard error, as for length.\n"
-    "\n"
-    "Options:\n"
-    "  --decimal-separator=C  the decimal separator (default: the locale's, or '.')\n"
-    "  --json                 print one JSON object, as batch answers\n",
+    "reported on standard error, as for length.\n",
     kComputeOptions,
     runCount};
 
@@ -110,10 +103,7 @@ const Command kBatchCommand{
     "  {\"page\":\"length\",\"R\":\"75\",\"C\":\"50\",\"N\":\"50\"}\n"
     "  {\"page\":\"count\",\"R\":\"75\",\"C\":\"50\",\"L\":\"2\"}\n"
     "and writes one JSON object a line on standard output, in order: the results written,\n"
-    "then \"status\" (ok, missing, error or invalid) and, but for ok, a \"message\".\n"
-    "\n"
-    "Options:\n"
-    "  --decimal-separator=C  the decimal separator (default: the locale's, or '.')\n",
+    "then \"status\" (ok, missing, error or invalid) and, but for ok, a \"message\".\n",
     kBatchOptions,
     runBatchCommand};
 

@@ -9,9 +9,9 @@ class QIODevice;
 
 namespace cli {
 
-// Writes the file whole with Qt's writer draw (plan/write_file.h), on Qt's offscreen platform
-// unless the user names another; a failure is reported as "mbuscalc: cannot write FILE:
-// <reason>" and leaves an earlier file as it was. Returns the exit status.
+// Writes the file whole with Qt's writer draw (draw/write_file.h), under a cli::Drawing the
+// caller has made; a failure is reported as "mbuscalc: cannot write FILE: <reason>" and leaves
+// an earlier file as it was. Returns the exit status.
 int writeDrawnFile(const std::string &path, const std::function<bool(QIODevice &)> &draw);
 
 // The suffix of a file name after its last '.', in lower case; empty where it has none.

@@ -26,7 +26,7 @@ bool isPlain(std::string_view text)
 
 } // namespace
 
-void appendJsonString(std::string &out, std::string_view text, plan::Output *spill)
+void appendJsonString(std::string &out, std::string_view text, files::Output *spill)
 {
     constexpr std::size_t kSpillAt = 1 << 16;
     out += '"';

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "plan/output.h"
+#include "files/output.h"
 
 namespace cli {
 
@@ -17,14 +17,14 @@ namespace cli {
 //   appendJsonString(out, "\xff") appends "\xEF\xBF\xBD" (U+FFFD) between quotes.
 // With spill, whatever out holds goes to spill (and out is emptied) each time it passes 64 KiB
 // on the way, so that a long text never stands in memory twice.
-void appendJsonString(std::string &out, std::string_view text, plan::Output *spill = nullptr);
+void appendJsonString(std::string &out, std::string_view text, files::Output *spill = nullptr);
 
 // Builds one JSON object of string members, in the order they are added; with spill, as
 // appendJsonString does.
 //   JsonObjectWriter w(out); w.member("status", "ok"); w.close();  ->  {"status":"ok"}
 class JsonObjectWriter {
 public:
-    explicit JsonObjectWriter(std::string &out, plan::Output *spill = nullptr)
+    explicit JsonObjectWriter(std::string &out, files::Output *spill = nullptr)
         : m_out(out), m_spill(spill)
     {
         m_out += '{';
@@ -35,7 +35,7 @@ public:
 
 private:
     std::string &m_out;
-    plan::Output *m_spill;
+    files::Output *m_spill;
     bool m_first = true;
 };
 

@@ -11,9 +11,9 @@
 
 namespace cli {
 
-plan::Output &standardOutput()
+files::Output &standardOutput()
 {
-    static plan::FdOutput out(STDOUT_FILENO);
+    static files::FdOutput out(STDOUT_FILENO);
     return out;
 }
 

@@ -7,11 +7,11 @@
 // A reader that closed its end of a pipe (`mbuscalc ... | head`) ends the program quietly
 // through SIGPIPE, as for any Unix tool.
 
-#include "plan/output.h"
+#include "files/output.h"
 
 namespace cli {
 
-plan::Output &standardOutput();
+files::Output &standardOutput();
 
 // The exit status once standard output is closed: status, or kExitFailure after a failed
 // write or close, reported on standard error.

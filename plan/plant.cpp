@@ -17,11 +17,6 @@ std::string_view trimmed(std::string_view name)
 
 } // namespace
 
-std::string_view rateKey(const bus::Rate &rate)
-{
-    return rate.label.substr(0, rate.label.find(' ')); // "300 Bits/s" -> "300"
-}
-
 std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::string> &cells)
 {
     PlantColumns columns;
@@ -209,7 +204,7 @@ std::vector<std::string> planCells(const JudgedSegment &judged)
         cells.push_back(rate.marginKm);
         cells.push_back(rate.marginMeters);
     }
-    cells.emplace_back(v.highestRate != nullptr ? rateKey(*v.highestRate) : std::string_view());
+    cells.push_back(v.highestRate != nullptr ? rateKey(*v.highestRate) : std::string());
     cells.emplace_back(bus::statusName(judged.status));
     cells.push_back(judged.message);
     cells.insert(cells.end(), s.passed.begin(), s.passed.end());

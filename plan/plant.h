@@ -5,8 +5,8 @@
 //   segment;cable;R;C;N;L;remarks          (columns in any order; cable and remarks optional,
 //   S1;J-Y(St)Y 2x2x0,8;75;50;50;2;Keller   others passed through)
 //
-// The file is in the dialect of the planning outputs (plan/csv.h): ';' between cells where the
-// decimal separator is ',', ',' otherwise. Each cell is a text as a field of the window would
+// The file is in the dialect of the planning outputs (files/csv_writer.h): ';' between cells where
+// the decimal separator is ',', ',' otherwise. Each cell is a text as a field of the window would
 // hold it. A row that cannot be read (too few or too many cells) is answered with its reason
 // and the next row is read; a header that is missing, lacks a column or names one twice makes
 // the file unusable.
@@ -19,7 +19,6 @@
 #include <variant>
 #include <vector>
 
-#include "plan/csv_reader.h"
 #include "plan/verdict.h"
 
 namespace plan {
@@ -89,9 +88,6 @@ private:
     // The failing segments' names at each rate.
     std::array<std::vector<std::string>, 3> m_failingAt;
 };
-
-// How the plan's answers name a rate: "300", "2400" or "9600".
-std::string_view rateKey(const bus::Rate &rate);
 
 // The columns of the plan's answer, in order: segment, cable, R, C, N, L, the length page's
 // keys, the count page's keys (each page's "baud" as length_baud and count_baud), per rate

@@ -1,15 +1,15 @@
 #include "plan/sweep.h"
 
-#include "plan/csv.h"
+#include "files/csv_writer.h"
 #include "plan/page_answer.h"
 
 namespace plan {
 
 bool writeSweep(const bus::PageDescription &page, std::string_view resistance,
                 std::string_view capacitance, const DecimalRange &range, char separator,
-                Output &out)
+                files::Output &out)
 {
-    CsvWriter csv(out, csvDelimiter(separator));
+    files::CsvWriter csv(out, files::csvDelimiter(separator));
     csv.cell(page.inputs[2].key);
     for (const bus::ResultField &result : page.results)
         csv.cell(result.key);

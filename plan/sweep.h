@@ -6,14 +6,14 @@
 //   1,142.222,7112.1,19.98,5.98,1.98,1,2400,5.98,ok,
 //   ...
 // The first column is named after the request key the sweep varies (N or L); the cells are the
-// texts the window shows, in the dialect of plan/csv.h.
+// texts the window shows, in the dialect of files/csv_writer.h.
 
 #include <cstdint>
 #include <string_view>
 
 #include "bus/pages.h"
+#include "files/output.h"
 #include "plan/decimal_range.h"
-#include "plan/output.h"
 
 namespace plan {
 
@@ -25,6 +25,6 @@ inline constexpr std::int64_t kMaxSweepRows = 1'000'000;
 // them), the status (ok, missing, error) and the message. False when writing fails.
 bool writeSweep(const bus::PageDescription &page, std::string_view resistance,
                 std::string_view capacitance, const DecimalRange &range, char separator,
-                Output &out);
+                files::Output &out);
 
 } // namespace plan

@@ -23,6 +23,48 @@ std::string_view limitName(Limit limit)
     return limit == Limit::Supply ? "Versorgung" : "Kapazität";
 }
 
+RateLimit limitAt(Extended supplyKm, Extended rateKm)
+{
+    RateLimit at;
+    at.limit = supplyKm <= rateKm ? Limit::Supply : Limit::Capacitance;
+    at.longest = std::min(supplyKm, rateKm);
+    at.possible = at.longest >= 0;
+    return at;
+}
+
+std::optional<std::array<RateLimit, 3>> rateLimits(const PageAnswer &lengthPage, char separator)
+{
+    if (lengthPage.outcome().status != bus::Status::Ok)
+        return std::nullopt;
+    // The page ran to its end, so every text here reads back.
+    const Extended supplyKm = *lengthPage.value(bus::Field::Edit4, separator);
+    std::array<RateLimit, 3> limits;
+    for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
+        const bus::Rate &rate = bus::kRates[i];
+        limits[i] = limitAt(supplyKm, *lengthPage.value(rate.length, separator));
+        limits[i].rate = &rate;
+        limits[i].longestKm = bus::FloatToStr(limits[i].longest, separator);
+    }
+    return limits;
+}
+
+const RateLimit *highestPossible(const std::array<RateLimit, 3> &limits)
+{
+    const RateLimit *highest = nullptr;
+    for (const RateLimit &at : limits)
+        if (at.possible)
+            highest = &at;
+    return highest;
+}
+
+const RateVerdict &SegmentVerdict::shownRate() const
+{
+    for (const RateVerdict &at : rates)
+        if (at.rate == highestRate)
+            return at;
+    return rates[0];
+}
+
 SegmentVerdict judgeSegment(const Segment &segment, char separator)
 {
     SegmentVerdict verdict;
@@ -30,6 +72,7 @@ SegmentVerdict judgeSegment(const Segment &segment, char separator)
                            {segment.resistance, segment.capacitance, segment.meters}, separator);
     verdict.countPage.run(bus::kCountPage,
                           {segment.resistance, segment.capacitance, segment.length}, separator);
+    verdict.limits = rateLimits(verdict.lengthPage, separator);
     if (verdict.lengthPage.outcome().status != bus::Status::Ok) {
         verdict.outcome = verdict.lengthPage.outcome();
         return verdict;
@@ -41,28 +84,22 @@ SegmentVerdict judgeSegment(const Segment &segment, char separator)
 
     // Both pages ran to their end, so every text here reads back (the planned L and N as the
     // pages read them).
-    const Extended supplyKm = *verdict.lengthPage.value(bus::Field::Edit4, separator);
     const Extended supplyMeters = *verdict.countPage.value(bus::Field::Edit19, separator);
     const Extended plannedKm = *bus::tryStrToFloat(segment.length, separator);
     const Extended plannedMeters = *bus::tryStrToInt(segment.meters);
     for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
-        const bus::Rate &rate = bus::kRates[i];
-        const Extended rateKm = *verdict.lengthPage.value(rate.length, separator);
-        const Extended rateMeters = *verdict.countPage.value(rate.count, separator);
+        const RateLimit &limit = (*verdict.limits)[i];
+        const Extended rateMeters = *verdict.countPage.value(limit.rate->count, separator);
         RateVerdict &at = verdict.rates[i];
-        at.rate = &rate;
-        at.limit = supplyKm <= rateKm ? Limit::Supply : Limit::Capacitance;
-        const Extended longest = std::min(supplyKm, rateKm);
+        static_cast<RateLimit &>(at) = limit;
         // A cable of negative length is no plan: it works nowhere, though it is shorter than
         // every limit.
-        at.works = plannedKm >= 0 && plannedKm <= supplyKm && plannedKm <= rateKm;
-        at.possible = longest >= 0;
-        at.longestKm = bus::FloatToStr(longest, separator);
-        at.marginKm = bus::FloatToStr(longest - plannedKm, separator);
+        at.works = plannedKm >= 0 && plannedKm <= limit.longest;
+        at.marginKm = bus::FloatToStr(limit.longest - plannedKm, separator);
         at.marginMeters =
             bus::FloatToStr(std::min(supplyMeters, rateMeters) - plannedMeters, separator);
         if (at.works)
-            verdict.highestRate = &rate;
+            verdict.highestRate = limit.rate;
     }
     return verdict;
 }
@@ -94,6 +131,11 @@ std::string verdictSentence(const RateVerdict &verdict)
     sentence += magnitude(verdict.marginMeters);
     sentence += verdict.marginMeters.starts_with('-') ? " Zähler zu viel." : " Zähler frei.";
     return sentence;
+}
+
+std::string rateKey(const bus::Rate &rate)
+{
+    return std::to_string(rate.baud);
 }
 
 } // namespace plan

@@ -1,14 +1,17 @@
 #pragma once
 // Whether a planned segment works: one cable (R, C) carrying N meters over L km, judged at each
-// transmission rate from both pages' results exactly as the window shows them.
+// transmission rate from both pages' results exactly as the window shows them. Every output
+// that shows a verdict (the plan's answers, the chart's marker, the reports and the form) takes
+// it from here; nothing else compares the lengths.
 //
 //   the length page for (R, C, N): Edit4, the supply's length, and the length at each rate
 //   the count page for (R, C, L):  Edit19, the supply's meters, and the meters at each rate
-//   at rate r: works        L <= Edit4 and L <= the length at r (and L >= 0: a negative
-//                           length is no plan)
-//              limit        the smaller of the two lengths: Versorgung (supply) where Edit4 is
+//   at rate r: limit        the smaller of the two lengths: Versorgung (supply) where Edit4 is
 //                           (ties too), otherwise Kapazität (capacitance)
-//              margins      km left:     min(Edit4, length at r) - L
+//              longest      min(Edit4, length at r)
+//              possible     longest >= 0: some cable, if only one of 0 km, works at r
+//              works        0 <= L <= longest (a negative length is no plan)
+//              margins      km left:     longest - L
 //                           meters left: min(Edit19, meters at r) - N
 //   highest rate            the highest rate at which the segment works, or none
 // Every number is a result text read back with StrToFloat and the same separator (L and N too,
@@ -16,6 +19,7 @@
 // computation or a missing input gives its message in place of a verdict.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,14 +42,37 @@ enum class Limit { Supply, Capacitance };
 // "Versorgung" or "Kapazität", as the verdicts name the rules.
 std::string_view limitName(Limit limit);
 
-struct RateVerdict {
+// What limits a cable for N meters at one rate: the length page's answer alone decides it.
+struct RateLimit {
     const bus::Rate *rate = nullptr;
-    bool works = false;
     Limit limit = Limit::Supply;
-    // False where the limiting length is below zero: at this rate no segment is possible at
-    // all, and the length is never shown as a limit.
+    bus::Extended longest = 0; // min(Edit4, the length at the rate), km
+    std::string longestKm;     // the same as FloatToStr writes it
+    // Whether any cable works at this rate: the longest is at least 0 km. Where it is below,
+    // the meters alone are too many for the rate, and the length is never shown as a limit.
     bool possible = true;
-    std::string longestKm;    // min(Edit4, length at r): the longest cable at this rate
+};
+
+// The one rule: which of the supply's length and a rate's length limits, and whether any
+// segment is possible, for lengths as the length page's texts read back.
+//   limitAt(2.844, 5)  -> Supply, longest 2.844, possible
+//   limitAt(2.844, 1)  -> Capacitance, longest 1, possible
+//   limitAt(0.474, 0)  -> Capacitance, longest 0, possible (a cable of 0 km)
+//   limitAt(0.948, -1) -> Capacitance, longest -1, not possible
+//   limitAt(5, 5)      -> Supply (a tie goes to the supply)
+RateLimit limitAt(bus::Extended supplyKm, bus::Extended rateKm);
+
+// The limit at each rate for the length page's answer, in the order of bus::kRates; nullopt
+// where the page did not run to its end.
+//   rateLimits(answerPage(kLengthPage, {"75", "50", "50"}, ','), ',')
+//     -> Supply 2,844 km, Supply 2,844 km, Capacitance 1 km
+std::optional<std::array<RateLimit, 3>> rateLimits(const PageAnswer &lengthPage, char separator);
+
+// The highest rate that is possible, or nullptr where none is.
+const RateLimit *highestPossible(const std::array<RateLimit, 3> &limits);
+
+struct RateVerdict : RateLimit {
+    bool works = false;
     std::string marginKm;     // longestKm - L
     std::string marginMeters; // min(Edit19, meters at r) - N
 };
@@ -55,10 +82,16 @@ struct SegmentVerdict {
     PageAnswer countPage;  // for (R, C, L)
     // Ok, or the first failure of the two pages (the length page's first) with its message.
     bus::Outcome outcome;
-    std::array<RateVerdict, 3> rates;       // in the order of bus::kRates; set where outcome is Ok
+    // The limits for N meters, where the length page ran to its end (even when the count page
+    // did not).
+    std::optional<std::array<RateLimit, 3>> limits;
+    std::array<RateVerdict, 3> rates;       // in the order of bus::kRates; set where judged()
     const bus::Rate *highestRate = nullptr; // nullptr: no rate, or a failure
 
     bool judged() const { return outcome.status == bus::Status::Ok; }
+    // The rate a one-line summary shows: the highest rate, or where there is none the lowest
+    // (how far the segment fails there). Only where judged().
+    const RateVerdict &shownRate() const;
 };
 
 // Runs both pages for the segment and judges it at every rate.
@@ -72,5 +105,8 @@ SegmentVerdict judgeSegment(const Segment &segment, char separator);
 //   "9600 Bits/s: nicht möglich – die Kapazität erlaubt 1 km; 1 km zu lang, 50 Zähler zu viel."
 //   "9600 Bits/s: kein Segment möglich – die Kapazität lässt keine Länge zu."
 std::string verdictSentence(const RateVerdict &verdict);
+
+// How the answers name a rate: its baud, "300", "2400" or "9600".
+std::string rateKey(const bus::Rate &rate);
 
 } // namespace plan

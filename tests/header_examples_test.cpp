@@ -19,8 +19,8 @@
 #include "cli/request.h"
 #include "cli/text_output.h"
 #include "cli/utf8.h"
-#include "plan/csv.h"
-#include "plan/csv_reader.h"
+#include "files/csv_reader.h"
+#include "files/csv_writer.h"
 #include "plan/decimal_range.h"
 #include "plan/page_answer.h"
 #include "plan/sweep.h"
@@ -115,7 +115,7 @@ TEST(HeaderExamples, Plan)
     EXPECT_EQ(range->text(399, ','), "20");
 
     testing_support::StringOutput out;
-    plan::CsvWriter csv(out, ';');
+    files::CsvWriter csv(out, ';');
     csv.cell("1,5");
     csv.cell("a;b");
     EXPECT_TRUE(csv.endRow());
@@ -157,12 +157,36 @@ TEST(HeaderExamples, PlanVerdictAndCsvReader)
     EXPECT_EQ(plan::verdictSentence(plan::judgeSegment({"75", "50", "150", "0,5"}, ',').rates[2]),
               "9600 Bits/s: kein Segment möglich – die Kapazität lässt keine Länge zu.");
 
+    struct LimitExample {
+        bus::Extended supplyKm, rateKm;
+        plan::Limit limit;
+        bool possible;
+    };
+    const LimitExample limits[] = {{2.844L, 5, plan::Limit::Supply, true},
+                                   {2.844L, 1, plan::Limit::Capacitance, true},
+                                   {0.474L, 0, plan::Limit::Capacitance, true},
+                                   {0.948L, -1, plan::Limit::Capacitance, false},
+                                   {5, 5, plan::Limit::Supply, true}};
+    for (const LimitExample &example : limits) {
+        const plan::RateLimit at = plan::limitAt(example.supplyKm, example.rateKm);
+        EXPECT_EQ(at.limit, example.limit) << static_cast<double>(example.rateKm);
+        EXPECT_EQ(at.longest, std::min(example.supplyKm, example.rateKm));
+        EXPECT_EQ(at.possible, example.possible) << static_cast<double>(example.rateKm);
+    }
+    const auto defaults =
+        plan::rateLimits(plan::answerPage(bus::kLengthPage, {"75", "50", "50"}, ','), ',');
+    ASSERT_TRUE(defaults.has_value());
+    EXPECT_EQ((*defaults)[1].limit, plan::Limit::Supply);
+    EXPECT_EQ((*defaults)[1].longestKm, "2,844");
+    EXPECT_EQ((*defaults)[2].limit, plan::Limit::Capacitance);
+    EXPECT_EQ((*defaults)[2].longestKm, "1");
+
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const std::string text = "a;\"b;c\"\n\"x\"\"y\";\n";
     ASSERT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
     ::close(fds[1]);
-    plan::CsvReader reader(fds[0], ';');
+    files::CsvReader reader(fds[0], ';');
     std::vector<std::string> cells;
     ASSERT_TRUE(reader.next(cells));
     EXPECT_EQ(cells, (std::vector<std::string>{"a", "b;c"}));

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The layers include only what lies below them (docs/architecture.md): the core nothing of ours
-# above it and no Qt, the planning outputs the core, the command line those two and the
-# locale's decimal symbol, the platform layer the core, the window the platform and the core,
-# the program the window and the platform. Usage: layers_test.sh SOURCE_DIR
+# above it and no Qt; files nothing of ours and no Qt; judging the core and files, no Qt; the
+# drawing judging and below; the command line the drawing and below and the locale's decimal
+# symbol; the stand-in for the window's platform the core; the window the stand-in and the
+# core; the program the window and the stand-in. No library without Qt links a Qt target.
+# Usage: layers_test.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
 
 status=0
-# check FOLDER ALLOWED_REGEX [QT: yes/no]
+# check FOLDER ALLOWED_REGEX QT(yes/no)
 check() {
     local folder=$1 allowed=$2 qt=$3 file line
     for file in "$folder"/*.h "$folder"/*.cpp; do
@@ -25,13 +27,19 @@ check() {
             status=1
         fi
     done
+    if [ "$qt" = no ] && grep -qE 'Qt6::|find_package\(Qt' "$folder/CMakeLists.txt"; then
+        echo "FAIL: $folder/CMakeLists.txt links Qt"
+        status=1
+    fi
 }
 
 check bus 'bus' no
-check plan 'bus|plan' yes
+check files 'files' no
+check plan 'bus|files|plan' no
+check draw 'bus|files|plan|draw' yes
 check platform 'bus|platform' yes
 check ui 'bus|platform|ui' yes
-check cli 'bus|plan|cli|platform/decimal_separator\.h|generated/version\.h' yes
+check cli 'bus|files|plan|draw|cli|platform/decimal_separator\.h|generated/version\.h' yes
 check app 'platform|ui|app' yes
 [ "$status" -eq 0 ] && echo PASS
 exit $status

@@ -379,11 +379,22 @@ TEST(Mbuscalc, Help)
     const auto sweep = runProcess(kProgram, {"sweep", "--help"});
     EXPECT_EQ(sweep.out.rfind("Usage: mbuscalc sweep length ", 0), 0u);
     EXPECT_NE(sweep.out.find("\n       mbuscalc sweep count "), std::string::npos);
-    EXPECT_NE(sweep.out.find("--length RANGE"), std::string::npos);
+    EXPECT_NE(sweep.out.find("\nOptions:\n"
+                             "  --decimal-separator=C  the decimal separator (default: the "
+                             "locale's, or '.')\n"
+                             "  --meters=RANGE         sweep length: the numbers of meters, "
+                             "whole numbers\n"),
+              std::string::npos);
     EXPECT_EQ(sweep.out.find("mbuscalc chart"), std::string::npos);
     EXPECT_EQ(sweep.err, "");
     EXPECT_EQ(sweep.exitStatus, 0);
     EXPECT_EQ(runProcess(kProgram, {"report", "-h"}).out.rfind("Usage: mbuscalc report ", 0), 0u);
+    // An option's help of more than one line goes on in its column.
+    EXPECT_NE(runProcess(kProgram, {"chart", "--help"})
+                  .out.find("  --meters=N             mark N meters: the highest rate at which "
+                            "any cable of N meters\n"
+                            "                         is possible,"),
+              std::string::npos);
 }
 
 // The version comes from the project's CMake version; as the first argument --version wins over

@@ -106,6 +106,27 @@ TEST_F(PlanCommand, CsvAndJson)
     EXPECT_EQ(objects[4], R"({"plant":{"highest_rate":"","failing":["S3","S4"]}})");
 }
 
+// A quote that opens and never closes takes the rest of the file into its cell: that row is
+// an error naming the line where the quote opened, and the rows before it stand.
+TEST_F(PlanCommand, UnclosedQuoteIsTheRowsError)
+{
+    const std::string plant = write("q.csv", "segment;R;C;N;L\n"
+                                             "S1;75;50;50;2\n"
+                                             "S2;75;50;\"50;2\n"
+                                             "S3;75;50;10;0,5\n");
+    const auto json =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", "json", plant});
+    const auto objects = lines(json.out);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_NE(objects[0].find(R"("status":"ok")"), std::string::npos) << objects[0];
+    EXPECT_TRUE(objects[1].starts_with(R"({"segment":"S2",)")) << objects[1];
+    EXPECT_NE(objects[1].find(R"("status":"error","message":"line 3 opens a quote that is )"
+                              R"(never closed"})"),
+              std::string::npos)
+        << objects[1];
+    EXPECT_EQ(json.exitStatus, 1);
+}
+
 TEST_F(PlanCommand, EveryRateReachedAndStandardInput)
 {
     ProcessOptions options;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "plan/csv_reader.h"
+#include "files/csv_reader.h"
 #include "plan/page_answer.h"
 #include "plan/plant.h"
 
@@ -22,7 +22,7 @@ std::vector<Cells> records(const std::string &text, char delimiter)
     EXPECT_EQ(::pipe(fds), 0);
     EXPECT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
     ::close(fds[1]);
-    plan::CsvReader reader(fds[0], delimiter);
+    files::CsvReader reader(fds[0], delimiter);
     std::vector<Cells> all;
     Cells cells;
     while (reader.next(cells))

@@ -1,5 +1,5 @@
 #pragma once
-// A plan::Output that keeps what is written, and can be told to fail after some bytes as a
+// A files::Output that keeps what is written, and can be told to fail after some bytes as a
 // full disk would.
 
 #include <cerrno>
@@ -7,11 +7,11 @@
 #include <limits>
 #include <string>
 
-#include "plan/output.h"
+#include "files/output.h"
 
 namespace testing_support {
 
-class StringOutput final : public plan::Output {
+class StringOutput final : public files::Output {
 public:
     explicit StringOutput(std::size_t room = std::numeric_limits<std::size_t>::max()) : m_room(room)
     {

@@ -1,0 +1,31 @@
+#pragma once
+// The plant's documentation form, as a PDF: first the summary (every segment with its cable,
+// R, C, N, L, highest rate, limiting rule and margins, the failing ones marked, and the plant's
+// rate), then one page per segment (its segment report with the chart). A4, German, and in
+// every footer the page's number, the plant file's name and the program's version.
+//
+// The summary needs every segment before its first page is drawn, so the judged segments are
+// kept (a few hundred bytes each); each segment's report is made from its verdict when its
+// page comes and then forgotten, so the pages cost no memory once written.
+
+#include <string>
+#include <vector>
+
+#include "plan/plant.h"
+
+class QIODevice;
+
+namespace draw {
+
+struct PlantForm {
+    std::string fileName; // the plant file as named, for the footers
+    std::string version;  // "mbuscalc 1.0", for the footers
+    char separator = '.';
+    std::vector<plan::JudgedSegment> segments;
+    plan::PlantVerdict plant;
+};
+
+// Writes the form as PDF to device. False where the PDF could not be made.
+bool writePlantForm(const PlantForm &form, QIODevice &device);
+
+} // namespace draw

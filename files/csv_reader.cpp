@@ -1,0 +1,110 @@
+#include "files/csv_reader.h"
+
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace files {
+
+bool CsvReader::ensure(std::size_t count)
+{
+    while (m_buffer.size() - m_pos < count && !m_atEnd) {
+        m_buffer.erase(0, m_pos);
+        m_pos = 0;
+        const std::size_t kept = m_buffer.size();
+        m_buffer.resize(kept + (1 << 16));
+        ssize_t got = 0;
+        do {
+            got = ::read(m_fd, m_buffer.data() + kept, m_buffer.size() - kept);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0)
+            m_error = errno;
+        if (got <= 0)
+            m_atEnd = true;
+        m_buffer.resize(kept + static_cast<std::size_t>(got > 0 ? got : 0));
+    }
+    return m_buffer.size() - m_pos >= count;
+}
+
+int CsvReader::peek(std::size_t ahead)
+{
+    if (!ensure(ahead + 1))
+        return -1;
+    return static_cast<unsigned char>(m_buffer[m_pos + ahead]);
+}
+
+int CsvReader::take()
+{
+    const int c = peek();
+    if (c >= 0) {
+        ++m_pos;
+        if (c == '\n')
+            ++m_line;
+    }
+    return c;
+}
+
+// Takes the end of a record, "\n" or "\r\n", where it stands; false where none does (a lone
+// '\r' is a character of the cell).
+bool CsvReader::takeLineEnd()
+{
+    if (peek() == '\n' || (peek() == '\r' && peek(1) == '\n')) {
+        if (peek() == '\r')
+            take();
+        take();
+        return true;
+    }
+    return false;
+}
+
+bool CsvReader::next(std::vector<std::string> &cells)
+{
+    cells.clear();
+    m_recordLine = m_line;
+    m_unterminated = false;
+    if (peek() < 0)
+        return false;
+    m_blank = takeLineEnd();
+    if (m_blank) {
+        cells.emplace_back();
+        return true;
+    }
+    std::string cell;
+    bool quoted = false;   // inside a quoted part of the cell
+    bool cellStart = true; // nothing of the cell read yet
+    for (;;) {
+        if (!quoted && takeLineEnd())
+            break;
+        const int c = take();
+        if (c < 0) {
+            m_unterminated = quoted;
+            break;
+        }
+        const char ch = static_cast<char>(c);
+        if (quoted) {
+            if (ch == '"' && peek() == '"') {
+                take();
+                cell += '"';
+            } else if (ch == '"') {
+                quoted = false;
+            } else {
+                cell += ch;
+            }
+        } else if (ch == '"' && cellStart) {
+            quoted = true;
+            m_quoteLine = m_line;
+            cellStart = false;
+        } else if (ch == m_delimiter) {
+            cells.push_back(std::move(cell));
+            cell.clear();
+            cellStart = true;
+        } else {
+            cell += ch;
+            cellStart = false;
+        }
+    }
+    cells.push_back(std::move(cell));
+    return true;
+}
+
+} // namespace files

@@ -1,0 +1,51 @@
+#pragma once
+// What the one-page segment report shows, as data for the drawing (draw/report.h): the
+// segment's texts and verdict, both pages' results, for each rate the rule that limits and what
+// the other rule leaves, the chart, and the rules used.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "plan/chart_data.h"
+#include "plan/verdict.h"
+
+namespace plan {
+
+// At one rate, for N meters: which rule limits, and what the other one leaves.
+struct RateNote {
+    enum class Kind {
+        Failed,      // the length page stopped: `text` is its message
+        Supply,      // the supply limits: `text` is "Kapazität: 192,2 nF von 300 nF"
+        NoSegment,   // the meters alone hold more than the rate allows: `text` says so
+        Capacitance, // the capacitance limits at `rateKm`: `text` is "Versorgung: 50 von 142
+                     // Zählern", what the supply allows on that shorter cable
+    };
+    const bus::Rate *rate = nullptr;
+    Kind kind = Kind::Failed;
+    std::string rateKm; // the rate's length, where the capacitance limits
+    std::string text;
+};
+
+struct SegmentReport {
+    std::string resistance, capacitance, meters, length; // the texts as typed
+    char separator = '.';
+    SegmentVerdict verdict;
+    std::array<RateNote, 3> notes; // in the order of bus::kRates
+    ChartData chart;
+};
+
+// The report on a segment judged already (verdict is judgeSegment's for the four texts): runs
+// the count page on each rate's length where the capacitance limits, and the chart's curves.
+//   reportSegment({"75", "50", "50", "2"}, verdict, ',') -> notes
+//     300 Bits/s:  Supply, "Kapazität: 192,2 nF von 1000 nF"
+//     9600 Bits/s: Capacitance at "1", "Versorgung: 50 von 142 Zählern"
+SegmentReport reportSegment(const Segment &segment, SegmentVerdict verdict, char separator);
+
+// The same, judging the segment first.
+SegmentReport reportSegment(const Segment &segment, char separator);
+
+// The rules the results follow, worded from the core's own constants, in German.
+std::string rulesText();
+
+} // namespace plan
