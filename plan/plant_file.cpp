@@ -52,11 +52,10 @@ bool PlantFile::readHeader()
 
 bool PlantFile::next(PlantSegment &segment)
 {
-    std::vector<std::string> cells;
-    while (m_reader->next(cells)) {
+    while (m_reader->next(m_cells)) {
         if (m_reader->blank())
             continue;
-        segment = readPlantRow(*m_columns, std::move(cells), m_reader->line());
+        segment = readPlantRow(*m_columns, std::move(m_cells), m_reader->line());
         // The rest of the file went into one cell: the row cannot be read.
         if (m_reader->unterminated())
             segment.rowError = "line " + std::to_string(m_reader->quoteLine()) +

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plan/plant.h"
 
@@ -53,6 +54,7 @@ private:
     int m_openError = 0;
     std::unique_ptr<files::CsvReader> m_reader;
     std::optional<PlantColumns> m_columns;
+    std::vector<std::string> m_cells; // the record being read, its storage kept between rows
     std::string m_problem;
 };
 

@@ -15,11 +15,11 @@ std::array<RateNote, 3> rateNotes(const SegmentReport &report)
     for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
         RateNote &note = notes[r];
         note.rate = &bus::kRates[r];
-        if (!verdict.limits) {
+        if (!verdict.limited()) {
             note.text = verdict.lengthPage.outcome().message;
             continue;
         }
-        const RateLimit &limit = (*verdict.limits)[r];
+        const RateLimit &limit = verdict.rates[r];
         if (limit.limit == Limit::Supply) {
             note.kind = RateNote::Kind::Supply;
             note.text = "Kapazität: " + std::string(*verdict.lengthPage.find(bus::Field::Edit5)) +

@@ -32,19 +32,31 @@ RateLimit limitAt(Extended supplyKm, Extended rateKm)
     return at;
 }
 
+namespace {
+
+// The limit at each rate into limits[0..2] (RateLimits, or the RateLimit part of RateVerdicts),
+// from a length page that ran to its end, so that every text here reads back.
+template <typename Limits>
+void fillRateLimits(const PageAnswer &lengthPage, char separator, Limits &limits)
+{
+    const Extended supplyKm = *lengthPage.value(bus::Field::Edit4, separator);
+    for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
+        const bus::Rate &rate = bus::kRates[i];
+        RateLimit &at = limits[i];
+        at = limitAt(supplyKm, *lengthPage.value(rate.length, separator));
+        at.rate = &rate;
+        at.longestKm = bus::FloatToStr(at.longest, separator);
+    }
+}
+
+} // namespace
+
 std::optional<std::array<RateLimit, 3>> rateLimits(const PageAnswer &lengthPage, char separator)
 {
     if (lengthPage.outcome().status != bus::Status::Ok)
         return std::nullopt;
-    // The page ran to its end, so every text here reads back.
-    const Extended supplyKm = *lengthPage.value(bus::Field::Edit4, separator);
     std::array<RateLimit, 3> limits;
-    for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
-        const bus::Rate &rate = bus::kRates[i];
-        limits[i] = limitAt(supplyKm, *lengthPage.value(rate.length, separator));
-        limits[i].rate = &rate;
-        limits[i].longestKm = bus::FloatToStr(limits[i].longest, separator);
-    }
+    fillRateLimits(lengthPage, separator, limits);
     return limits;
 }
 
@@ -72,11 +84,11 @@ SegmentVerdict judgeSegment(const Segment &segment, char separator)
                            {segment.resistance, segment.capacitance, segment.meters}, separator);
     verdict.countPage.run(bus::kCountPage,
                           {segment.resistance, segment.capacitance, segment.length}, separator);
-    verdict.limits = rateLimits(verdict.lengthPage, separator);
-    if (verdict.lengthPage.outcome().status != bus::Status::Ok) {
+    if (!verdict.limited()) {
         verdict.outcome = verdict.lengthPage.outcome();
         return verdict;
     }
+    fillRateLimits(verdict.lengthPage, separator, verdict.rates);
     if (verdict.countPage.outcome().status != bus::Status::Ok) {
         verdict.outcome = verdict.countPage.outcome();
         return verdict;
@@ -87,19 +99,16 @@ SegmentVerdict judgeSegment(const Segment &segment, char separator)
     const Extended supplyMeters = *verdict.countPage.value(bus::Field::Edit19, separator);
     const Extended plannedKm = *bus::tryStrToFloat(segment.length, separator);
     const Extended plannedMeters = *bus::tryStrToInt(segment.meters);
-    for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
-        const RateLimit &limit = (*verdict.limits)[i];
-        const Extended rateMeters = *verdict.countPage.value(limit.rate->count, separator);
-        RateVerdict &at = verdict.rates[i];
-        static_cast<RateLimit &>(at) = limit;
+    for (RateVerdict &at : verdict.rates) {
+        const Extended rateMeters = *verdict.countPage.value(at.rate->count, separator);
         // A cable of negative length is no plan: it works nowhere, though it is shorter than
         // every limit.
-        at.works = plannedKm >= 0 && plannedKm <= limit.longest;
-        at.marginKm = bus::FloatToStr(limit.longest - plannedKm, separator);
+        at.works = plannedKm >= 0 && plannedKm <= at.longest;
+        at.marginKm = bus::FloatToStr(at.longest - plannedKm, separator);
         at.marginMeters =
             bus::FloatToStr(std::min(supplyMeters, rateMeters) - plannedMeters, separator);
         if (at.works)
-            verdict.highestRate = limit.rate;
+            verdict.highestRate = at.rate;
     }
     return verdict;
 }

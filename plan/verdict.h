@@ -82,13 +82,15 @@ struct SegmentVerdict {
     PageAnswer countPage;  // for (R, C, L)
     // Ok, or the first failure of the two pages (the length page's first) with its message.
     bus::Outcome outcome;
-    // The limits for N meters, where the length page ran to its end (even when the count page
-    // did not).
-    std::optional<std::array<RateLimit, 3>> limits;
-    std::array<RateVerdict, 3> rates;       // in the order of bus::kRates; set where judged()
+    // In the order of bus::kRates: the limit for N meters (the RateLimit part) where limited(),
+    // the segment's verdict (works and margins) where judged().
+    std::array<RateVerdict, 3> rates;
     const bus::Rate *highestRate = nullptr; // nullptr: no rate, or a failure
 
     bool judged() const { return outcome.status == bus::Status::Ok; }
+    // Whether the length page ran to its end, so that the limits for N meters are known, even
+    // where the count page stopped.
+    bool limited() const { return lengthPage.outcome().status == bus::Status::Ok; }
     // The rate a one-line summary shows: the highest rate, or where there is none the lowest
     // (how far the segment fails there). Only where judged().
     const RateVerdict &shownRate() const;
