@@ -18,9 +18,9 @@
 #include "cli/json_writer.h"
 #include "cli/request.h"
 #include "cli/text_output.h"
-#include "cli/utf8.h"
 #include "files/csv_reader.h"
 #include "files/csv_writer.h"
+#include "files/utf8.h"
 #include "plan/decimal_range.h"
 #include "plan/page_answer.h"
 #include "plan/sweep.h"
@@ -124,8 +124,8 @@ TEST(HeaderExamples, Plan)
 
     EXPECT_EQ(cli::suffixOf("Zähler-Plan.PDF"), "pdf");
     EXPECT_EQ(cli::suffixOf("./plan"), "");
-    EXPECT_EQ(cli::utf8Sequence("\xc3\xa4", 0), 2);
-    EXPECT_EQ(cli::utf8Sequence("\xc0\xb5", 0), -1);
+    EXPECT_EQ(files::utf8Sequence("\xc3\xa4", 0), 2);
+    EXPECT_EQ(files::utf8Sequence("\xc0\xb5", 0), -1);
 
     plan::PageAnswer answer;
     answer.run(bus::kLengthPage, {"75", "0", "50"}, ',');
