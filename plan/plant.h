@@ -36,6 +36,11 @@ struct PlantColumns {
 // header is unusable: "no column 'L'", "the column 'R' stands twice", "no header".
 std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::string> &cells);
 
+// The columns the plan reads as numbers (R, C, N, L), where a spreadsheet's date, time,
+// boolean or error cell makes the row unreadable. A column added that is read as a number
+// belongs here.
+std::vector<std::size_t> numericColumns(const PlantColumns &columns);
+
 // One row of the plant file.
 struct PlantSegment {
     std::size_t line = 0; // where the row begins in the file

@@ -147,7 +147,9 @@ TEST_F(PlanCommand, MalformedFilesAreBadUsage)
         {"empty", "", "line 1: no header"},
         {"blank lines only", "\n\n", "line 3: no header"},
         {"a duplicate column", "segment;R;C;N;L;R\n", "line 1: the column 'R' stands twice"},
-        {"a column missing", "\nsegment;R;C;N\nS1;75;50;50\n", "line 2: no column 'L'"},
+        {"a column missing", "\nsegment;R;C;N\nS1;75;50;50\n",
+         "line 2: no column 'L': the header reads \"segment;R;C;N\" (its cells separated by "
+         "';', ',' or a tab)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
