@@ -272,9 +272,13 @@ bool PlantFile::readSheetHeader()
         return false;
     }
     m_sheet = m_sheetReader->sheet();
+    // The table starts where its header does: columns left of it are no part of the plant.
+    while (m_firstColumn < row.cells.size() &&
+           row.cells[m_firstColumn].kind == files::CellKind::Empty)
+        ++m_firstColumn;
     std::vector<std::string> cells;
-    for (files::SheetCell &cell : row.cells)
-        cells.push_back(std::move(cell.text));
+    for (std::size_t i = m_firstColumn; i < row.cells.size(); ++i)
+        cells.push_back(std::move(row.cells[i].text));
     auto header = readPlantHeader(cells);
     if (const auto *reason = std::get_if<std::string>(&header)) {
         m_problem = "row " + std::to_string(row.number) + ": " + *reason;
@@ -328,26 +332,27 @@ bool PlantFile::nextSheet(PlantSegment &segment)
             failRead(EINVAL, m_sheetReader->problem());
         return false;
     }
+    const std::size_t first = m_firstColumn;
     const std::size_t width = m_columns->count;
     std::string rowError;
-    // A cell beyond the header's columns, and a cell in a number's column that holds no number
-    // or text, make the row unreadable.
-    if (row.cells.size() > width)
-        rowError = "cell " + files::cellName(row.cells.size() - 1, row.number) +
-                   " lies beyond the header's " + std::to_string(width) + " columns";
+    // A cell outside the header's columns, and a cell in a number's column that holds no
+    // number or text, make the row unreadable.
+    for (std::size_t i = 0; i < row.cells.size() && rowError.empty(); ++i)
+        if ((i < first || i >= first + width) && row.cells[i].kind != files::CellKind::Empty)
+            rowError = "cell " + files::cellName(i, row.number) + " lies outside the header's " +
+                       std::to_string(width) + " columns";
     for (const std::size_t column : m_numeric) {
-        if (!rowError.empty() || column >= row.cells.size())
+        if (!rowError.empty() || first + column >= row.cells.size())
             continue;
-        const files::CellKind kind = row.cells[column].kind;
+        const files::CellKind kind = row.cells[first + column].kind;
         if (kind == files::CellKind::Date || kind == files::CellKind::Time ||
             kind == files::CellKind::Boolean || kind == files::CellKind::Error)
-            rowError = "cell " + files::cellName(column, row.number) + " holds " +
+            rowError = "cell " + files::cellName(first + column, row.number) + " holds " +
                        std::string(files::cellKindName(kind));
     }
-    std::vector<std::string> cells(std::max(width, row.cells.size()));
-    for (std::size_t i = 0; i < row.cells.size(); ++i)
-        cells[i] = std::move(row.cells[i].text);
-    cells.resize(width);
+    std::vector<std::string> cells(width);
+    for (std::size_t i = first; i < row.cells.size() && i < first + width; ++i)
+        cells[i - first] = std::move(row.cells[i].text);
     segment = readPlantRow(*m_columns, std::move(cells), row.number);
     segment.rowError = std::move(rowError);
     return true;

@@ -10,7 +10,8 @@
 //           where none or several do, ';' with the decimal separator ',', ',' otherwise.
 //           Rows are numbered by their line.
 //   .xlsx   the first sheet, or the one the options name; the header is its first row that
-//   .ods    holds something (files/sheet.h). Rows are numbered as the sheet numbers them; a
+//   .ods    holds something, from its first cell that does (files/sheet.h). Rows are
+//           numbered as the sheet numbers them; a
 //           date, time, boolean or error cell in a column the plan reads as a number is that
 //           row's error ("cell F7 holds a date"); elsewhere it is kept as its text.
 // A row that holds text that is no valid in its encoding is that row's error, and its cells
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<files::SheetReader> m_sheetReader;
     std::optional<PlantColumns> m_columns;
     std::vector<std::size_t> m_numeric; // the columns the plan reads as numbers
+    std::size_t m_firstColumn = 0;      // a sheet's column where the header starts
     std::vector<std::string> m_headerCells;
     std::string m_problem;
     int m_readError = 0;
