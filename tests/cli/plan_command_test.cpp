@@ -164,7 +164,7 @@ TEST_F(PlanCommand, MalformedFilesAreBadUsage)
     EXPECT_EQ(missing.err, "mbuscalc: cannot read " + (m_folder / "none.csv").string() +
                                ": No such file or directory\n" + kTryHelp);
     const auto format = runProcess(kProgram, {"plan", "--format", "xml", "p.csv"});
-    EXPECT_EQ(format.err, "mbuscalc: --format takes text, csv or json\n" + kTryHelp);
+    EXPECT_EQ(format.err, "mbuscalc: --format takes text, csv, json or xlsx\n" + kTryHelp);
     const auto output = runProcess(kProgram, {"plan", "--output", "p.svg", "p.csv"});
     EXPECT_EQ(output.exitStatus, 2);
 }
