@@ -6,9 +6,9 @@
 // exactly as a field would hold it.
 //   reading "a;\"b;c\"\n\"x\"\"y\";\n" with ';'  ->  {"a", "b;c"}, {"x\"y", ""}
 //
-// A record holds at most kMaxRecordBytes bytes and kMaxCells cells; where one would hold more,
-// reading stops there (limitPassed() says which, error() is EFBIG), so that a file of one
-// endless line costs no more memory than the limit.
+// A record holds at most kMaxRecordBytes bytes (its line end aside) and kMaxCells cells; where one
+// would hold more, reading stops there (limitPassed() says which, error() is EFBIG), so that a file
+// of one endless line costs no more memory than the limit.
 
 #include <cstddef>
 #include <memory>

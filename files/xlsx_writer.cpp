@@ -34,8 +34,8 @@ XlsxWriter::XlsxWriter(const std::string &path, const std::string &sheet)
 {
     lxw_workbook_options options{LXW_TRUE, nullptr, LXW_TRUE};
     m_workbook = workbook_new_opt(path.c_str(), &options);
-    m_sheet = m_workbook != nullptr ? workbook_add_worksheet(book(m_workbook), sheet.c_str())
-                                    : nullptr;
+    m_sheet =
+        m_workbook != nullptr ? workbook_add_worksheet(book(m_workbook), sheet.c_str()) : nullptr;
     if (m_sheet == nullptr)
         m_problem = "the workbook cannot be made";
 }
@@ -60,8 +60,8 @@ void *XlsxWriter::format(int decimals, CellColours colours)
     if (found == nullptr) {
         lxw_format *f = workbook_add_format(book(m_workbook));
         if (decimals > 0)
-            format_set_num_format(f, ("0." + std::string(static_cast<std::size_t>(decimals), '0'))
-                                         .c_str());
+            format_set_num_format(
+                f, ("0." + std::string(static_cast<std::size_t>(decimals), '0')).c_str());
         if (colours.text != 0)
             format_set_font_color(f, colours.text);
         if (colours.fill != 0)
