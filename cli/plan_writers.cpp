@@ -211,6 +211,15 @@ void XlsxPlanWriter::begin(const std::vector<std::string> &columns)
     const auto firstVerdict = static_cast<std::size_t>(verdicts - columns.begin());
     for (std::size_t i = 0; i < columns.size(); ++i)
         m_results.push_back((i >= 2 && i < firstVerdict) || columns[i].starts_with("margin_"));
+    // Wide enough for a result of 15 decimals, a name, a message.
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        m_sheet->setWidth(
+            i, columns[i] == "message" ? 50
+               : m_results[i]          ? 18
+                              : std::max<double>(12, static_cast<double>(columns[i].size()) + 2));
+    m_sheet->setWidth(0, 20);
+    m_sheet->setWidth(1, 20);
+    m_sheet->freezeFirstRow();
     for (std::size_t i = 0; i < columns.size(); ++i)
         m_sheet->text(0, i, columns[i]);
     m_row = 1;

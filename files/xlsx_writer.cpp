@@ -71,6 +71,19 @@ void *XlsxWriter::format(int decimals, CellColours colours)
     return found;
 }
 
+void XlsxWriter::setWidth(std::size_t column, double characters)
+{
+    if (m_sheet != nullptr)
+        check(worksheet_set_column(sheetOf(m_sheet), static_cast<lxw_col_t>(column),
+                                   static_cast<lxw_col_t>(column), characters, nullptr));
+}
+
+void XlsxWriter::freezeFirstRow()
+{
+    if (m_sheet != nullptr)
+        worksheet_freeze_panes(sheetOf(m_sheet), 1, 0);
+}
+
 void XlsxWriter::text(std::size_t row, std::size_t column, std::string_view text,
                       CellColours colours)
 {

@@ -33,6 +33,10 @@ public:
     XlsxWriter(const XlsxWriter &) = delete;
     XlsxWriter &operator=(const XlsxWriter &) = delete;
 
+    // A column's width in characters, and the first row kept in view as the rest scrolls: both
+    // before the first cell is written.
+    void setWidth(std::size_t column, double characters);
+    void freezeFirstRow();
     // A text longer than a cell may hold (32,767 bytes) is cut at a character before it.
     void text(std::size_t row, std::size_t column, std::string_view text, CellColours colours = {});
     // decimals: the digits shown after the decimal separator (0 to 30).
