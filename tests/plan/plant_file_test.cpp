@@ -193,6 +193,15 @@ TEST_F(PlantFileTest, LimitsEndTheReading)
     }
 }
 
+TEST_F(PlantFileTest, AnOldWorkbookIsNamed)
+{
+    plan::PlantFile file(write(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10)), ',');
+    EXPECT_FALSE(file.readHeader());
+    EXPECT_EQ(file.readError(), EINVAL);
+    EXPECT_EQ(file.readProblem(),
+              "an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx, .ods or CSV");
+}
+
 TEST_F(PlantFileTest, HeaderCellsInTheFilesOrder)
 {
     plan::PlantFile file(write(" L ;floor;N;segment;remarks;C;R\n"), ',');
