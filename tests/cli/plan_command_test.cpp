@@ -325,6 +325,12 @@ TEST_F(PlanCommand, XlsxAnswer)
     };
     EXPECT_EQ(last.cells[at("message")].text, "Bei 300 Bits/s scheitern: Haus C Lager");
 
+    const std::string nowhere = (m_folder / "none" / "a.xlsx").string();
+    const auto unwritable = runProcess(kProgram, {"plan", "--output", nowhere, plant});
+    EXPECT_EQ(unwritable.exitStatus, 1);
+    EXPECT_EQ(unwritable.err,
+              "mbuscalc: cannot write " + nowhere + ": No such file or directory\n");
+
     const auto noFile = runProcess(kProgram, {"plan", "--format", "xlsx", plant});
     EXPECT_EQ(noFile.err, "mbuscalc: --format xlsx goes into --output FILE.xlsx\n" + kTryHelp);
 }
