@@ -6,9 +6,9 @@
 //   segment;cable;R;C;N;L;remarks          (columns in any order; cable and remarks optional,
 //   S1;J-Y(St)Y 2x2x0,8;75;50;50;2;Keller   others passed through)
 //
-// Each cell is a text as a field of the window would hold it. A row that cannot be read (too few or too many cells) is answered with its reason
-// and the next row is read; a header that is missing, lacks a column or names one twice makes
-// the file unusable.
+// Each cell is a text as a field of the window would hold it. A row that cannot be read (too
+// few or too many cells) is answered with its reason and the next row is read; a header that
+// is missing, lacks a column or names one twice makes the file unusable.
 
 #include <array>
 #include <cstddef>
