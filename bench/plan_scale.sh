@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Times `mbuscalc plan` on large plants: the CSV answer for 100,000 segments (streamed), and
-# the documentation form for 100 and 1,000 segments with the peak resident memory of each, to
-# show that the form's memory does not grow with its pages.
+# Times `mbuscalc plan` on large plants: the CSV answer for 100,000 segments (streamed), read
+# from CSV and from an .xlsx workbook, with the peak resident memory of each and the workbook's
+# unpacked size; the documentation form for 100 and 1,000 segments with the peak resident
+# memory of each, to show that the form's memory does not grow with its pages; and the memory
+# of hostile plant files that are refused (a CSV line of 100 MB, a zip bomb).
 #   bench/plan_scale.sh [path/to/mbuscalc]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +21,7 @@ plant() {
     }'
 }
 plant 100000 > "$work/large.csv"
+python3 bench/make_plant_xlsx.py 100000 "$work/large.xlsx"
 plant 1000 > "$work/thousand.csv"
 plant 100 > "$work/hundred.csv"
 
@@ -37,6 +40,27 @@ peak() { # command... -> peak resident MB
 for run in 1 2 3; do
     echo "plan, 100000 segments as CSV:  $(seconds "$program" plan --decimal-separator=, --format csv "$work/large.csv") s"
 done
+echo "plan, 100000 segments as CSV: peak $(peak "$program" plan --decimal-separator=, --format csv "$work/large.csv") MB"
+for run in 1 2 3; do
+    echo "plan, 100000 segments from .xlsx: $(seconds "$program" plan --decimal-separator=, --format csv "$work/large.xlsx") s"
+done
+unpacked=$(python3 -c 'import sys, zipfile; print(f"{sum(i.file_size for i in zipfile.ZipFile(sys.argv[1]).infolist()) / 1e6:.1f}")' "$work/large.xlsx")
+echo "plan, 100000 segments from .xlsx: peak $(peak "$program" plan --decimal-separator=, --format csv "$work/large.xlsx") MB" \
+    "($unpacked MB unpacked)"
+
+# Refused: a CSV line of 100 MB, and a zip bomb (1 GB of spaces in its content.xml).
+{ echo "segment;R;C;N;L"; head -c 100000000 /dev/zero | tr '\0' x; echo; } > "$work/line.csv"
+echo "plan, a CSV line of 100 MB: peak $(peak "$program" plan "$work/line.csv") MB"
+python3 -c '
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
+    with z.open("content.xml", "w", force_zip64=True) as part:
+        for _ in range(1000):
+            part.write(b" " * 1000000)' "$work/bomb.ods"
+echo "plan, a zip bomb of $(($(stat -c %s "$work/bomb.ods") / 1000)) kB:" \
+    "$(seconds "$program" plan "$work/bomb.ods") s, peak $(peak "$program" plan "$work/bomb.ods") MB"
+
 for size in hundred thousand; do
     echo "plan, $size segments as a PDF form: $(seconds "$program" plan --decimal-separator=, --output "$work/$size.pdf" "$work/$size.csv") s," \
         "peak $(peak "$program" plan --decimal-separator=, --output "$work/$size.pdf" "$work/$size.csv") MB," \

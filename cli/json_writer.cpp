@@ -1,6 +1,6 @@
 #include "cli/json_writer.h"
 
-#include "cli/utf8.h"
+#include "files/utf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -52,7 +52,7 @@ void appendJsonString(std::string &out, std::string_view text, files::Output *sp
 
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const int length = utf8Sequence(text, i);
+            const int length = files::utf8Sequence(text, i);
             if (length > 0) {
                 out.append(text.data() + i, static_cast<std::size_t>(length));
                 i += static_cast<std::size_t>(length);

@@ -1,5 +1,6 @@
 # bash completion for mbuscalc: the commands, each command's own options, and file names after
-# --output (those that chart, report or plan can write), and plant files for plan. Loaded by bash-completion on first use.
+# --output (those that chart, report or plan can write), the encodings a plant file may be in,
+# and plant files (CSV, .xlsx, .ods, Excel's Unicode text) for plan. Loaded by bash-completion on first use.
 
 _mbuscalc()
 {
@@ -12,7 +13,8 @@ _mbuscalc()
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
         --) return ;;
-        --output | --meters | --length | --meters-max | --decimal-separator | --format) ((i++)) ;;
+        --output | --meters | --length | --meters-max | --decimal-separator | --format | \
+            --encoding | --sheet) ((i++)) ;;
         -*) ;;
         *)
             if [[ -z $command ]]; then
@@ -29,7 +31,7 @@ _mbuscalc()
         case $command in
         chart) _filedir '@(svg|png)' ;;
         report) _filedir pdf ;;
-        plan) _filedir '@(pdf|csv|json|txt)' ;;
+        plan) _filedir '@(pdf|csv|json|txt|xlsx)' ;;
         *) _filedir ;;
         esac
         return
@@ -39,10 +41,14 @@ _mbuscalc()
         return
         ;;
     --format)
-        COMPREPLY=($(compgen -W 'text csv json' -- "$cur"))
+        COMPREPLY=($(compgen -W 'text csv json xlsx' -- "$cur"))
         return
         ;;
-    --meters | --length | --meters-max)
+    --encoding)
+        COMPREPLY=($(compgen -W 'utf-8 utf-16le utf-16be windows-1252' -- "$cur"))
+        return
+        ;;
+    --meters | --length | --meters-max | --sheet)
         return
         ;;
     esac
@@ -54,7 +60,7 @@ _mbuscalc()
         elif [[ $command == sweep && -z $page ]]; then
             COMPREPLY=($(compgen -W 'length count' -- "$cur"))
         elif [[ $command == plan ]]; then
-            _filedir csv # the plant file
+            _filedir '@(csv|xlsx|ods|txt)' # the plant file
         fi
         # Otherwise a text, a number of the user's: nothing to offer.
         return
@@ -72,7 +78,7 @@ _mbuscalc()
         ;;
     chart) options+=" --meters-max --meters --length --output" ;;
     report) options+=" --output" ;;
-    plan) options+=" --format --output" ;;
+    plan) options+=" --encoding --format --output --sheet" ;;
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

@@ -1,9 +1,11 @@
 #include "cli/plan_writers.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "cli/json_writer.h"
 #include "files/csv_writer.h"
+#include "files/sheet.h"
 
 namespace cli {
 
@@ -105,6 +107,8 @@ public:
         const bus::Rate *highest = judged.verdict.highestRate;
         row.emplace_back(highest != nullptr ? std::string(highest->label) : "keine");
         row.push_back(judged.message);
+        for (std::string &cell : row)
+            cell = oneLine(std::move(cell));
         m_rows.push_back(std::move(row));
     }
     void end(const plan::PlantVerdict &plant) override
@@ -144,6 +148,20 @@ public:
     }
 
 private:
+    // A cell on one line of the table: each line break ("\r\n", "\n" or "\r") and tab a space.
+    static std::string oneLine(std::string text)
+    {
+        if (text.find_first_of("\r\n\t") == std::string::npos)
+            return text;
+        std::string line;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                continue;
+            line += text[i] == '\r' || text[i] == '\n' || text[i] == '\t' ? ' ' : text[i];
+        }
+        return line;
+    }
+
     // Characters, not bytes: each UTF-8 sequence counts once.
     static std::size_t displayWidth(std::string_view text)
     {
@@ -156,7 +174,109 @@ private:
     std::vector<std::vector<std::string>> m_rows;
 };
 
+// The colours of the plant's form (draw/page.h): works in green, fails in red on pale red.
+constexpr files::CellColours kWorks{0x107020, 0};
+constexpr files::CellColours kFails{0xB00000, 0xF6D0D0};
+
+// The decimals of a result's text where it is a number that reads back exactly, -1 otherwise.
+int exactDecimals(const std::string &text, char separator)
+{
+    std::string point = text;
+    if (const std::size_t at = point.find(separator); at != std::string::npos && separator != '.')
+        point[at] = '.';
+    double value = 0;
+    const auto parsed =
+        std::from_chars(point.data(), point.data() + point.size(), value, std::chars_format::fixed);
+    if (text.empty() || parsed.ec != std::errc() || parsed.ptr != point.data() + point.size() ||
+        files::numberText(value, separator) != text)
+        return -1;
+    const std::size_t at = text.find(separator);
+    return at == std::string::npos ? 0 : static_cast<int>(text.size() - at - 1);
+}
+
 } // namespace
+
+XlsxPlanWriter::XlsxPlanWriter(const std::string &path, char separator)
+    : m_sheet(std::make_unique<files::XlsxWriter>(path, "Anlage")), m_separator(separator)
+{
+}
+
+XlsxPlanWriter::~XlsxPlanWriter() = default;
+
+void XlsxPlanWriter::begin(const std::vector<std::string> &columns)
+{
+    m_columns = columns;
+    // R, C, N, L, the pages' results up to the first verdict, and the margins.
+    const auto verdicts = std::find(columns.begin(), columns.end(), "works_300");
+    const auto firstVerdict = static_cast<std::size_t>(verdicts - columns.begin());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        m_results.push_back((i >= 2 && i < firstVerdict) || columns[i].starts_with("margin_"));
+    // Wide enough for a result of 15 decimals, a name, a message.
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        m_sheet->setWidth(
+            i, columns[i] == "message" ? 50
+               : m_results[i]          ? 18
+                              : std::max<double>(12, static_cast<double>(columns[i].size()) + 2));
+    m_sheet->setWidth(0, 20);
+    m_sheet->setWidth(1, 20);
+    m_sheet->freezeFirstRow();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        m_sheet->text(0, i, columns[i]);
+    m_row = 1;
+}
+
+void XlsxPlanWriter::segment(const plan::JudgedSegment &, const std::vector<std::string> &cells)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string &cell = cells[i];
+        const std::string &column = m_columns[i];
+        files::CellColours colours;
+        if (column.starts_with("works_"))
+            colours = cell == "yes" ? kWorks : cell == "no" ? kFails : colours;
+        else if (column == "highest_rate")
+            colours = cell.empty() ? kFails : kWorks;
+        else if (column == "status" && cell != "ok")
+            colours = kFails;
+        const int decimals = m_results[i] ? exactDecimals(cell, m_separator) : -1;
+        if (decimals >= 0) {
+            std::string point = cell;
+            std::replace(point.begin(), point.end(), m_separator, '.');
+            double value = 0;
+            std::from_chars(point.data(), point.data() + point.size(), value);
+            m_sheet->number(m_row, i, value, decimals, colours);
+        } else if (!cell.empty() || colours.fill != 0) {
+            m_sheet->text(m_row, i, cell, colours);
+        }
+    }
+    ++m_row;
+}
+
+void XlsxPlanWriter::end(const plan::PlantVerdict &plant)
+{
+    const auto at = [&](std::string_view name) {
+        return static_cast<std::size_t>(std::find(m_columns.begin(), m_columns.end(), name) -
+                                        m_columns.begin());
+    };
+    const bus::Rate *rate = plant.highestRate();
+    m_sheet->text(m_row, 0, "Anlage");
+    m_sheet->text(m_row, at("highest_rate"), rate != nullptr ? plan::rateKey(*rate) : "",
+                  rate != nullptr ? kWorks : kFails);
+    std::string verdict;
+    if (const bus::Rate *next = plant.nextRate()) {
+        verdict = "Bei " + std::string(next->label) + " scheitern:";
+        for (const std::string &name : plant.failing())
+            verdict += ' ' + name;
+    } else {
+        verdict = "Jedes Segment arbeitet bei " + std::string(bus::kRates.back().label) + ".";
+    }
+    m_sheet->text(m_row, at("message"), verdict, rate != nullptr ? kWorks : kFails);
+    m_sheet->close();
+}
+
+const std::string &XlsxPlanWriter::problem() const
+{
+    return m_sheet->problem();
+}
 
 std::unique_ptr<PlanWriter> planWriter(PlanFormat format, files::Output &out, char separator)
 {
@@ -166,6 +286,7 @@ std::unique_ptr<PlanWriter> planWriter(PlanFormat format, files::Output &out, ch
     case PlanFormat::Json:
         return std::make_unique<JsonPlanWriter>(out);
     case PlanFormat::Text:
+    case PlanFormat::Xlsx:
         break;
     }
     return std::make_unique<TextPlanWriter>(out);

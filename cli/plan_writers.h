@@ -4,17 +4,20 @@
 //   text  an aligned table for a terminal (written at the end: the widths need every row)
 //   csv   one row a segment under plan::planColumns, streamed in the sweep's dialect
 //   json  one object a segment under the same keys, then {"plant":{...}}, streamed
+//   xlsx  a workbook of one sheet: the csv's rows, the verdict's cells coloured as on the
+//         plant's form, and a last row with the plant's verdict (written to a named file)
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "files/output.h"
+#include "files/xlsx_writer.h"
 #include "plan/plant.h"
 
 namespace cli {
 
-enum class PlanFormat { Text, Csv, Json };
+enum class PlanFormat { Text, Csv, Json, Xlsx };
 
 class PlanWriter {
 public:
@@ -26,6 +29,28 @@ public:
     virtual void end(const plan::PlantVerdict &plant) = 0;
 };
 
+// The writer of text, csv or json.
 std::unique_ptr<PlanWriter> planWriter(PlanFormat format, files::Output &out, char separator);
+
+// The xlsx answer, to the file of that name. A result (R, C, N, L, a page's result, a margin)
+// is a number cell where its text reads back from its double exactly, shown with the text's
+// decimals ("0,416666666666667" keeps its 15); any other cell is a text cell.
+class XlsxPlanWriter final : public PlanWriter {
+public:
+    XlsxPlanWriter(const std::string &path, char separator);
+    ~XlsxPlanWriter() override;
+    void begin(const std::vector<std::string> &columns) override;
+    void segment(const plan::JudgedSegment &judged, const std::vector<std::string> &cells) override;
+    void end(const plan::PlantVerdict &plant) override;
+    // Why the workbook could not be written, once end() is done; empty where it was.
+    const std::string &problem() const;
+
+private:
+    std::unique_ptr<files::XlsxWriter> m_sheet;
+    char m_separator;
+    std::vector<std::string> m_columns;
+    std::vector<bool> m_results; // which columns hold results
+    std::size_t m_row = 0;
+};
 
 } // namespace cli

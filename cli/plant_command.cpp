@@ -16,6 +16,7 @@
 #include "cli/plan_writers.h"
 #include "cli/standard_output.h"
 #include "draw/plant_form.h"
+#include "files/text_encoding.h"
 #include "files/write_file.h"
 #include "generated/version.h"
 #include "plan/plant.h"
@@ -25,49 +26,85 @@ namespace cli {
 
 namespace {
 
+// The encoding a plant file is read in: --encoding where given, else guessed (nullopt). False,
+// after a usage error, where the option names no encoding.
+bool readEncoding(const Arguments &arguments, std::optional<files::Encoding> &encoding)
+{
+    const std::string *name = arguments.value("encoding");
+    if (name == nullptr)
+        return true;
+    encoding = files::encodingNamed(*name);
+    if (!encoding)
+        usageError("--encoding takes utf-8, utf-16le, utf-16be or windows-1252");
+    return encoding.has_value();
+}
+
 int runPlan(const Arguments &arguments)
 {
     const auto &texts = arguments.texts();
     if (texts.size() != 1)
-        return usageError("plan takes one plant file (CSV), or '-' for standard input");
+        return usageError("plan takes one plant file (CSV, .xlsx or .ods), or '-' for standard "
+                          "input");
     const std::string &fileName = texts[0];
 
     const std::string *formatName = arguments.value("format");
     const std::string *output = arguments.value("output");
     const std::string suffix = output != nullptr ? suffixOf(*output) : std::string();
     if (output != nullptr && suffix != "pdf" && suffix != "csv" && suffix != "json" &&
-        suffix != "txt")
+        suffix != "txt" && suffix != "xlsx")
         return usageError("plan writes --output FILE.pdf (the form), or the answer to "
-                          "FILE.csv, FILE.json or FILE.txt");
+                          "FILE.csv, FILE.json, FILE.txt or FILE.xlsx");
     PlanFormat format = PlanFormat::Text;
     const std::string wanted = formatName != nullptr ? *formatName
                                : suffix == "csv"     ? "csv"
                                : suffix == "json"    ? "json"
+                               : suffix == "xlsx"    ? "xlsx"
                                                      : "text";
     if (wanted == "csv")
         format = PlanFormat::Csv;
     else if (wanted == "json")
         format = PlanFormat::Json;
+    else if (wanted == "xlsx")
+        format = PlanFormat::Xlsx;
     else if (wanted != "text")
-        return usageError("--format takes text, csv or json");
+        return usageError("--format takes text, csv, json or xlsx");
     const bool answerToFile = output != nullptr && suffix != "pdf";
     if (answerToFile && (suffix == "txt" ? "text" : suffix) != wanted)
         return usageError("--format " + wanted + " does not go into --output " + *output);
+    if (format == PlanFormat::Xlsx && !answerToFile)
+        return usageError("--format xlsx goes into --output FILE.xlsx");
     const auto separator = decimalSeparator(arguments);
     if (!separator)
         return kExitUsage;
+    std::optional<files::Encoding> encoding;
+    if (!readEncoding(arguments, encoding))
+        return kExitUsage;
+    const std::string *sheet = arguments.value("sheet");
 
-    plan::PlantFile file(fileName, *separator);
+    plan::PlantFile file(fileName, *separator, {encoding, sheet != nullptr ? *sheet : ""});
     if (file.openError() != 0)
         return usageError("cannot read " + fileName + ": " + std::strerror(file.openError()));
     const auto readFailure = [&] {
-        return failure("cannot read " + fileName + ": " + std::strerror(file.readError()));
+        return failure("cannot read " + fileName + ": " + file.readProblem());
     };
     if (!file.readHeader()) {
         if (file.readError() != 0)
             return readFailure();
         return usageError(fileName + " " + file.problem());
     }
+    if (file.format() == plan::PlantFormat::Csv && sheet != nullptr)
+        return usageError("--sheet names a sheet of an .xlsx or .ods file; " + fileName +
+                          " is CSV");
+    if (file.format() != plan::PlantFormat::Csv && encoding.has_value())
+        return usageError("--encoding is for CSV; " + fileName + " is a spreadsheet");
+    // What a reader of the table may want to know of how the file was read.
+    if (format == PlanFormat::Text && file.format() == plan::PlantFormat::Csv &&
+        file.encoding() != files::Encoding::Utf8)
+        printMessage("mbuscalc: " + fileName + " read as " +
+                     std::string(files::encodingName(file.encoding())));
+    const bool commaInBoth =
+        file.format() == plan::PlantFormat::Csv && file.delimiter() == ',' && *separator == ',';
+    bool hinted = false;
 
     const bool form = output != nullptr && suffix == "pdf";
     draw::PlantForm plant{fileName == "-" ? "Standardeingabe" : fileName,
@@ -75,33 +112,75 @@ int runPlan(const Arguments &arguments)
                           *separator,
                           {},
                           {}};
-    const auto judgeAll = [&](files::Output &out) {
-        const std::unique_ptr<PlanWriter> writer = planWriter(format, out, *separator);
-        writer->begin(plan::planColumns(file.columns()));
+    bool empty = false;
+    const auto judgeAll = [&](PlanWriter &writer, const files::Output *out) {
+        writer.begin(plan::planColumns(file.columns()));
         plan::PlantSegment segment;
         while (file.next(segment)) {
             plan::JudgedSegment judged = plan::judgePlantSegment(std::move(segment), *separator);
-            writer->segment(judged, plan::planCells(judged));
+            // Numbers such as 0.5 fail cell by cell where ',' separates both cells and decimals.
+            if (commaInBoth && !hinted && judged.status != bus::Status::Ok) {
+                printMessage("mbuscalc: " + fileName +
+                             " separates its cells by ',', and so does "
+                             "the decimal separator: a number such as 0.5 wants "
+                             "--decimal-separator=.");
+                hinted = true;
+            }
+            writer.segment(judged, plan::planCells(judged));
             plant.plant.add(judged);
             if (form)
                 plant.segments.push_back(std::move(judged));
-            if (out.error() != 0)
+            if (out != nullptr && out->error() != 0)
                 return false;
         }
-        writer->end(plant.plant);
-        return file.readError() == 0;
+        if (file.readError() != 0)
+            return false;
+        // A plant without segments has no verdict to give.
+        if (plant.plant.segments() == 0) {
+            empty = true;
+            return false;
+        }
+        writer.end(plant.plant);
+        return true;
     };
+    const auto noSegment = [&] { return failure(fileName + ": the plant file holds no segment"); };
 
-    if (answerToFile) {
-        if (const int error = files::writeFile(*output, judgeAll); error != 0) {
+    if (format == PlanFormat::Xlsx) {
+        std::string problem;
+        const int error = files::writeNamedFile(*output, [&](const std::string &name) {
+            XlsxPlanWriter writer(name, *separator);
+            const bool judged = judgeAll(writer, nullptr);
+            problem = writer.problem();
+            return judged && problem.empty();
+        });
+        if (error != 0) {
             if (file.readError() != 0)
                 return readFailure();
+            if (empty)
+                return noSegment();
+            return failure("cannot write " + *output + ": " +
+                           (problem.empty() ? std::strerror(error) : problem));
+        }
+    } else if (answerToFile) {
+        const int error = files::writeFile(*output, [&](files::Output &out) {
+            const std::unique_ptr<PlanWriter> writer = planWriter(format, out, *separator);
+            return judgeAll(*writer, &out);
+        });
+        if (error != 0) {
+            if (file.readError() != 0)
+                return readFailure();
+            if (empty)
+                return noSegment();
             return failure("cannot write " + *output + ": " + std::strerror(error));
         }
     } else {
-        judgeAll(standardOutput());
+        files::Output &out = standardOutput();
+        const std::unique_ptr<PlanWriter> writer = planWriter(format, out, *separator);
+        judgeAll(*writer, &out);
         if (file.readError() != 0)
-            return readFailure();
+            return finishOutput(readFailure());
+        if (empty)
+            return noSegment();
     }
     if (form) {
         const Drawing drawing;
@@ -116,25 +195,39 @@ int runPlan(const Arguments &arguments)
 
 constexpr Option kPlanOptions[] = {
     kSeparatorOption,
-    {"format", "FORMAT", "text (an aligned table, the default), csv or json"},
+    {"format", "FORMAT",
+     "text (an aligned table, the default), csv, json, or\n"
+     "xlsx (a workbook, into --output FILE.xlsx)"},
     {"output", "FILE",
      "FILE.pdf: also write the plant's documentation form;\n"
-     "FILE.csv, FILE.json or FILE.txt: write the answer to the\n"
-     "file instead of standard output"}};
+     "FILE.csv, FILE.json, FILE.txt or FILE.xlsx: write the\n"
+     "answer to the file instead of standard output"},
+    {"encoding", "NAME",
+     "a CSV file's encoding: utf-8, utf-16le, utf-16be or\n"
+     "windows-1252 (default: told from the file's start)"},
+    {"sheet", "NAME", "the sheet of an .xlsx or .ods file (default: the first)"}};
 
 } // namespace
 
 const Command kPlanCommand{
     "plan",
-    "plan   [--decimal-separator=C] [--format text|csv|json] [--output FILE.pdf] PLANT.csv",
+    "plan   [--decimal-separator=C] [--format text|csv|json|xlsx] [--output FILE]\n"
+    "       [--encoding NAME] [--sheet NAME] PLANT.csv|PLANT.xlsx|PLANT.ods",
     "a whole plant: every segment judged at each rate, and the plant's rate",
     "Reads the plant file, one planned segment a row (columns segment, R, C, N, L, and\n"
     "optionally cable and remarks, in any order; other columns are passed through; '-' reads\n"
     "standard input), judges every segment at 300, 2400 and 9600 Bit/s from both pages'\n"
     "results, and answers one row per segment, then the plant: the highest rate at which every\n"
-    "segment works, and the segments that fail at the next rate. The file's cells are separated\n"
-    "by ';' where the decimal separator is ',', by ',' otherwise. Exit status 1 where a segment\n"
-    "works at no rate or has a failure.\n",
+    "segment works, and the segments that fail at the next rate. Exit status 1 where a segment\n"
+    "works at no rate or has a failure, or the file holds no segment.\n"
+    "\n"
+    "The plant file is CSV, .xlsx or .ods, told from its first bytes. CSV is read in UTF-8,\n"
+    "UTF-16 with its byte order mark, or Windows-1252 where it is no UTF-8; its cells are\n"
+    "separated by ';', ',' or a tab, whichever names the columns in the header line, else by\n"
+    "';' where the decimal separator is ',', by ',' otherwise. Of a spreadsheet, the first\n"
+    "sheet is read (or --sheet), from its first row that holds something; a number cell as its\n"
+    "shortest exact decimal with the decimal separator, a date, time, boolean or error cell in\n"
+    "R, C, N or L as that row's error.\n",
     kPlanOptions,
     runPlan};
 

@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "bus/conversions.h"
-#include "cli/utf8.h"
+#include "files/utf8.h"
 
 namespace cli {
 
@@ -111,7 +111,7 @@ char *decodeString(std::string_view source, char *out)
             *out++ = '?';
             continue;
         }
-        out = writeUtf8(out, code);
+        out = files::writeUtf8(out, code);
     }
     return out;
 }
@@ -161,7 +161,7 @@ public:
                 continue;
             }
             if (c >= 0x80) {
-                const int length = utf8Sequence(m_line, m_pos);
+                const int length = files::utf8Sequence(m_line, m_pos);
                 if (length < 0)
                     return std::nullopt;
                 m_pos += static_cast<std::size_t>(length);

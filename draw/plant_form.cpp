@@ -160,9 +160,11 @@ private:
         m_painter.drawText(QPointF(kMargin, kMargin + 14), QStringLiteral("M-Bus Anlagenplan"));
         m_painter.setFont(documentFont(10));
         drawFitted(m_painter, kMargin, kMargin + 38, width,
-                   QStringLiteral("Anlagendatei %1, %2 Segmente; erstellt am %3")
+                   QStringLiteral("Anlagendatei %1, %2 %3; erstellt am %4")
                        .arg(qtText(m_form.fileName))
                        .arg(m_form.segments.size())
+                       .arg(m_form.segments.size() == 1 ? QStringLiteral("Segment")
+                                                        : QStringLiteral("Segmente"))
                        .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
 
         const bus::Rate *rate = m_form.plant.highestRate();
@@ -188,10 +190,14 @@ private:
         if (next != nullptr) {
             m_painter.setPen(kFailsColour);
             drawFitted(m_painter, kMargin, kMargin + 102, width,
-                       QStringLiteral("Bei %1 scheitern %2 von %3 Segmenten (markiert): %4")
+                       QStringLiteral("Bei %1 %2 %3 von %4 %5 (markiert): %6")
                            .arg(qtText(next->label))
+                           .arg(failing.size() == 1 ? QStringLiteral("scheitert")
+                                                    : QStringLiteral("scheitern"))
                            .arg(failing.size())
                            .arg(m_form.segments.size())
+                           .arg(m_form.segments.size() == 1 ? QStringLiteral("Segment")
+                                                            : QStringLiteral("Segmenten"))
                            .arg(names.join(QStringLiteral(", "))));
         } else {
             drawFitted(m_painter, kMargin, kMargin + 102, width,

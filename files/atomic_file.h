@@ -40,6 +40,12 @@ public:
     // The name as given.
     const std::string &path() const { return m_path; }
 
+    // The name of the file being written, for a library that writes a file by its name only:
+    // the temporary file (which such a library truncates and fills; commit() then syncs and
+    // renames it), or a target that is no regular file itself. Empty where the file could not
+    // be made.
+    const std::string &writtenName() const { return m_direct ? m_target : m_temporary; }
+
 private:
     void discard();
 

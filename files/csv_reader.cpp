@@ -2,9 +2,17 @@
 
 #include <cerrno>
 
-#include <unistd.h>
-
 namespace files {
+
+CsvReader::CsvReader(int fd, char delimiter)
+    : m_ownInput(std::make_unique<FdInput>(fd)), m_input(m_ownInput.get()), m_delimiter(delimiter)
+{
+}
+
+int CsvReader::error() const
+{
+    return m_limit != Limit::None ? EFBIG : m_input->error();
+}
 
 bool CsvReader::ensure(std::size_t count)
 {
@@ -13,15 +21,10 @@ bool CsvReader::ensure(std::size_t count)
         m_pos = 0;
         const std::size_t kept = m_buffer.size();
         m_buffer.resize(kept + (1 << 16));
-        ssize_t got = 0;
-        do {
-            got = ::read(m_fd, m_buffer.data() + kept, m_buffer.size() - kept);
-        } while (got < 0 && errno == EINTR);
-        if (got < 0)
-            m_error = errno;
-        if (got <= 0)
+        const std::size_t got = m_input->read(m_buffer.data() + kept, 1 << 16);
+        if (got == 0)
             m_atEnd = true;
-        m_buffer.resize(kept + static_cast<std::size_t>(got > 0 ? got : 0));
+        m_buffer.resize(kept + got);
     }
     return m_buffer.size() - m_pos >= count;
 }
@@ -38,8 +41,11 @@ int CsvReader::take()
     const int c = peek();
     if (c >= 0) {
         ++m_pos;
+        ++m_recordBytes;
         if (c == '\n')
             ++m_line;
+        if (m_raw != nullptr)
+            *m_raw += static_cast<char>(c);
     }
     return c;
 }
@@ -59,10 +65,25 @@ bool CsvReader::takeLineEnd()
 
 bool CsvReader::next(std::vector<std::string> &cells)
 {
+    return read(cells);
+}
+
+bool CsvReader::next(std::vector<std::string> &cells, std::string &raw)
+{
+    raw.clear();
+    m_raw = &raw;
+    const bool got = read(cells);
+    m_raw = nullptr;
+    return got;
+}
+
+bool CsvReader::read(std::vector<std::string> &cells)
+{
     cells.clear();
     m_recordLine = m_line;
+    m_recordBytes = 0;
     m_unterminated = false;
-    if (peek() < 0)
+    if (m_limit != Limit::None || peek() < 0)
         return false;
     m_blank = takeLineEnd();
     if (m_blank) {
@@ -80,6 +101,12 @@ bool CsvReader::next(std::vector<std::string> &cells)
             m_unterminated = quoted;
             break;
         }
+        if (m_recordBytes > kMaxRecordBytes) {
+            m_limit = Limit::RecordBytes;
+            m_unterminated = quoted;
+            cells.clear();
+            return false;
+        }
         const char ch = static_cast<char>(c);
         if (quoted) {
             if (ch == '"' && peek() == '"') {
@@ -95,6 +122,11 @@ bool CsvReader::next(std::vector<std::string> &cells)
             m_quoteLine = m_line;
             cellStart = false;
         } else if (ch == m_delimiter) {
+            if (cells.size() + 1 >= kMaxCells) {
+                m_limit = Limit::Cells;
+                cells.clear();
+                return false;
+            }
             cells.push_back(std::move(cell));
             cell.clear();
             cellStart = true;

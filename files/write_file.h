@@ -16,4 +16,9 @@ namespace files {
 // errno of the failure (EIO where write failed though every byte it wrote was written).
 int writeFile(const std::string &path, const std::function<bool(Output &)> &write);
 
+// The same for a library that writes a file by its name (libxlsxwriter): write gets the name of
+// the temporary file to fill (files/atomic_file.h, writtenName()), which is put in place only
+// where write succeeded.
+int writeNamedFile(const std::string &path, const std::function<bool(const std::string &)> &write);
+
 } // namespace files

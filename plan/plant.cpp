@@ -69,6 +69,11 @@ std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::s
     return columns;
 }
 
+std::vector<std::size_t> numericColumns(const PlantColumns &columns)
+{
+    return {columns.resistance, columns.capacitance, columns.meters, columns.length};
+}
+
 PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> &&cells,
                           std::size_t line)
 {

@@ -1,15 +1,14 @@
 #pragma once
-// A whole plant: one planned segment a row of a CSV file, each judged (plan/verdict.h), and
-// the plant's verdict, which its weakest segment governs.
+// A whole plant: one planned segment a row of a plant file (CSV, .xlsx or .ods, read by
+// plan/plant_file.h), each judged (plan/verdict.h), and the plant's verdict, which its weakest
+// segment governs.
 //
 //   segment;cable;R;C;N;L;remarks          (columns in any order; cable and remarks optional,
 //   S1;J-Y(St)Y 2x2x0,8;75;50;50;2;Keller   others passed through)
 //
-// The file is in the dialect of the planning outputs (files/csv_writer.h): ';' between cells where
-// the decimal separator is ',', ',' otherwise. Each cell is a text as a field of the window would
-// hold it. A row that cannot be read (too few or too many cells) is answered with its reason
-// and the next row is read; a header that is missing, lacks a column or names one twice makes
-// the file unusable.
+// Each cell is a text as a field of the window would hold it. A row that cannot be read (too
+// few or too many cells) is answered with its reason and the next row is read; a header that
+// is missing, lacks a column or names one twice makes the file unusable.
 
 #include <array>
 #include <cstddef>
@@ -35,6 +34,11 @@ struct PlantColumns {
 // The columns of a header (names compared after spaces around them are dropped), or why the
 // header is unusable: "no column 'L'", "the column 'R' stands twice", "no header".
 std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::string> &cells);
+
+// The columns the plan reads as numbers (R, C, N, L), where a spreadsheet's date, time,
+// boolean or error cell makes the row unreadable. A column added that is read as a number
+// belongs here.
+std::vector<std::size_t> numericColumns(const PlantColumns &columns);
 
 // One row of the plant file.
 struct PlantSegment {

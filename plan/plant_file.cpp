@@ -1,6 +1,8 @@
 #include "plan/plant_file.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <variant>
 #include <vector>
 
@@ -9,39 +11,228 @@
 
 #include "files/csv_reader.h"
 #include "files/csv_writer.h"
+#include "files/input.h"
+#include "files/sheet.h"
+#include "files/utf8.h"
 
 namespace plan {
 
-PlantFile::PlantFile(const std::string &name, char separator)
+namespace {
+
+constexpr std::string_view kZipMagic = "PK\x03\x04";
+constexpr std::string_view kOldWorkbookMagic = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+// A header line's cells under one delimiter.
+std::vector<std::string> split(std::string_view record, char delimiter)
+{
+    files::StringInput input(record);
+    files::CsvReader reader(input, delimiter);
+    std::vector<std::string> cells;
+    reader.next(cells);
+    return cells;
+}
+
+// The header line as a message shows it: its first 60 characters, a tab as "\t", without its
+// line end.
+std::string shownLine(std::string_view raw)
+{
+    while (!raw.empty() && (raw.back() == '\n' || raw.back() == '\r'))
+        raw.remove_suffix(1);
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > 60) {
+            shown += "...";
+            break;
+        }
+        if (c == '\t')
+            shown += "\\t";
+        else if (static_cast<unsigned char>(c) < 0x20)
+            shown += ' ';
+        else
+            shown += c;
+    }
+    return files::repairUtf8(shown);
+}
+
+std::string mebibytes(std::size_t bytes)
+{
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
+// Copies what is left of an input that cannot seek (a pipe) into a temporary file that can,
+// after the bytes already read; the file's descriptor, or -1 with errno set.
+int spool(int fd, const std::string &head)
+{
+    const char *folder = std::getenv("TMPDIR");
+    std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                          "/mbusplan-plant-XXXXXX";
+    const int copy = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (copy < 0)
+        return -1;
+    ::unlink(pattern.c_str());
+    files::FdInput input(fd, head);
+    char block[1 << 16];
+    std::size_t total = 0;
+    while (const std::size_t got = input.read(block, sizeof block)) {
+        total += got;
+        if (total > files::kMaxUnpackedBytes) {
+            ::close(copy);
+            errno = EFBIG;
+            return -1;
+        }
+        for (std::size_t done = 0; done < got;) {
+            const ssize_t written = ::write(copy, block + done, got - done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0) {
+                const int error = errno;
+                ::close(copy);
+                errno = error;
+                return -1;
+            }
+            done += static_cast<std::size_t>(written);
+        }
+    }
+    if (input.error() != 0) {
+        ::close(copy);
+        errno = input.error();
+        return -1;
+    }
+    return copy;
+}
+
+} // namespace
+
+PlantFile::PlantFile(const std::string &name, char separator, const PlantFileOptions &options)
     : m_fd(name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC)),
-      m_openError(m_fd < 0 ? errno : 0),
-      m_reader(std::make_unique<files::CsvReader>(m_fd, files::csvDelimiter(separator)))
+      m_openError(m_fd < 0 ? errno : 0), m_separator(separator), m_options(options)
 {
 }
 
 PlantFile::~PlantFile()
 {
+    m_sheetReader.reset();
+    if (m_sheetFd >= 0)
+        ::close(m_sheetFd);
     if (m_fd > STDIN_FILENO)
         ::close(m_fd);
 }
 
+char PlantFile::delimiter() const
+{
+    return m_reader ? m_reader->delimiter() : files::csvDelimiter(m_separator);
+}
+
 int PlantFile::readError() const
 {
-    return m_reader->error();
+    if (m_readError != 0)
+        return m_readError;
+    return m_reader ? m_reader->error() : 0;
+}
+
+std::string PlantFile::readProblem() const
+{
+    if (!m_readProblem.empty())
+        return m_readProblem;
+    if (m_reader && m_reader->limitPassed() != files::CsvReader::Limit::None)
+        return limitProblem();
+    const int error = readError();
+    return error != 0 ? std::strerror(error) : std::string();
+}
+
+std::string PlantFile::limitProblem() const
+{
+    const std::string line = "line " + std::to_string(m_reader->line());
+    if (m_reader->limitPassed() == files::CsvReader::Limit::Cells)
+        return line + " has more than " + std::to_string(files::kMaxCells) +
+               " cells, the most a row may have";
+    if (m_reader->unterminated())
+        return "line " + std::to_string(m_reader->quoteLine()) +
+               " opens a quote that is not closed within " + mebibytes(files::kMaxRecordBytes) +
+               ", the most a row may be";
+    return line + " is longer than " + mebibytes(files::kMaxRecordBytes) +
+           ", the most a row may be";
+}
+
+bool PlantFile::failRead(int error, std::string problem)
+{
+    m_readError = error;
+    m_readProblem = std::move(problem);
+    return false;
 }
 
 bool PlantFile::readHeader()
 {
+    if (m_fd < 0)
+        return false;
+    // The first bytes tell the format and the encoding.
+    std::string head(files::kGuessBytes, '\0');
+    files::FdInput first(m_fd);
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const std::size_t more = first.read(head.data() + got, head.size() - got);
+        if (more == 0)
+            break;
+        got += more;
+    }
+    head.resize(got);
+    if (first.error() != 0)
+        return failRead(first.error(), {});
+    const bool atEnd = got < files::kGuessBytes;
+    if (head.starts_with(kZipMagic))
+        return openSheet(std::move(head)) && readSheetHeader();
+    if (head.starts_with(kOldWorkbookMagic))
+        return failRead(EINVAL, "an Excel 97-2003 workbook (.xls), which is not read: save it "
+                                "as .xlsx, .ods or CSV");
+
+    const files::EncodingGuess guess = m_options.encoding
+                                           ? files::EncodingGuess{*m_options.encoding, 0}
+                                           : files::guessEncoding(head, atEnd);
+    m_encoding = guess.encoding;
+    head.erase(0, files::byteOrderMark(m_encoding, head));
+    m_input = std::make_unique<files::FdInput>(m_fd, std::move(head));
+    m_decoded = std::make_unique<files::DecodingInput>(*m_input, m_encoding);
+    m_reader = std::make_unique<files::CsvReader>(*m_decoded, files::csvDelimiter(m_separator));
+    return readCsvHeader();
+}
+
+bool PlantFile::readCsvHeader()
+{
     std::vector<std::string> cells;
-    while (m_reader->next(cells)) {
+    std::string raw;
+    while (m_reader->next(cells, raw)) {
         if (m_reader->blank())
             continue;
+        const std::string line = "line " + std::to_string(m_reader->line()) + ": ";
+        if (!files::isUtf8(raw)) {
+            m_problem = line + "the header holds bytes that are no valid " +
+                        std::string(files::encodingName(m_encoding));
+            return false;
+        }
+        // The separator by which the header names the columns, where exactly one does.
+        char found = 0;
+        int finding = 0;
+        for (const char delimiter : {';', ',', '\t'}) {
+            if (std::holds_alternative<PlantColumns>(readPlantHeader(split(raw, delimiter)))) {
+                found = delimiter;
+                ++finding;
+            }
+        }
+        const char delimiter = finding == 1 ? found : files::csvDelimiter(m_separator);
+        m_reader->setDelimiter(delimiter);
+        cells = split(raw, delimiter);
         auto header = readPlantHeader(cells);
         if (const auto *reason = std::get_if<std::string>(&header)) {
-            m_problem = "line " + std::to_string(m_reader->line()) + ": " + *reason;
+            m_problem = line + *reason;
+            if (finding == 0 && !reason->starts_with("the column"))
+                m_problem += ": the header reads \"" + shownLine(raw) +
+                             "\" (its cells separated by ';', ',' or a tab)";
             return false;
         }
         m_columns = std::get<PlantColumns>(std::move(header));
+        m_headerCells = std::move(cells);
         return true;
     }
     if (m_reader->error() == 0)
@@ -50,19 +241,120 @@ bool PlantFile::readHeader()
     return false;
 }
 
+bool PlantFile::openSheet(std::string head)
+{
+    int fd = m_fd;
+    if (::lseek(m_fd, 0, SEEK_SET) != 0) {
+        // A pipe: what it holds goes into a file that can seek.
+        m_sheetFd = spool(m_fd, head);
+        if (m_sheetFd < 0)
+            return failRead(errno, errno == EFBIG ? "a spreadsheet larger than " +
+                                                        mebibytes(files::kMaxUnpackedBytes) +
+                                                        ", the most a plant file may be"
+                                                  : std::string());
+        fd = m_sheetFd;
+    }
+    m_sheetReader = std::make_unique<files::SheetReader>(
+        std::make_unique<files::ZipArchive>(fd), files::SheetOptions{m_options.sheet, m_separator});
+    m_format =
+        m_sheetReader->format() == files::SheetFormat::Ods ? PlantFormat::Ods : PlantFormat::Xlsx;
+    m_sheet = m_sheetReader->sheet();
+    return m_sheetReader->problem().empty() || failRead(EINVAL, m_sheetReader->problem());
+}
+
+bool PlantFile::readSheetHeader()
+{
+    files::SheetRow row;
+    if (!m_sheetReader->next(row)) {
+        if (!m_sheetReader->problem().empty())
+            return failRead(EINVAL, m_sheetReader->problem());
+        m_problem = "the sheet '" + m_sheetReader->sheet() + "' holds no header";
+        return false;
+    }
+    m_sheet = m_sheetReader->sheet();
+    // The table starts where its header does: columns left of it are no part of the plant.
+    while (m_firstColumn < row.cells.size() &&
+           row.cells[m_firstColumn].kind == files::CellKind::Empty)
+        ++m_firstColumn;
+    std::vector<std::string> cells;
+    for (std::size_t i = m_firstColumn; i < row.cells.size(); ++i)
+        cells.push_back(std::move(row.cells[i].text));
+    auto header = readPlantHeader(cells);
+    if (const auto *reason = std::get_if<std::string>(&header)) {
+        m_problem = "row " + std::to_string(row.number) + ": " + *reason;
+        return false;
+    }
+    m_columns = std::get<PlantColumns>(std::move(header));
+    m_numeric = numericColumns(*m_columns);
+    m_headerCells = std::move(cells);
+    return true;
+}
+
 bool PlantFile::next(PlantSegment &segment)
+{
+    if (!m_columns)
+        return false;
+    return m_sheetReader ? nextSheet(segment) : nextCsv(segment);
+}
+
+bool PlantFile::nextCsv(PlantSegment &segment)
 {
     while (m_reader->next(m_cells)) {
         if (m_reader->blank())
             continue;
+        bool wellFormed = true;
+        for (std::string &cell : m_cells) {
+            if (!files::isUtf8(cell)) {
+                wellFormed = false;
+                cell = files::repairUtf8(cell);
+            }
+        }
         segment = readPlantRow(*m_columns, std::move(m_cells), m_reader->line());
         // The rest of the file went into one cell: the row cannot be read.
         if (m_reader->unterminated())
             segment.rowError = "line " + std::to_string(m_reader->quoteLine()) +
                                " opens a quote that is never closed";
+        else if (!wellFormed)
+            segment.rowError = "line " + std::to_string(m_reader->line()) +
+                               " holds bytes that are no valid " +
+                               std::string(files::encodingName(m_encoding));
         return true;
     }
     return false;
+}
+
+bool PlantFile::nextSheet(PlantSegment &segment)
+{
+    files::SheetRow row;
+    if (!m_sheetReader->next(row)) {
+        if (!m_sheetReader->problem().empty())
+            failRead(EINVAL, m_sheetReader->problem());
+        return false;
+    }
+    const std::size_t first = m_firstColumn;
+    const std::size_t width = m_columns->count;
+    std::string rowError;
+    // A cell outside the header's columns, and a cell in a number's column that holds no
+    // number or text, make the row unreadable.
+    for (std::size_t i = 0; i < row.cells.size() && rowError.empty(); ++i)
+        if ((i < first || i >= first + width) && row.cells[i].kind != files::CellKind::Empty)
+            rowError = "cell " + files::cellName(i, row.number) + " lies outside the header's " +
+                       std::to_string(width) + " columns";
+    for (const std::size_t column : m_numeric) {
+        if (!rowError.empty() || first + column >= row.cells.size())
+            continue;
+        const files::CellKind kind = row.cells[first + column].kind;
+        if (kind == files::CellKind::Date || kind == files::CellKind::Time ||
+            kind == files::CellKind::Boolean || kind == files::CellKind::Error)
+            rowError = "cell " + files::cellName(first + column, row.number) + " holds " +
+                       std::string(files::cellKindName(kind));
+    }
+    std::vector<std::string> cells(width);
+    for (std::size_t i = first; i < row.cells.size() && i < first + width; ++i)
+        cells[i - first] = std::move(row.cells[i].text);
+    segment = readPlantRow(*m_columns, std::move(cells), row.number);
+    segment.rowError = std::move(rowError);
+    return true;
 }
 
 } // namespace plan

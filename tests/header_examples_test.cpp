@@ -18,9 +18,11 @@
 #include "cli/json_writer.h"
 #include "cli/request.h"
 #include "cli/text_output.h"
-#include "cli/utf8.h"
 #include "files/csv_reader.h"
 #include "files/csv_writer.h"
+#include "files/sheet.h"
+#include "files/text_encoding.h"
+#include "files/utf8.h"
 #include "plan/decimal_range.h"
 #include "plan/page_answer.h"
 #include "plan/sweep.h"
@@ -124,8 +126,8 @@ TEST(HeaderExamples, Plan)
 
     EXPECT_EQ(cli::suffixOf("Zähler-Plan.PDF"), "pdf");
     EXPECT_EQ(cli::suffixOf("./plan"), "");
-    EXPECT_EQ(cli::utf8Sequence("\xc3\xa4", 0), 2);
-    EXPECT_EQ(cli::utf8Sequence("\xc0\xb5", 0), -1);
+    EXPECT_EQ(files::utf8Sequence("\xc3\xa4", 0), 2);
+    EXPECT_EQ(files::utf8Sequence("\xc0\xb5", 0), -1);
 
     plan::PageAnswer answer;
     answer.run(bus::kLengthPage, {"75", "0", "50"}, ',');
@@ -194,6 +196,27 @@ TEST(HeaderExamples, PlanVerdictAndCsvReader)
     EXPECT_EQ(cells, (std::vector<std::string>{"x\"y", ""}));
     EXPECT_FALSE(reader.next(cells));
     ::close(fds[0]);
+}
+
+TEST(HeaderExamples, FilesEncodingsAndSheets)
+{
+    EXPECT_TRUE(files::isUtf8("Z\xc3\xa4hler"));
+    EXPECT_FALSE(files::isUtf8("Z\xe4hler"));
+    EXPECT_EQ(files::repairUtf8("Z\xe4hler"), "Z\xef\xbf\xbdhler");
+    const files::EncodingGuess utf16 = files::guessEncoding(std::string("\xff\xfes\0", 4));
+    EXPECT_EQ(utf16.encoding, files::Encoding::Utf16Le);
+    EXPECT_EQ(utf16.bom, 2u);
+    const files::EncodingGuess excel = files::guessEncoding("Z\xe4hler");
+    EXPECT_EQ(excel.encoding, files::Encoding::Windows1252);
+    EXPECT_EQ(excel.bom, 0u);
+    EXPECT_EQ(files::columnName(0), "A");
+    EXPECT_EQ(files::columnName(25), "Z");
+    EXPECT_EQ(files::columnName(26), "AA");
+    EXPECT_EQ(files::columnName(16383), "XFD");
+    EXPECT_EQ(files::cellName(5, 7), "F7");
+    EXPECT_EQ(files::numberText(0.5, ','), "0,5");
+    EXPECT_EQ(files::numberText(100000, '.'), "100000");
+    EXPECT_EQ(files::numberText(1.0 / 3, ','), "0,3333333333333333");
 }
 
 TEST(HeaderExamples, CommandLine)

@@ -6,7 +6,7 @@ completion=$(realpath "$1")
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
-touch plan.svg plan.png plan.pdf notes.txt plant.csv
+touch plan.svg plan.png plan.pdf notes.txt plant.csv plant.xlsx plant.ods
 mkdir out
 
 source /usr/share/bash-completion/bash_completion
@@ -65,10 +65,15 @@ check 'mbuscalc chart 75 50 --output ' 'out plan.png plan.svg'
 check 'mbuscalc report 75 50 50 2 --output=' 'out plan.pdf'
 check 'mbuscalc report --output p' 'plan.pdf'
 # plan: its options, its formats, the plant file, and what --output can write.
-check 'mbuscalc plan --' '--decimal-separator= --format --help --output'
-check 'mbuscalc plan --format ' 'csv json text'
-check 'mbuscalc plan --format csv ' 'out plant.csv'
-check 'mbuscalc plan plant.csv --output ' 'notes.txt out plan.pdf plant.csv'
+check 'mbuscalc plan --' '--decimal-separator= --encoding --format --help --output --sheet'
+check 'mbuscalc plan --format ' 'csv json text xlsx'
+check 'mbuscalc plan --format csv ' 'notes.txt out plant.csv plant.ods plant.xlsx'
+check 'mbuscalc plan plant.csv --output ' 'notes.txt out plan.pdf plant.csv plant.xlsx'
+check 'mbuscalc plan --encoding ' 'utf-16be utf-16le utf-8 windows-1252'
+check 'mbuscalc plan --encoding w' 'windows-1252'
+# The value of --sheet is the user's; after it, the plant file.
+check 'mbuscalc plan --sheet ' ''
+check 'mbuscalc plan --sheet Anlage p' 'plant.csv plant.ods plant.xlsx'
 
 if ((failures > 0)); then
     exit 1

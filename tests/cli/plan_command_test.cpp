@@ -3,14 +3,19 @@
 // of PDF sees it.
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "files/csv_reader.h"
+#include "files/sheet.h"
 #include "tests/cli/run_process.h"
+#include "tests/support/zip_maker.h"
 
 namespace {
 
@@ -147,7 +152,9 @@ TEST_F(PlanCommand, MalformedFilesAreBadUsage)
         {"empty", "", "line 1: no header"},
         {"blank lines only", "\n\n", "line 3: no header"},
         {"a duplicate column", "segment;R;C;N;L;R\n", "line 1: the column 'R' stands twice"},
-        {"a column missing", "\nsegment;R;C;N\nS1;75;50;50\n", "line 2: no column 'L'"},
+        {"a column missing", "\nsegment;R;C;N\nS1;75;50;50\n",
+         "line 2: no column 'L': the header reads \"segment;R;C;N\" (its cells separated by "
+         "';', ',' or a tab)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,9 +169,215 @@ TEST_F(PlanCommand, MalformedFilesAreBadUsage)
     EXPECT_EQ(missing.err, "mbuscalc: cannot read " + (m_folder / "none.csv").string() +
                                ": No such file or directory\n" + kTryHelp);
     const auto format = runProcess(kProgram, {"plan", "--format", "xml", "p.csv"});
-    EXPECT_EQ(format.err, "mbuscalc: --format takes text, csv or json\n" + kTryHelp);
+    EXPECT_EQ(format.err, "mbuscalc: --format takes text, csv, json or xlsx\n" + kTryHelp);
     const auto output = runProcess(kProgram, {"plan", "--output", "p.svg", "p.csv"});
     EXPECT_EQ(output.exitStatus, 2);
+}
+
+// The plant saved by LibreOffice as .ods, .xlsx and CSV, and as German Excel's CSV and Unicode
+// text (tests/data/plants/make_fixtures.sh): every answer is the UTF-8 CSV's, byte for byte;
+// the table says on standard error where the file was no UTF-8.
+TEST_F(PlanCommand, SpreadsheetsAndEncodingsAnswerAlike)
+{
+    const std::string plants = MBUS_PLANTS;
+    const struct {
+        const char *file;
+        const char *readAs;
+    } files[] = {{"plant.ods", nullptr},
+                 {"plant.xlsx", nullptr},
+                 {"plant-excel-1252.csv", "Windows-1252"},
+                 {"plant-excel-unicode.txt", "UTF-16LE"}};
+    for (const char *format : {"text", "csv", "json"}) {
+        const auto expected = runProcess(kProgram, {"plan", "--decimal-separator=,", "--format",
+                                                    format, plants + "/plant-utf8.csv"});
+        EXPECT_EQ(expected.exitStatus, 1); // Haus C works at no rate, Lager has a text in C
+        EXPECT_EQ(expected.err, "");
+        for (const auto &f : files) {
+            SCOPED_TRACE(std::string(f.file) + " as " + format);
+            const std::string path = plants + "/" + f.file;
+            const auto run =
+                runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", format, path});
+            EXPECT_EQ(run.out, expected.out);
+            EXPECT_EQ(run.exitStatus, 1);
+            EXPECT_EQ(run.err, f.readAs != nullptr && std::string(format) == "text"
+                                   ? "mbuscalc: " + path + " read as " + f.readAs + "\n"
+                                   : "");
+        }
+    }
+    // Standard input is read as a file is, a spreadsheet too.
+    ProcessOptions options;
+    std::ifstream in(plants + "/plant.xlsx", std::ios::binary);
+    options.input.assign(std::istreambuf_iterator<char>(in), {});
+    const auto piped =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", "csv", "-"}, options);
+    EXPECT_EQ(piped.out, runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", "csv",
+                                               plants + "/plant-utf8.csv"})
+                             .out);
+    const auto reserve = runProcess(
+        kProgram, {"plan", "--format", "json", "--sheet", "Reserve", plants + "/plant.ods"});
+    EXPECT_EQ(lines(reserve.out).back(),
+              R"({"plant":{"highest_rate":"","failing":["Reserve 2"]}})");
+}
+
+TEST_F(PlanCommand, APlantOfNoSegment)
+{
+    const std::string plant = write("empty.csv", "segment;R;C;N;L\n\n");
+    for (const char *format : {"text", "csv", "json"}) {
+        SCOPED_TRACE(format);
+        const auto run =
+            runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", format, plant});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "mbuscalc: " + plant + ": the plant file holds no segment\n");
+    }
+    const std::string answer = (m_folder / "answer.csv").string();
+    const auto toFile = runProcess(kProgram, {"plan", "--output", answer, plant});
+    EXPECT_EQ(toFile.exitStatus, 1);
+    EXPECT_FALSE(fs::exists(answer));
+}
+
+// ',' between the cells and as the decimal separator: the numbers with '.' fail one by one,
+// and the answer says once what the file wants.
+TEST_F(PlanCommand, CommaForCellsAndDecimals)
+{
+    const std::string plant =
+        write("comma.csv", "segment,R,C,N,L\nA,75,50,50,0.5\nB,75,50,10,0.5\nC,75,50,10,1\n");
+    const auto run =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", "csv", plant});
+    EXPECT_EQ(run.err, "mbuscalc: " + plant +
+                           " separates its cells by ',', and so does the decimal separator: a "
+                           "number such as 0.5 wants --decimal-separator=.\n");
+    const auto rows = lines(run.out);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[3].starts_with("C;;75;50;10;1;14,222;")) << rows[3];
+    EXPECT_EQ(run.exitStatus, 1);
+}
+
+TEST_F(PlanCommand, ALineBreakInACellStaysOnItsLine)
+{
+    const auto run =
+        runProcess(kProgram, {"plan", "--decimal-separator=,",
+                              write("br.csv", "segment;R;C;N;L\n\"Haus\r\nA\";75;50;10;0,5\n")});
+    const auto table = lines(run.out);
+    ASSERT_EQ(table.size(), 4u);
+    EXPECT_TRUE(table[1].starts_with("Haus A   ")) << table[1];
+}
+
+// The answer as a workbook: every cell of the CSV answer, a result as a number where its text
+// reads back exactly, and the plant's verdict in a last row.
+TEST_F(PlanCommand, XlsxAnswer)
+{
+    const std::string plant = std::string(MBUS_PLANTS) + "/plant-utf8.csv";
+    const std::string book = (m_folder / "Antwort.xlsx").string();
+    const auto run =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--output", book, plant});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    const auto csv =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", "csv", plant});
+
+    const int fd = ::open(book.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::vector<files::SheetRow> rows;
+    {
+        files::SheetReader reader(std::make_unique<files::ZipArchive>(fd), {{}, ','});
+        EXPECT_EQ(reader.sheet(), "Anlage");
+        files::SheetRow row;
+        while (reader.next(row))
+            rows.push_back(row);
+        EXPECT_EQ(reader.problem(), "");
+    }
+    ::close(fd);
+    // The CSV answer's records, read as the plant reader reads them.
+    std::vector<std::vector<std::string>> records;
+    {
+        const std::string answer = write("answer.csv", csv.out);
+        files::CsvReader reader(::open(answer.c_str(), O_RDONLY), ';');
+        std::vector<std::string> cells;
+        while (reader.next(cells))
+            records.push_back(cells);
+    }
+    ASSERT_EQ(rows.size(), records.size() + 1);
+    const std::vector<std::string> &names = records[0];
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE("row " + std::to_string(r + 1) + ", " + names[i]);
+            const files::SheetCell cell =
+                i < rows[r].cells.size() ? rows[r].cells[i] : files::SheetCell();
+            EXPECT_EQ(cell.text, records[r][i]);
+            const bool result = r > 0 && !records[r][i].empty() &&
+                                (names[i] == "R" || names[i] == "L" || names[i] == "max_meters" ||
+                                 names[i].starts_with("margin_km"));
+            if (result && records[r][i] != "abc") {
+                EXPECT_EQ(cell.kind, files::CellKind::Number);
+            }
+            if (names[i] == "segment" || names[i] == "status" || names[i] == "works_300") {
+                EXPECT_NE(cell.kind, files::CellKind::Number);
+            }
+        }
+    }
+    const files::SheetRow &last = rows.back();
+    EXPECT_EQ(last.cells[0].text, "Anlage");
+    const auto at = [&](const char *name) {
+        return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) -
+                                        names.begin());
+    };
+    EXPECT_EQ(last.cells[at("message")].text, "Bei 300 Bits/s scheitern: Haus C Lager");
+
+    const std::string nowhere = (m_folder / "none" / "a.xlsx").string();
+    const auto unwritable = runProcess(kProgram, {"plan", "--output", nowhere, plant});
+    EXPECT_EQ(unwritable.exitStatus, 1);
+    EXPECT_EQ(unwritable.err,
+              "mbuscalc: cannot write " + nowhere + ": No such file or directory\n");
+
+    const auto noFile = runProcess(kProgram, {"plan", "--format", "xlsx", plant});
+    EXPECT_EQ(noFile.err, "mbuscalc: --format xlsx goes into --output FILE.xlsx\n" + kTryHelp);
+}
+
+TEST_F(PlanCommand, OptionsForTheFilesKind)
+{
+    const std::string csv = write("p.csv", kPlant);
+    const std::string ods = std::string(MBUS_PLANTS) + "/plant.ods";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"--sheet", "Anlage", csv},
+         "--sheet names a sheet of an .xlsx or .ods file; " + csv + " is CSV"},
+        {{"--encoding", "latin9", csv},
+         "--encoding takes utf-8, utf-16le, utf-16be or windows-1252"},
+        {{"--encoding", "utf-8", ods}, "--encoding is for CSV; " + ods + " is a spreadsheet"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> arguments{"plan"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto run = runProcess(kProgram, arguments);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.err, "mbuscalc: " + c.error + "\n" + kTryHelp);
+    }
+}
+
+// A file past a limit ends the reading with a message that names the file and the limit.
+TEST_F(PlanCommand, HostileFilesNameTheirLimit)
+{
+    const std::string line =
+        write("line.csv", "segment;R;C;N;L\n" + std::string(100 << 20, 'x') + "\n");
+    const auto longLine = runProcess(kProgram, {"plan", "--format", "csv", line});
+    EXPECT_EQ(longLine.exitStatus, 1);
+    EXPECT_EQ(longLine.err, "mbuscalc: cannot read " + line +
+                                ": line 2 is longer than 1 MiB, the most a row may be\n");
+
+    const std::string bomb = (m_folder / "bomb.ods").string();
+    auto parts = testing_support::odsParts("");
+    parts[1] = {"content.xml", std::string(1 << 20, ' '), 300};
+    ASSERT_TRUE(testing_support::writeZip(bomb, parts));
+    const auto zipBomb = runProcess(kProgram, {"plan", bomb});
+    EXPECT_EQ(zipBomb.exitStatus, 1);
+    EXPECT_EQ(zipBomb.err, "mbuscalc: cannot read " + bomb +
+                               ": content.xml unpacks to more than 256 MiB, the most a plant "
+                               "file's parts may unpack to\n");
+    EXPECT_EQ(zipBomb.out, "");
 }
 
 std::string pdfText(const fs::path &file, int first, int last)
@@ -206,6 +419,22 @@ TEST_F(PlanCommand, DocumentationForm)
                                  "9600 Bits/s: nicht", "1 km zu lang", "Seite 2 von 5"})
         EXPECT_NE(first.find(expected), std::string::npos) << expected;
     EXPECT_NE(pdfText(form, 5, 5).find("Die Zeile ist nicht lesbar"), std::string::npos);
+}
+
+// The form's words agree with their numbers.
+TEST_F(PlanCommand, DocumentationFormOfOneSegment)
+{
+    const fs::path form = m_folder / "eins.pdf";
+    const auto run = runProcess(kProgram,
+                                {"plan", "--decimal-separator=,", "--output", form.string(),
+                                 write("one.csv", "segment;R;C;N;L\nS1;75;50;50;2\n")},
+                                {{}, {"DISPLAY=", "QT_QPA_PLATFORM="}, {}, -1});
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::string summary = pdfText(form, 1, 1);
+    EXPECT_NE(summary.find("one.csv, 1 Segment;"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Bei 9600 Bits/s scheitert 1 von 1 Segment (markiert): S1"),
+              std::string::npos)
+        << summary;
 }
 
 } // namespace

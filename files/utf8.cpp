@@ -1,6 +1,6 @@
-#include "cli/utf8.h"
+#include "files/utf8.h"
 
-namespace cli {
+namespace files {
 
 int utf8Sequence(std::string_view text, std::size_t i)
 {
@@ -60,4 +60,34 @@ char *writeUtf8(char *out, char32_t codePoint)
     return out;
 }
 
-} // namespace cli
+bool isUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = utf8Sequence(text, i);
+        if (length < 0)
+            return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+std::string repairUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size();) {
+        const int length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : utf8Sequence(text, i);
+        if (length > 0)
+            out.append(text.substr(i, static_cast<std::size_t>(length)));
+        else
+            out += "\xEF\xBF\xBD";
+        i += static_cast<std::size_t>(length > 0 ? length : -length);
+    }
+    return out;
+}
+
+} // namespace files

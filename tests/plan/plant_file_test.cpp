@@ -1,0 +1,258 @@
+// The one reader of plant files: the separator its header names, the encodings, a row that is
+// no text in its encoding, the limits' messages, the header's cells, and the sheets of .xlsx
+// and .ods files with their cells of every kind.
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "files/csv_reader.h"
+#include "plan/plant_file.h"
+
+namespace {
+
+using Cells = std::vector<std::string>;
+
+class PlantFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/mbus-plant-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        m_folder = name;
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_folder + "'").c_str()); }
+    std::string write(const std::string &text) const
+    {
+        const std::string file = m_folder + "/plant.csv";
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+    std::string m_folder;
+};
+
+// The segments' names and their row errors, as "name|error".
+Cells rows(plan::PlantFile &file)
+{
+    Cells all;
+    plan::PlantSegment segment;
+    while (file.next(segment))
+        all.push_back(segment.name + "|" + segment.rowError);
+    return all;
+}
+
+TEST_F(PlantFileTest, TheSeparatorTheHeaderNames)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        char separator;
+        char delimiter;
+        Cells segments;
+    };
+    const Case cases[] = {
+        {"',' under the ',' decimal separator",
+         "segment,R,C,N,L\nA,75,50,50,2\n",
+         ',',
+         ',',
+         {"A|"}},
+        {"';' under '.'", "segment;R;C;N;L\nA;75;50;50;2\n", '.', ';', {"A|"}},
+        {"a tab", "segment\tR\tC\tN\tL\nA\t75\t50\t50\t2\n", ',', '\t', {"A|"}},
+        {"quoted names",
+         "\"segment\",\"R\",\"C\",\"N\",\"L\"\n\"A,B\",75,50,50,2\n",
+         ',',
+         ',',
+         {"A,B|"}},
+        // Both ';' and ',' name every column: the decimal separator's rule decides.
+        {"two that name them",
+         "segment;R;C;N;L;a,segment,R,C,N,L\nA;75;50;50;2;x\n",
+         ',',
+         ';',
+         {"A|"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plan::PlantFile file(write(c.text), c.separator);
+        ASSERT_TRUE(file.readHeader()) << file.problem();
+        EXPECT_EQ(file.delimiter(), c.delimiter);
+        EXPECT_EQ(file.format(), plan::PlantFormat::Csv);
+        EXPECT_EQ(rows(file), c.segments);
+    }
+}
+
+TEST_F(PlantFileTest, AHeaderThatNoSeparatorReads)
+{
+    plan::PlantFile file(write("segment|R|C|N|L\tx\n"), ',');
+    EXPECT_FALSE(file.readHeader());
+    EXPECT_EQ(file.problem(), "line 1: no column 'segment': the header reads "
+                              "\"segment|R|C|N|L\\tx\" (its cells separated by ';', ',' or a tab)");
+    plan::PlantFile longLine(write(std::string(70, 'a') + "\n"), ',');
+    EXPECT_FALSE(longLine.readHeader());
+    EXPECT_EQ(longLine.problem(), "line 1: no column 'segment': the header reads \"" +
+                                      std::string(60, 'a') +
+                                      "...\" (its cells separated by ';', ',' or a tab)");
+}
+
+TEST_F(PlantFileTest, Encodings)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        std::optional<files::Encoding> given;
+        files::Encoding taken;
+        Cells segments;
+    };
+    const std::string header = "segment;R;C;N;L\r\n";
+    const auto utf16le = [](const std::string &ascii) {
+        std::string bytes = "\xFF\xFE";
+        for (const char c : ascii)
+            bytes += std::string{c, '\0'};
+        return bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8",
+         header + "Z\xC3\xA4hler;75;50;50;2\r\n",
+         {},
+         files::Encoding::Utf8,
+         {"Z\xC3\xA4hler|"}},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF" + header + "A;75;50;50;2\n",
+         {},
+         files::Encoding::Utf8,
+         {"A|"}},
+        {"Windows-1252",
+         header + "Z\xE4hler;75;50;50;2\r\n",
+         {},
+         files::Encoding::Windows1252,
+         {"Z\xC3\xA4hler|"}},
+        {"UTF-16LE, tab-separated",
+         utf16le("segment\tR\tC\tN\tL\r\nA\t75\t50\t50\t2\r\n"),
+         {},
+         files::Encoding::Utf16Le,
+         {"A|"}},
+        {"a byte of no UTF-8 after the first 64 KiB",
+         header + "A;75;50;50;2\n" + std::string(70000, '\n') + "Z\xE4hler;75;50;50;2\n",
+         {},
+         files::Encoding::Utf8,
+         {"A|", "Z\xEF\xBF\xBDhler|line 70003 holds bytes that are no valid UTF-8"}},
+        {"Windows-1252 given for UTF-8",
+         header + "Z\xC3\xA4;75;50;50;2\n",
+         files::Encoding::Windows1252,
+         files::Encoding::Windows1252,
+         {"Z\xC3\x83\xC2\xA4|"}},
+        {"UTF-8 given for Windows-1252",
+         header + "Z\xE4;75;50;50;2\n",
+         files::Encoding::Utf8,
+         files::Encoding::Utf8,
+         {"Z\xEF\xBF\xBD|line 2 holds bytes that are no valid UTF-8"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plan::PlantFile file(write(c.bytes), ',', {c.given, {}});
+        ASSERT_TRUE(file.readHeader()) << file.problem();
+        EXPECT_EQ(file.encoding(), c.taken);
+        EXPECT_EQ(rows(file), c.segments);
+        EXPECT_EQ(file.readError(), 0);
+    }
+}
+
+TEST_F(PlantFileTest, LimitsEndTheReading)
+{
+    const std::string header = "segment;R;C;N;L\n";
+    struct Case {
+        const char *name;
+        std::string text;
+        Cells segments;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"a line of more than 1 MiB",
+         header + "A;75;50;50;2\n" + std::string(files::kMaxRecordBytes + 1, 'x') + "\n",
+         {"A|"},
+         "line 3 is longer than 1 MiB, the most a row may be"},
+        {"a quote that runs on",
+         header + "\"A;75;50;50;2\n" + std::string(files::kMaxRecordBytes, 'x'),
+         {},
+         "line 2 opens a quote that is not closed within 1 MiB, the most a row may be"},
+        {"too many cells",
+         header + std::string(files::kMaxCells, ';') + "\n",
+         {},
+         "line 2 has more than 16384 cells, the most a row may have"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plan::PlantFile file(write(c.text), ',');
+        ASSERT_TRUE(file.readHeader());
+        EXPECT_EQ(rows(file), c.segments);
+        EXPECT_EQ(file.readError(), EFBIG);
+        EXPECT_EQ(file.readProblem(), c.problem);
+    }
+}
+
+TEST_F(PlantFileTest, AnOldWorkbookIsNamed)
+{
+    plan::PlantFile file(write(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10)), ',');
+    EXPECT_FALSE(file.readHeader());
+    EXPECT_EQ(file.readError(), EINVAL);
+    EXPECT_EQ(file.readProblem(),
+              "an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx, .ods or CSV");
+}
+
+TEST_F(PlantFileTest, HeaderCellsInTheFilesOrder)
+{
+    plan::PlantFile file(write(" L ;floor;N;segment;remarks;C;R\n"), ',');
+    ASSERT_TRUE(file.readHeader());
+    EXPECT_EQ(file.headerCells(), (Cells{" L ", "floor", "N", "segment", "remarks", "C", "R"}));
+}
+
+TEST(PlantFileSheets, KindsOfCells)
+{
+    // The fixture's header stands in C3; its rows hold a formula, a date, a time, a boolean
+    // and an error in R, C, N or L, and in remarks.
+    const Cells expected = {"formula|",
+                            "date|cell G5 holds a date",
+                            "time|cell E6 holds a time",
+                            "boolean|cell F7 holds a boolean",
+                            "error|cell D8 holds an error",
+                            "alike|",
+                            "alike|",
+                            "alike|"};
+    for (const auto &[name, format] : {std::pair{"kinds.xlsx", plan::PlantFormat::Xlsx},
+                                       {"kinds.ods", plan::PlantFormat::Ods}}) {
+        SCOPED_TRACE(name);
+        plan::PlantFile file(std::string(MBUS_PLANTS) + "/" + name, ',');
+        ASSERT_TRUE(file.readHeader()) << file.problem();
+        EXPECT_EQ(file.format(), format);
+        EXPECT_EQ(file.sheet(), "Arten");
+        EXPECT_EQ(file.headerCells(), (Cells{"segment", "R", "C", "N", "L", "remarks"}));
+        Cells all;
+        Cells remarks;
+        plan::PlantSegment segment;
+        while (file.next(segment)) {
+            all.push_back(segment.name + "|" + segment.rowError);
+            remarks.push_back(segment.remarks);
+        }
+        EXPECT_EQ(all, expected);
+        // Elsewhere a cell is its text.
+        EXPECT_EQ(remarks,
+                  (Cells{"2024-03-01", "12:30:00", "TRUE", "#DIV/0!", "0,05", "", "", ""}));
+        EXPECT_EQ(file.readError(), 0);
+    }
+}
+
+TEST(PlantFileSheets, ASheetByNameAndNoneSuch)
+{
+    plan::PlantFile reserve(std::string(MBUS_PLANTS) + "/plant.ods", '.', {{}, "Reserve"});
+    ASSERT_TRUE(reserve.readHeader());
+    EXPECT_EQ(rows(reserve), (Cells{"Reserve 1|", "Reserve 2|"}));
+    plan::PlantFile none(std::string(MBUS_PLANTS) + "/plant.xlsx", '.', {{}, "Keller"});
+    EXPECT_FALSE(none.readHeader());
+    EXPECT_EQ(none.readError(), EINVAL);
+    EXPECT_EQ(none.readProblem(), "no sheet 'Keller' (its sheets: Anlage, Reserve)");
+}
+
+} // namespace
