@@ -109,7 +109,7 @@ private:
     std::unique_ptr<files::CsvReader> m_reader;
     std::unique_ptr<files::SheetReader> m_sheetReader;
     std::optional<PlantColumns> m_columns;
-    std::vector<std::string> m_cells; // the record being read, its storage kept between rows
+    std::vector<std::string> m_cells;   // the record being read, its storage kept between rows
     std::vector<std::size_t> m_numeric; // the columns the plan reads as numbers
     std::size_t m_firstColumn = 0;      // a sheet's column where the header starts
     std::vector<std::string> m_headerCells;
