@@ -42,6 +42,7 @@ bool PlantFile::readHeader()
             return false;
         }
         m_columns = std::get<PlantColumns>(std::move(header));
+        m_headerCells = std::move(cells);
         return true;
     }
     if (m_reader->error() == 0)

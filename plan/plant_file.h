@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plan/plant.h"
 
@@ -40,6 +41,9 @@ public:
     bool readHeader();
     const std::string &problem() const { return m_problem; }
     const PlantColumns &columns() const { return *m_columns; }
+    // The header's cells as read, in the file's order: what a writer puts back to keep the
+    // file's columns and their names as they stand.
+    const std::vector<std::string> &headerCells() const { return m_headerCells; }
 
     // Reads the next row that is not blank. False at the end of the file or where reading
     // failed.
@@ -53,6 +57,7 @@ private:
     int m_openError = 0;
     std::unique_ptr<files::CsvReader> m_reader;
     std::optional<PlantColumns> m_columns;
+    std::vector<std::string> m_headerCells;
     std::string m_problem;
 };
 
