@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
         QString::fromLatin1(mbusplan::kVersion.data(), qsizetype(mbusplan::kVersion.size())));
     QApplication::setDesktopFileName(QStringLiteral("mbusplant"));
     QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("mbusplant"), QIcon(QStringLiteral(":/mbusplant.png"))));
+        QIcon::fromTheme(QStringLiteral("mbusplant"), QIcon(QStringLiteral(":/icons/mbusplant.png"))));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("M-Bus-Anlagen planen"));
