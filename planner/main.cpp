@@ -17,8 +17,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(
         QString::fromLatin1(mbusplan::kVersion.data(), qsizetype(mbusplan::kVersion.size())));
     QApplication::setDesktopFileName(QStringLiteral("mbusplant"));
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("mbusplant"), QIcon(QStringLiteral(":/icons/mbusplant.png"))));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("mbusplant"),
+                                                 QIcon(QStringLiteral(":/icons/mbusplant.png"))));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("M-Bus-Anlagen planen"));

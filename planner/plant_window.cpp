@@ -160,12 +160,15 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
 PlantWindow::~PlantWindow() = default;
 
 QAction *PlantWindow::action(const char *name, const QString &text, const QKeySequence &keys,
-                             void (PlantWindow::*slot)())
+                             void (PlantWindow::*slot)(), bool opensDialog)
 {
     auto *action = new QAction(text, this);
     action->setObjectName(QLatin1String(name));
     action->setShortcut(keys);
-    connect(action, &QAction::triggered, this, slot);
+    // A dialog runs its own event loop: opened from the window's, so that whoever triggered
+    // the action (assistive technology among them) has its answer first.
+    connect(action, &QAction::triggered, this, slot,
+            opensDialog ? Qt::QueuedConnection : Qt::AutoConnection);
     return action;
 }
 
@@ -174,20 +177,20 @@ void PlantWindow::createActions()
     QMenu *file = menuBar()->addMenu(QStringLiteral("&Datei"));
     file->addAction(
         action("actionNew", QStringLiteral("&Neu"), QKeySequence::New, &PlantWindow::newPlant));
-    file->addAction(
-        action("actionOpen", QStringLiteral("Ö&ffnen …"), QKeySequence::Open, &PlantWindow::open));
+    file->addAction(action("actionOpen", QStringLiteral("Ö&ffnen …"), QKeySequence::Open,
+                           &PlantWindow::open, true));
     m_recentMenu = file->addMenu(QStringLiteral("&Zuletzt geöffnet"));
     m_recentMenu->setObjectName(QStringLiteral("menuRecent"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, &PlantWindow::fillRecentMenu);
     file->addAction(
         action("actionSave", QStringLiteral("&Speichern"), QKeySequence::Save, &PlantWindow::save));
     file->addAction(action("actionSaveAs", QStringLiteral("Speichern &unter …"),
-                           QKeySequence::SaveAs, &PlantWindow::saveAs));
+                           QKeySequence::SaveAs, &PlantWindow::saveAs, true));
     file->addSeparator();
     file->addAction(action("actionExport", QStringLiteral("Als &PDF exportieren …"),
-                           QKeySequence(Qt::CTRL | Qt::Key_E), &PlantWindow::exportPdf));
+                           QKeySequence(Qt::CTRL | Qt::Key_E), &PlantWindow::exportPdf, true));
     file->addAction(action("actionPrint", QStringLiteral("&Drucken …"), QKeySequence::Print,
-                           &PlantWindow::print));
+                           &PlantWindow::print, true));
     file->addSeparator();
     QAction *quit = new QAction(QStringLiteral("&Beenden"), this);
     quit->setObjectName(QStringLiteral("actionQuit"));
@@ -271,7 +274,7 @@ void PlantWindow::createActions()
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     help->addAction(action("actionAbout", QStringLiteral("Ü&ber mbusplant"), QKeySequence(),
-                           &PlantWindow::about));
+                           &PlantWindow::about, true));
 }
 
 char PlantWindow::separator() const

@@ -63,7 +63,7 @@ protected:
 private:
     void createActions();
     QAction *action(const char *name, const QString &text, const QKeySequence &keys,
-                    void (PlantWindow::*slot)());
+                    void (PlantWindow::*slot)(), bool opensDialog = false);
     void newPlant();
     void open();
     void save();

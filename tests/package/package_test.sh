@@ -121,7 +121,7 @@ LC_NUMERIC=de_DE.UTF-8 XDG_CONFIG_HOME="$work/config" "$plant/usr/bin/mbusplant"
     "$work/anlage.csv" >"$work/mbusplant.log" 2>&1 &
 program_pid=$!
 track $program_pid
-window=$(wait_window 'anlage.csv — M-Bus Anlagenplanung') ||
+window=$(wait_window 'anlage\.csv .* M-Bus Anlagenplanung') ||
     fail "mbusplant shows no window for its file: $(cat "$work/mbusplant.log")"
 close_window_and_wait "$window" "$program_pid"
 echo "PASS: mbusplan, mbuscalc and mbusplant $version, built, unpacked and checked"

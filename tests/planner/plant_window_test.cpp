@@ -431,6 +431,7 @@ void PlantWindowTest::exportedAndPrintedAsThePlanDrawsIt()
     const QString exported = m_folder->filePath("anlage.pdf");
     m_prompter->fileNames = {exported};
     action("actionExport")->trigger();
+    QTRY_VERIFY(QFile::exists(exported));
     QVERIFY(m_prompter->told.empty());
 
     QProcess plan;
