@@ -148,7 +148,7 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
     if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray()))
         resize(1280, 800);
     if (!splitter->restoreState(settings.value(QStringLiteral("window/splitter")).toByteArray()))
-        splitter->setSizes({height() * 9 / 20, height() * 11 / 20});
+        splitter->setSizes({height() * 2 / 5, height() * 3 / 5});
 
     setFile({});
     keepCurrentIndex();

@@ -6,7 +6,8 @@
 // The comparison is exact, as the fixed window's is (tests/ui/rendering_test.cpp): the pictures
 // come from the Debian packages that CI installs. On a difference the test writes the picture
 // it got into its working directory and names it. MBUS_WRITE_REFERENCES=1 writes the pictures
-// as the new references instead; look at them before committing them.
+// as the new references instead; look at them before committing them. MBUS_SCREENSHOT=FILE
+// writes the picture there and compares nothing (tools/plant_screenshot.sh).
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +38,10 @@ void PlantRenderingTest::window()
     QTest::qWait(50); // the detail follows the current row from the event loop
     const QImage actual = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
+    if (const QString screenshot = qEnvironmentVariable("MBUS_SCREENSHOT"); !screenshot.isEmpty()) {
+        QVERIFY(actual.save(screenshot)); // tools/plant_screenshot.sh
+        return;
+    }
     const QString name = QStringLiteral("window-%1x.png").arg(window.devicePixelRatioF());
     const QString referencePath = QStringLiteral(MBUS_PLANNER_RENDERING "/") + name;
     if (qEnvironmentVariableIntValue("MBUS_WRITE_REFERENCES") == 1) {
