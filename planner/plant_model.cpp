@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QTextDocument>
 #include <QUndoCommand>
 
 #include "planner/cell_text.h"
@@ -304,8 +305,9 @@ QVariant PlantModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return qt(cellText(row, column));
     case Qt::ToolTipRole:
+        // A tool tip takes what looks like markup as rich text: the cell's text goes in escaped.
         if (column == kColumns - 1 || isInputColumn(column))
-            return qt(shownText(cellText(row, column)));
+            return Qt::convertFromPlainText(qt(shownText(cellText(row, column))));
         return {};
     case Qt::BackgroundRole:
         if (isInputColumn(column))

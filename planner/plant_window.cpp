@@ -38,8 +38,9 @@ namespace {
 
 const QString kCaption = QStringLiteral("M-Bus Anlagenplanung");
 constexpr int kRecentFiles = 8;
-// A paste of more rows is refused: the plant would outgrow any planner's use and the memory.
-constexpr std::size_t kMostRows = 1000000;
+// A paste that would make the plant longer is refused: no plant has so many segments, and each
+// row's verdict takes about a kilobyte and a half.
+constexpr std::size_t kMostRows = 100000;
 
 std::string localName(const QString &path)
 {
@@ -591,10 +592,10 @@ void PlantWindow::paste()
                                         "(Segment bis Bemerkungen)."));
         return;
     }
-    if (block.size() > kMostRows - std::min(kMostRows, std::size_t(row))) {
+    if (std::size_t(row) + block.size() > kMostRows) {
         m_prompter->tell(this, QMessageBox::Warning,
                          QStringLiteral("Der Block hat %1 Zeilen; eine Anlage hat höchstens %2 "
-                                        "Zeilen. Nichts eingefügt.")
+                                        "Zeilen. Nichts ist eingefügt.")
                              .arg(block.size())
                              .arg(kMostRows));
         return;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -187,6 +188,15 @@ void PlantWindowTest::typingJudgesTheRowAndThePlant()
     action("actionRedo")->trigger();
     QCOMPARE(cellText(3, L), "1");
     QCOMPARE(summary.rateLine(), "Anlage: höchste Baudrate 2400 Bits/s");
+
+    // Markup is text: shown as typed, and escaped where a tool tip would take it as rich text.
+    type(0, Segment, "<b>Keller</b>");
+    QCOMPARE(cellText(0, Segment), "<b>Keller</b>");
+    QCOMPARE(m_window->model().data(m_window->model().index(0, Segment), Qt::ToolTipRole),
+             "<p>&lt;b&gt;Keller&lt;/b&gt;</p>");
+    QTRY_COMPARE(m_window->detail().findChild<QLabel *>("segmentHeading")->text(),
+                 "Segment <b>Keller</b> (Zeile 1 der Tabelle)");
+    QCOMPARE(m_window->detail().findChild<QLabel *>("segmentHeading")->textFormat(), Qt::PlainText);
 }
 
 void PlantWindowTest::copyAndPasteWithSpreadsheets()
@@ -249,6 +259,13 @@ void PlantWindowTest::pasteThatFindsNoRoom_data()
         << 4;
     QTest::newRow("longer than the plant: rows added") << int(Segment) << "A\nB\nC\nD\nE\nF\n"
                                                        << "" << 6;
+    QTest::newRow("a megabyte of rows, too many for a plant")
+        << int(N) << QString("1\n").repeated(1 << 19)
+        << "Der Block hat 524288 Zeilen; eine Anlage hat höchstens 100000 Zeilen. Nichts ist "
+           "eingefügt."
+        << 4;
+    QTest::newRow("a megabyte in one cell: its message in the row")
+        << int(R) << QString(1 << 20, QLatin1Char('7')) << "" << 4;
 }
 
 void PlantWindowTest::pasteThatFindsNoRoom()
@@ -264,6 +281,7 @@ void PlantWindowTest::pasteThatFindsNoRoom()
     QCOMPARE(m_window->model().rowCount(), rows);
     if (told.isEmpty()) {
         QVERIFY(m_prompter->told.empty());
+        QVERIFY(!m_window->model().undoStack()->isClean());
     } else {
         QCOMPARE(m_prompter->told.size(), 1u);
         QCOMPARE(m_prompter->told.front().text, told);
