@@ -1,10 +1,11 @@
 // paint_timer: starts a program and reports how long it took until its first top-level window
-// was mapped on the X server and then first painted (the first damage to its contents that the
-// DAMAGE extension reports after the map), and the program's peak resident memory a moment
-// later.
+// was mapped on the X server and until it was painted: the last damage to the window's contents
+// that the DAMAGE extension reports before the window stays unchanged for QUIET_MS (the server
+// clears a window as it maps it; the program's own drawing comes after). Then the program's
+// peak resident memory.
 //
-//   paint_timer SETTLE_MS PROGRAM [ARGS...]
-// prints "<ms to the map> <ms to the first paint> <VmHWM in KiB>" and ends the program. Meant
+//   paint_timer QUIET_MS PROGRAM [ARGS...]
+// prints "<ms to the map> <ms to the last paint> <VmHWM in KiB>" and ends the program. Meant
 // for an X server without a window manager, where a top-level window is a child of the root
 // window and its MapNotify reaches a client that watches the root's substructure.
 
@@ -15,8 +16,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/damage.h>
@@ -46,10 +47,10 @@ double since(Clock::time_point start)
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: paint_timer SETTLE_MS PROGRAM [ARGS...]\n");
+        std::fprintf(stderr, "usage: paint_timer QUIET_MS PROGRAM [ARGS...]\n");
         return 2;
     }
-    const int settleMs = std::atoi(argv[1]);
+    const int quietMs = std::atoi(argv[1]);
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection) != 0) {
         std::fprintf(stderr, "paint_timer: no X server\n");
@@ -73,7 +74,17 @@ int main(int argc, char *argv[])
         std::_Exit(127);
     }
     double mappedMs = -1, paintedMs = -1;
-    while (xcb_generic_event_t *raw = xcb_wait_for_event(connection)) {
+    pollfd connectionFd{xcb_get_file_descriptor(connection), POLLIN, 0};
+    for (;;) {
+        xcb_generic_event_t *raw = xcb_poll_for_event(connection);
+        if (raw == nullptr) {
+            if (xcb_connection_has_error(connection) != 0)
+                break;
+            // Once painted, the window's quiet for QUIET_MS ends the wait.
+            if (::poll(&connectionFd, 1, paintedMs < 0 ? 10000 : quietMs) == 0)
+                break;
+            continue;
+        }
         const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(raw, &std::free);
         const int type = event->response_type & 0x7f;
         if (type == XCB_MAP_NOTIFY && mappedMs < 0) {
@@ -82,14 +93,13 @@ int main(int argc, char *argv[])
                 continue;
             mappedMs = since(start);
             const xcb_damage_damage_t watch = xcb_generate_id(connection);
-            xcb_damage_create(connection, watch, map->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+            xcb_damage_create(connection, watch, map->window,
+                              XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
             xcb_flush(connection);
         } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
             paintedMs = since(start);
-            break;
         }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     const long peak = statusKiB(child, "VmHWM:");
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);

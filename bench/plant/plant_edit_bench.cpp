@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <memory>
 
 #include <QApplication>
 #include <QScrollBar>
@@ -52,10 +53,14 @@ struct Fixture {
     }
 };
 
+// Made once, and gone before the application.
+std::unique_ptr<Fixture> shown;
+
 Fixture &fixture()
 {
-    static Fixture shown;
-    return shown;
+    if (!shown)
+        shown = std::make_unique<Fixture>();
+    return *shown;
 }
 
 void openPlant(benchmark::State &state)
@@ -127,5 +132,6 @@ int main(int argc, char *argv[])
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    shown.reset();
     return 0;
 }

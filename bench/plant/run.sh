@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The plant window with a plant of 10,000 segments, under one Xvfb without a window manager:
-# the whole program's time from its start to its window mapped and to its first paint (the
-# table with its verdicts, the plant's verdict and the first segment's detail), and its peak
-# resident memory (VmHWM) a second later, over RUNS runs; then plant_edit_bench: opening the
+# the whole program's time from its start to its window mapped and to its window painted (the
+# table with its verdicts, the plant's verdict and the first segment's detail and chart: the
+# last damage before the window stays unchanged for half a second), and its peak resident
+# memory (VmHWM) then, over RUNS runs; then plant_edit_bench: opening the
 # file in the window, an edit of one cell to the repaint of its row and of the plant's verdict,
 # a page of scrolling to the repaint. Prints medians and ranges.
 # Usage: bench/plant/run.sh [RUNS] [BUILD_DIR]   (defaults: 11, build-bench)
@@ -28,7 +29,7 @@ Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
-export LC_NUMERIC=de_DE.UTF-8 XDG_CONFIG_HOME="$work/config"
+export XDG_CONFIG_HOME="$work/config"
 
 awk 'BEGIN {
     print "segment;cable;R;C;N;L;remarks"
@@ -38,9 +39,10 @@ awk 'BEGIN {
 }' >"$work/plant.csv"
 
 bin=$build/bin
-"$bin/paint_timer" 100 "$bin/mbusplant" "$work/plant.csv" >/dev/null 2>&1 # page cache
+plant() { env LC_NUMERIC=de_DE.UTF-8 "$bin/paint_timer" 500 "$bin/mbusplant" "$work/plant.csv"; }
+plant >/dev/null 2>&1 # once unmeasured, so that its files are in the page cache
 for ((i = 0; i < runs; i++)); do
-    "$bin/paint_timer" 1000 "$bin/mbusplant" "$work/plant.csv" 2>/dev/null >>"$work/times"
+    plant 2>/dev/null >>"$work/times"
 done
 # median, lowest and highest of column $1
 stats() { cut -d' ' -f"$1" "$work/times" | sort -g | awk '{v[NR]=$1} END {
@@ -48,6 +50,7 @@ stats() { cut -d' ' -f"$1" "$work/times" | sort -g | awk '{v[NR]=$1} END {
     printf "%s (%s-%s)\n", m, v[1], v[NR] }'; }
 echo "mbusplant, 10,000 segments, $runs runs under Xvfb; median (range)"
 echo "start to mapped, ms:          $(stats 1)"
-echo "start to first paint, ms:     $(stats 2)"
+echo "start to painted, ms:         $(stats 2)"
 echo "peak resident memory, KiB:    $(stats 3)"
-"$bin/plant_edit_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+env LC_NUMERIC=de_DE.UTF-8 "$bin/plant_edit_bench" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true
