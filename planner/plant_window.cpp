@@ -384,13 +384,16 @@ void PlantWindow::open()
         return;
     const QString path = m_prompter->openFileName(this, lastFolder());
     if (!path.isEmpty())
-        openFile(path);
+        loadFile(path);
 }
 
 bool PlantWindow::openFile(const QString &path)
 {
-    if (!mayDropPlant())
-        return false;
+    return mayDropPlant() && loadFile(path);
+}
+
+bool PlantWindow::loadFile(const QString &path)
+{
     OpenedPlant opened = openPlant(localName(path), separator());
     const QString name = QFileInfo(path).fileName();
     if (!opened.opened) {

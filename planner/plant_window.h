@@ -82,6 +82,8 @@ private:
     void moveDown();
     void about();
 
+    // Opens the file without asking about unsaved changes.
+    bool loadFile(const QString &path);
     bool saveDocument();
     bool saveDocumentAs();
     // Whether the window may drop the plant: it is saved, or the user saves or discards it.

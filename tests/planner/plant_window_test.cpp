@@ -383,12 +383,19 @@ void PlantWindowTest::unsavedChangesAskFirst()
     action("actionNew")->trigger();
     QCOMPARE(m_prompter->askedUnsaved, (std::vector<QString>(3, QStringLiteral("plant.csv"))));
     QCOMPARE(cellText(0, N), "40");
+    // Discarded, the changes are asked about once, before the file dialog.
     m_prompter->unsavedAnswer = planner::Prompter::Unsaved::Discard;
+    m_prompter->fileNames = {kPlant};
+    action("actionOpen")->trigger();
+    QTRY_COMPARE(m_prompter->askedUnsaved.size(), 4u);
+    QTRY_COMPARE(cellText(0, N), "50");
+    QCOMPARE(m_prompter->askedUnsaved.size(), 4u);
+    QVERIFY(model.setData(model.index(0, N), QStringLiteral("40")));
     action("actionNew")->trigger();
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(m_window->windowTitle(), "Unbenannt[*] — M-Bus Anlagenplanung");
     QVERIFY(m_window->close()); // nothing unsaved: no question
-    QCOMPARE(m_prompter->askedUnsaved.size(), 4u);
+    QCOMPARE(m_prompter->askedUnsaved.size(), 5u);
 }
 
 void PlantWindowTest::unreadableFiles_data()
