@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -375,7 +376,7 @@ void PlantWindow::newPlant()
 
 QString PlantWindow::lastFolder() const
 {
-    return QSettings().value(QStringLiteral("lastFolder")).toString();
+    return QSettings().value(QStringLiteral("lastFolder"), QDir::homePath()).toString();
 }
 
 void PlantWindow::open()

@@ -367,6 +367,9 @@ void PlantWindowTest::aSpreadsheetIsSavedUnderAnotherName()
              "wählen Sie einen Namen auf .csv.");
     action("actionSave")->trigger();
     QCOMPARE(contents(sheet), contents(kPlant));
+    // Offered: the sheet's name as CSV, beside it.
+    QCOMPARE(m_prompter->suggested,
+             std::vector<QString>(2, m_folder->filePath(QStringLiteral("anlage.csv"))));
     QVERIFY(contents(m_folder->filePath("neu.csv")).contains("Keller;J-Y(St)Y 2x2x0,8;75;50;40;"));
     QCOMPARE(m_window->windowTitle(), "neu.csv[*] — M-Bus Anlagenplanung");
     QVERIFY(!m_window->isWindowModified());
@@ -394,6 +397,10 @@ void PlantWindowTest::unsavedChangesAskFirst()
     action("actionNew")->trigger();
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(m_window->windowTitle(), "Unbenannt[*] — M-Bus Anlagenplanung");
+    // A new plant is offered a name in the last folder.
+    action("actionSaveAs")->trigger();
+    QTRY_COMPARE(m_prompter->suggested,
+                 std::vector<QString>{QStringLiteral(MBUS_PLANNER_DATA "/anlage.csv")});
     QVERIFY(m_window->close()); // nothing unsaved: no question
     QCOMPARE(m_prompter->askedUnsaved.size(), 5u);
 }

@@ -19,7 +19,8 @@ public:
     std::vector<Told> told;
     std::vector<QString> askedUnsaved;
     Unsaved unsavedAnswer = Unsaved::Cancel;
-    std::deque<QString> fileNames; // the answers of the file dialogs, in turn; then empty
+    std::deque<QString> fileNames;  // the answers of the file dialogs, in turn; then empty
+    std::vector<QString> suggested; // the names the save dialogs offered
 
     Unsaved askUnsaved(QWidget *, const QString &name) override
     {
@@ -32,8 +33,9 @@ public:
         told.push_back({icon, text, details});
     }
     QString openFileName(QWidget *, const QString &) override { return next(); }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    QString saveFileName(QWidget *, const QString &, const QString &path, const QString &) override
     {
+        suggested.push_back(path);
         return next();
     }
 
