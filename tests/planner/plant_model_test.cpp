@@ -10,6 +10,7 @@
 
 #include "planner/cell_block.h"
 #include "planner/cell_text.h"
+#include "planner/plant_io.h"
 #include "planner/plant_model.h"
 
 namespace {
@@ -344,6 +345,17 @@ TEST(CellBlock, AsSpreadsheetsPutItOnTheClipboard)
     const CellBlock block{{"S1", "a\tb", ""}, {"x\"y", "line\nbreak", "1,5"}};
     EXPECT_EQ(planner::formatBlock(block), "S1\t\"a\tb\"\t\n\"x\"\"y\"\t\"line\nbreak\"\t1,5\n");
     EXPECT_EQ(planner::parseBlock(planner::formatBlock(block)), block);
+}
+
+// The examples the planner's headers give, as they give them.
+TEST(HeaderExamples, AsThePlannersHeadersGiveThem)
+{
+    EXPECT_EQ(planner::formatBlock({{"S1", "75"}, {"a\tb", ""}}), "S1\t75\n\"a\tb\"\t\n");
+    EXPECT_EQ(planner::parseBlock("S1\t75\r\nS2\t80\r\n"), (CellBlock{{"S1", "75"}, {"S2", "80"}}));
+    EXPECT_EQ(planner::shownText("75"), "75");
+    EXPECT_TRUE(planner::writesInPlace("anlage.csv"));
+    EXPECT_FALSE(planner::writesInPlace("anlage.xlsx"));
+    EXPECT_EQ(planner::newSegmentName(2), "S2");
 }
 
 } // namespace
