@@ -129,7 +129,8 @@ PlantModel::PlantModel(QObject *parent) : QAbstractTableModel(parent)
 
 PlantModel::~PlantModel()
 {
-    // The commands refer to the model: gone before it.
+    // The commands refer to the model: gone before it, and quietly.
+    m_undo.blockSignals(true);
     m_undo.clear();
 }
 

@@ -159,7 +159,15 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
     m_table->setFocus();
 }
 
-PlantWindow::~PlantWindow() = default;
+PlantWindow::~PlantWindow()
+{
+    // The model and the view go with the window's children, after its own members: nothing
+    // they signal on their way may reach the window then.
+    m_detailTimer.stop();
+    m_table->selectionModel()->disconnect(this);
+    m_model->undoStack()->disconnect(this);
+    m_model->disconnect(this);
+}
 
 QAction *PlantWindow::action(const char *name, const QString &text, const QKeySequence &keys,
                              void (PlantWindow::*slot)(), bool opensDialog)

@@ -527,9 +527,8 @@ void PlantWindowTest::tabOrderAndAccessibleTable()
     QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Name), "Keller");
     QCOMPARE(cells->cellAt(3, kHighest)->text(QAccessible::Name), "keine");
     QCOMPARE(cells->cellAt(1, 9)->text(QAccessible::Name), "13,722 km, 274 Zähler");
-    QAccessibleTableCellInterface *cell = cells->cellAt(0, 7)->tableCellInterface();
-    QCOMPARE(cell->columnHeaderCells().front()->text(QAccessible::Name), "300 Bits/s");
-    QCOMPARE(cell->rowHeaderCells().front()->text(QAccessible::Name), "1");
+    QCOMPARE(cells->columnDescription(7), "300 Bits/s");
+    QCOMPARE(cells->rowDescription(0), "1");
 }
 
 int main(int argc, char *argv[])
