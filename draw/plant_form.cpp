@@ -59,8 +59,8 @@ int summaryPages(std::size_t segments)
 
 class FormPainter {
 public:
-    FormPainter(QPainter &painter, QPdfWriter &pdf, const PlantForm &form)
-        : m_painter(painter), m_pdf(pdf), m_form(form),
+    FormPainter(QPainter &painter, QPagedPaintDevice &pages, const PlantForm &form)
+        : m_painter(painter), m_device(pages), m_form(form),
           m_pages(summaryPages(form.segments.size()) + static_cast<int>(form.segments.size()))
     {
     }
@@ -137,7 +137,7 @@ public:
 private:
     void nextPage()
     {
-        m_pdf.newPage();
+        m_device.newPage();
         ++m_page;
     }
 
@@ -265,7 +265,7 @@ private:
     }
 
     QPainter &m_painter;
-    QPdfWriter &m_pdf;
+    QPagedPaintDevice &m_device;
     const PlantForm &m_form;
     int m_pages;
     int m_page = 1;
@@ -280,10 +280,15 @@ bool writePlantForm(const PlantForm &form, QIODevice &device)
     QPainter painter;
     if (!painter.begin(&pdf))
         return false;
-    FormPainter pages(painter, pdf, form);
+    paintPlantForm(painter, pdf, form);
+    return painter.end();
+}
+
+void paintPlantForm(QPainter &painter, QPagedPaintDevice &device, const PlantForm &form)
+{
+    FormPainter pages(painter, device, form);
     pages.summary();
     pages.segmentPages();
-    return painter.end();
 }
 
 } // namespace draw

@@ -14,6 +14,8 @@
 #include "plan/plant.h"
 
 class QIODevice;
+class QPagedPaintDevice;
+class QPainter;
 
 namespace draw {
 
@@ -27,5 +29,9 @@ struct PlantForm {
 
 // Writes the form as PDF to device. False where the PDF could not be made.
 bool writePlantForm(const PlantForm &form, QIODevice &device);
+
+// Paints the same pages onto a paged device (a printer) from its current page on; the painter
+// is begun on it and maps points, 72 to the inch, on an A4 page from its top left corner.
+void paintPlantForm(QPainter &painter, QPagedPaintDevice &device, const PlantForm &form);
 
 } // namespace draw

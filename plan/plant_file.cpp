@@ -48,7 +48,7 @@ std::string shownLine(std::string_view raw)
         }
         if (c == '\t')
             shown += "\\t";
-        else if (static_cast<unsigned char>(c) < 0x20)
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             shown += ' ';
         else
             shown += c;

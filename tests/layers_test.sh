@@ -2,7 +2,8 @@
 # The layers include only what lies below them (docs/architecture.md): the core nothing of ours
 # above it and no Qt; files nothing of ours and no Qt; judging the core and files, no Qt; the
 # drawing judging and below; the command line the drawing and below and the locale's decimal
-# symbol; the stand-in for the window's platform the core; the window the stand-in and the
+# symbol; the plant window the drawing and below, the locale's decimal symbol and the version;
+# the stand-in for the window's platform the core; the window the stand-in and the
 # core; the program the window and the stand-in. No library without Qt links a Qt target.
 # Usage: layers_test.sh SOURCE_DIR
 set -euo pipefail
@@ -41,5 +42,6 @@ check platform 'bus|platform' yes
 check ui 'bus|platform|ui' yes
 check cli 'bus|files|plan|draw|cli|platform/decimal_separator\.h|generated/version\.h' yes
 check app 'platform|ui|app' yes
+check planner 'bus|files|plan|draw|planner|platform/decimal_separator\.h|generated/version\.h' yes
 [ "$status" -eq 0 ] && echo PASS
 exit $status

@@ -10,6 +10,7 @@
 #include "files/csv_reader.h"
 #include "plan/page_answer.h"
 #include "plan/plant.h"
+#include "plan/plant_file.h"
 
 namespace {
 
@@ -80,6 +81,25 @@ TEST(PlantHeader, ColumnsInAnyOrder)
     };
     for (const auto &[cells, reason] : errors)
         EXPECT_EQ(std::get<std::string>(plan::readPlantHeader(cells)), reason);
+}
+
+// What a writer needs to put a plant file back as it stands: the header's cells exactly as
+// read, spaces and names of passed-through columns included, after blank lines before it.
+TEST(PlantFile, HeaderCellsAsRead)
+{
+    char path[] = "/tmp/plant_test.XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string text = "\n segment ;R;C;floor;N;L \nS1;75;50;2;50;2\n";
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+    plan::PlantFile file(path, ',');
+    ASSERT_TRUE(file.readHeader());
+    EXPECT_EQ(file.headerCells(), (Cells{" segment ", "R", "C", "floor", "N", "L "}));
+    plan::PlantSegment segment;
+    ASSERT_TRUE(file.next(segment));
+    EXPECT_EQ(segment.passed, Cells{"2"});
+    ::unlink(path);
 }
 
 TEST(PlantRows, WrongWidthsAreAnsweredWithTheirReason)

@@ -1,0 +1,138 @@
+// The plant window with 10,000 segments: opening the plant file (read, every row judged, the
+// table reset), one cell edited to the repaint of its row and of the plant's verdict, and one
+// page of scrolling to the repaint of the table. Each repaint is synchronous (QWidget::repaint),
+// so the clock stops when the pixels are drawn. On the X server when DISPLAY is set, otherwise
+// on Qt's offscreen platform.
+//
+//   build/bin/plant_edit_bench [--benchmark_repetitions=5]
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include "planner/plant_model.h"
+#include "planner/plant_summary.h"
+#include "planner/plant_window.h"
+
+namespace {
+
+constexpr int kSegments = 10000;
+
+// The plant of bench/plant_scale.sh's kind: varied segments, most working at some rate.
+QString writePlant(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("plant.csv"));
+    std::ofstream out(path.toStdString());
+    out << "segment;cable;R;C;N;L;remarks\n";
+    for (int i = 1; i <= kSegments; ++i)
+        out << 'S' << i << ";J-Y(St)Y 2x2x0,8;" << 20 + i % 140 << ';' << 30 + i % 90 << ';'
+            << 1 + i % 250 << ';' << i % 4 << ',' << i % 10 << ";Etage " << i % 12 << '\n';
+    return path;
+}
+
+struct Fixture {
+    QTemporaryDir folder;
+    QString path = writePlant(folder);
+    planner::PlantWindow window;
+
+    Fixture()
+    {
+        window.resize(1280, 800);
+        window.openFile(path);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the plant window was never shown");
+    }
+};
+
+// Made once, and gone before the application.
+std::unique_ptr<Fixture> shown;
+
+Fixture &fixture()
+{
+    if (!shown)
+        shown = std::make_unique<Fixture>();
+    return *shown;
+}
+
+void openPlant(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        f.window.model().undoStack()->setClean();
+        f.window.openFile(f.path);
+        f.window.table().viewport()->repaint();
+    }
+}
+
+void editToRepaint(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    planner::PlantModel &model = f.window.model();
+    QTableView &table = f.window.table();
+    const QModelIndex cell = model.index(kSegments / 2, 4); // N
+    table.setCurrentIndex(cell);
+    table.scrollTo(cell);
+    QCoreApplication::processEvents();
+    bool odd = false;
+    double longest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        model.setData(cell, (odd = !odd) ? QStringLiteral("260") : QStringLiteral("12"));
+        f.window.summary().repaint();
+        table.viewport()->repaint();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+    }
+    state.counters["longest_ms"] = longest;
+    // The detail follows from the event loop, after the repaint: not part of the edit's time.
+    QCoreApplication::processEvents();
+}
+
+void scrollPage(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    QScrollBar *bar = f.window.table().verticalScrollBar();
+    double longest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        f.window.table().viewport()->repaint();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+    }
+    state.counters["longest_ms"] = longest;
+}
+
+BENCHMARK(openPlant)->Unit(benchmark::kMillisecond);
+BENCHMARK(editToRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(scrollPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    shown.reset();
+    return 0;
+}

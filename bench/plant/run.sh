@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The plant window with a plant of 10,000 segments, under one Xvfb without a window manager:
+# the whole program's time from its start to its window mapped and to its window painted (the
+# table with its verdicts, the plant's verdict and the first segment's detail and chart: the
+# last damage before the window stays unchanged for half a second), and its peak resident
+# memory (VmHWM) then, over RUNS runs; then plant_edit_bench: opening the
+# file in the window, an edit of one cell to the repaint of its row and of the plant's verdict,
+# a page of scrolling to the repaint. Prints medians and ranges.
+# Usage: bench/plant/run.sh [RUNS] [BUILD_DIR]   (defaults: 11, build-bench)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+runs=${1:-11}
+build=${2:-build-bench}
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMBUS_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j2 --target mbusplant paint_timer plant_edit_bench >/dev/null
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME="$work/config"
+
+awk 'BEGIN {
+    print "segment;cable;R;C;N;L;remarks"
+    for (i = 1; i <= 10000; i++)
+        printf "S%d;J-Y(St)Y 2x2x0,8;%d;%d;%d;%d,%d;Etage %d\n", i, 20 + i % 140, 30 + i % 90,
+            1 + i % 250, i % 4, i % 10, i % 12
+}' >"$work/plant.csv"
+
+bin=$build/bin
+plant() { env LC_NUMERIC=de_DE.UTF-8 "$bin/paint_timer" 500 "$bin/mbusplant" "$work/plant.csv"; }
+plant >/dev/null 2>&1 # once unmeasured, so that its files are in the page cache
+for ((i = 0; i < runs; i++)); do
+    plant 2>/dev/null >>"$work/times"
+done
+# median, lowest and highest of column $1
+stats() { cut -d' ' -f"$1" "$work/times" | sort -g | awk '{v[NR]=$1} END {
+    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%s (%s-%s)\n", m, v[1], v[NR] }'; }
+echo "mbusplant, 10,000 segments, $runs runs under Xvfb; median (range)"
+echo "start to mapped, ms:          $(stats 1)"
+echo "start to painted, ms:         $(stats 2)"
+echo "peak resident memory, KiB:    $(stats 3)"
+env LC_NUMERIC=de_DE.UTF-8 "$bin/plant_edit_bench" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true

@@ -1,0 +1,33 @@
+#pragma once
+// The planning chart of the selected segment in the window, painted by the same code as
+// `mbuscalc chart` (draw::paintChart on plan::chartData), at the chart's own proportions.
+// For assistive technology its name is "Diagramm" and its description the marker's text.
+
+#include <QWidget>
+
+#include "plan/chart_data.h"
+
+namespace planner {
+
+class ChartWidget final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartWidget(QWidget *parent = nullptr);
+
+    void setData(plan::ChartData data);
+    // Shows no chart, only the reason.
+    void clear(const QString &reason);
+    const plan::ChartData &data() const { return m_data; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    plan::ChartData m_data;
+    bool m_shown = false;
+    QString m_reason;
+};
+
+} // namespace planner

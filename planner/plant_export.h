@@ -1,0 +1,24 @@
+#pragma once
+// The plant's documentation form from the window's plant, the same form as `mbuscalc plan
+// --output FILE.pdf` draws (draw/plant_form.h): as a PDF file, or printed.
+
+#include <string>
+
+#include "draw/plant_form.h"
+#include "planner/plant_model.h"
+
+class QPrinter;
+
+namespace planner {
+
+// The form of the plant as the model holds it: every row judged as shown, each with the line
+// it stands on in the plant file as saved, and the plant's verdict.
+draw::PlantForm plantForm(const PlantModel &model, const std::string &fileName);
+
+// Writes the form as a PDF, whole or not at all. Returns 0 or the errno of the failure.
+int exportPlantForm(const std::string &path, const draw::PlantForm &form);
+
+// Prints the form on the printer (A4, the whole page); false where printing failed.
+bool printPlantForm(QPrinter &printer, const draw::PlantForm &form);
+
+} // namespace planner

@@ -1,0 +1,471 @@
+#include "planner/plant_model.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QBrush>
+#include <QColor>
+#include <QTextDocument>
+#include <QUndoCommand>
+
+#include "planner/cell_text.h"
+
+namespace planner {
+
+namespace {
+
+constexpr int kInputs = static_cast<int>(kInputColumnCount);
+constexpr int kColumns = kInputs + static_cast<int>(kVerdictColumns.size());
+
+const VerdictColumn &verdictColumn(int column)
+{
+    return kVerdictColumns[std::size_t(column - kInputs)];
+}
+
+QString qt(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The tints behind a verdict in words: green where the segment works, red where it does not.
+const QColor kWorksTint{0xd4, 0xee, 0xd4};
+const QColor kFailsTint{0xf6, 0xd0, 0xd0};
+const QColor kMessageText{0xb0, 0x00, 0x00};
+
+} // namespace
+
+// Cells set and, before them, rows appended.
+class CellsCommand final : public QUndoCommand {
+public:
+    CellsCommand(PlantModel &model, std::vector<PlantModel::CellChange> changes,
+                 std::size_t appended, const QString &text)
+        : QUndoCommand(text), m_model(model), m_changes(std::move(changes)), m_appended(appended)
+    {
+    }
+    void redo() override
+    {
+        if (m_appended > 0) {
+            std::vector<Row> rows(m_appended, m_model.emptyRow());
+            m_model.insertRaw(m_model.m_document.rows.size(), std::move(rows));
+        }
+        m_model.applyCells(m_changes, true);
+    }
+    void undo() override
+    {
+        m_model.applyCells(m_changes, false);
+        if (m_appended > 0)
+            m_model.removeRaw(m_model.m_document.rows.size() - m_appended, m_appended);
+    }
+
+private:
+    PlantModel &m_model;
+    std::vector<PlantModel::CellChange> m_changes;
+    std::size_t m_appended;
+};
+
+class InsertRowsCommand final : public QUndoCommand {
+public:
+    InsertRowsCommand(PlantModel &model, std::size_t at, std::vector<Row> rows, const QString &text)
+        : QUndoCommand(text), m_model(model), m_at(at), m_rows(std::move(rows))
+    {
+    }
+    void redo() override { m_model.insertRaw(m_at, m_rows); }
+    void undo() override { m_model.removeRaw(m_at, m_rows.size()); }
+
+private:
+    PlantModel &m_model;
+    std::size_t m_at;
+    std::vector<Row> m_rows;
+};
+
+// Runs of neighbouring rows taken out, put back in the order they stood.
+class RemoveRowsCommand final : public QUndoCommand {
+public:
+    RemoveRowsCommand(PlantModel &model, std::vector<std::pair<std::size_t, std::size_t>> runs,
+                      const QString &text)
+        : QUndoCommand(text), m_model(model), m_runs(std::move(runs)), m_removed(m_runs.size())
+    {
+    }
+    void redo() override
+    {
+        for (std::size_t i = m_runs.size(); i-- > 0;)
+            m_removed[i] = m_model.removeRaw(m_runs[i].first, m_runs[i].second);
+    }
+    void undo() override
+    {
+        for (std::size_t i = 0; i < m_runs.size(); ++i)
+            m_model.insertRaw(m_runs[i].first, std::move(m_removed[i]));
+    }
+
+private:
+    PlantModel &m_model;
+    std::vector<std::pair<std::size_t, std::size_t>> m_runs; // first row, count; ascending
+    std::vector<std::vector<Row>> m_removed;
+};
+
+class MoveRowsCommand final : public QUndoCommand {
+public:
+    MoveRowsCommand(PlantModel &model, std::size_t first, std::size_t count, int delta,
+                    const QString &text)
+        : QUndoCommand(text), m_model(model), m_first(first), m_count(count), m_delta(delta)
+    {
+    }
+    void redo() override { m_model.moveRaw(m_first, m_count, m_delta); }
+    void undo() override
+    {
+        m_model.moveRaw(m_first + std::size_t(std::ptrdiff_t(m_delta)), m_count, -m_delta);
+    }
+
+private:
+    PlantModel &m_model;
+    std::size_t m_first, m_count;
+    int m_delta;
+};
+
+PlantModel::PlantModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    setDocument(newPlant(), '.');
+}
+
+PlantModel::~PlantModel()
+{
+    // The commands refer to the model: gone before it, and quietly.
+    m_undo.blockSignals(true);
+    m_undo.clear();
+}
+
+void PlantModel::setDocument(PlantDocument document, char separator)
+{
+    beginResetModel();
+    m_undo.clear();
+    m_document = std::move(document);
+    m_columns = plan::readPlantHeader(m_document.header);
+    m_positions = inputPositions(m_document);
+    m_separator = separator;
+    m_judged.clear();
+    m_judged.reserve(m_document.rows.size());
+    m_tally = {};
+    for (const Row &row : m_document.rows) {
+        m_judged.push_back(judgeRow(row));
+        m_tally.add(standingOf(m_judged.back()));
+    }
+    endResetModel();
+    emit plantChanged();
+}
+
+void PlantModel::setSeparator(char separator)
+{
+    if (separator == m_separator)
+        return;
+    m_separator = separator;
+    m_tally = {};
+    for (std::size_t r = 0; r < m_document.rows.size(); ++r) {
+        m_judged[r] = judgeRow(m_document.rows[r]);
+        m_tally.add(standingOf(m_judged[r]));
+    }
+    if (!m_document.rows.empty())
+        emit dataChanged(index(0, kInputs), index(rowCount() - 1, kColumns - 1));
+    emit plantChanged();
+}
+
+plan::JudgedSegment PlantModel::judgeRow(const Row &row) const
+{
+    if (const auto *reason = std::get_if<std::string>(&m_columns)) {
+        plan::PlantSegment segment;
+        segment.rowError = *reason;
+        return plan::judgePlantSegment(std::move(segment), m_separator);
+    }
+    plan::PlantSegment segment =
+        plan::readPlantRow(std::get<plan::PlantColumns>(m_columns), Row(row), 0);
+    // The cells are the document's; the verdict needs only the segment's own texts.
+    segment.passed.clear();
+    segment.passed.shrink_to_fit();
+    return plan::judgePlantSegment(std::move(segment), m_separator);
+}
+
+void PlantModel::rejudge(std::size_t row)
+{
+    m_tally.remove(standingOf(m_judged[row]));
+    m_judged[row] = judgeRow(m_document.rows[row]);
+    m_tally.add(standingOf(m_judged[row]));
+}
+
+void PlantModel::applyCells(const std::vector<CellChange> &changes, bool after)
+{
+    if (changes.empty())
+        return;
+    std::size_t low = changes.front().row, high = low;
+    std::vector<std::size_t> touched;
+    for (const CellChange &change : changes) {
+        m_document.rows[change.row][change.position] = after ? change.after : change.before;
+        touched.push_back(change.row);
+        low = std::min(low, change.row);
+        high = std::max(high, change.row);
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (const std::size_t row : touched)
+        rejudge(row);
+    emit dataChanged(index(int(low), 0), index(int(high), kColumns - 1));
+    emit plantChanged();
+}
+
+void PlantModel::insertRaw(std::size_t at, std::vector<Row> rows)
+{
+    if (rows.empty())
+        return;
+    beginInsertRows({}, int(at), int(at + rows.size() - 1));
+    std::vector<plan::JudgedSegment> judged;
+    judged.reserve(rows.size());
+    for (const Row &row : rows) {
+        judged.push_back(judgeRow(row));
+        m_tally.add(standingOf(judged.back()));
+    }
+    m_document.rows.insert(m_document.rows.begin() + std::ptrdiff_t(at),
+                           std::make_move_iterator(rows.begin()),
+                           std::make_move_iterator(rows.end()));
+    m_judged.insert(m_judged.begin() + std::ptrdiff_t(at), std::make_move_iterator(judged.begin()),
+                    std::make_move_iterator(judged.end()));
+    endInsertRows();
+    emit plantChanged();
+}
+
+std::vector<Row> PlantModel::removeRaw(std::size_t at, std::size_t count)
+{
+    if (count == 0)
+        return {};
+    beginRemoveRows({}, int(at), int(at + count - 1));
+    const auto first = m_document.rows.begin() + std::ptrdiff_t(at);
+    std::vector<Row> removed(std::make_move_iterator(first),
+                             std::make_move_iterator(first + std::ptrdiff_t(count)));
+    m_document.rows.erase(first, first + std::ptrdiff_t(count));
+    const auto judged = m_judged.begin() + std::ptrdiff_t(at);
+    for (auto it = judged; it != judged + std::ptrdiff_t(count); ++it)
+        m_tally.remove(standingOf(*it));
+    m_judged.erase(judged, judged + std::ptrdiff_t(count));
+    endRemoveRows();
+    emit plantChanged();
+    return removed;
+}
+
+void PlantModel::moveRaw(std::size_t first, std::size_t count, int delta)
+{
+    const int last = int(first + count - 1);
+    // beginMoveRows names the row before which the rows land, counted before the move.
+    const int destination = delta < 0 ? int(first) + delta : last + 1 + delta;
+    beginMoveRows({}, int(first), last, {}, destination);
+    const auto rotate = [&](auto &items) {
+        const auto begin = items.begin() + std::ptrdiff_t(first);
+        if (delta < 0)
+            std::rotate(begin + delta, begin, begin + std::ptrdiff_t(count));
+        else
+            std::rotate(begin, begin + std::ptrdiff_t(count),
+                        begin + std::ptrdiff_t(count) + delta);
+    };
+    rotate(m_document.rows);
+    rotate(m_judged);
+    endMoveRows();
+    emit plantChanged();
+}
+
+int PlantModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_document.rows.size());
+}
+
+int PlantModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+bool PlantModel::isInputColumn(int column)
+{
+    return column >= 0 && column < kInputs;
+}
+
+const std::string &PlantModel::cell(int row, int inputColumn) const
+{
+    return m_document.rows[std::size_t(row)][m_positions[std::size_t(inputColumn)]];
+}
+
+std::string PlantModel::cellText(int row, int column) const
+{
+    if (isInputColumn(column))
+        return cell(row, column);
+    return verdictText(judged(row), verdictColumn(column));
+}
+
+QVariant PlantModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumns)
+        return {};
+    const int row = index.row(), column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return qt(shownText(cellText(row, column)));
+    case Qt::EditRole:
+        return qt(cellText(row, column));
+    case Qt::ToolTipRole:
+        // A tool tip takes what looks like markup as rich text: the cell's text goes in escaped.
+        if (column == kColumns - 1 || isInputColumn(column))
+            return Qt::convertFromPlainText(qt(shownText(cellText(row, column))));
+        return {};
+    case Qt::BackgroundRole:
+        if (isInputColumn(column))
+            return {};
+        if (const auto works = verdictWorks(judged(row), verdictColumn(column)))
+            return QBrush(*works ? kWorksTint : kFailsTint);
+        return {};
+    case Qt::ForegroundRole:
+        if (column == kColumns - 1)
+            return QBrush(kMessageText);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant PlantModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole)
+            return section + 1;
+        return {};
+    }
+    if (section < 0 || section >= kColumns)
+        return {};
+    if (role == Qt::DisplayRole)
+        return isInputColumn(section) ? qt(kInputColumns[std::size_t(section)].heading)
+                                      : qt(verdictHeading(verdictColumn(section)));
+    if (role == Qt::ToolTipRole && isInputColumn(section))
+        return qt(kInputColumns[std::size_t(section)].description);
+    return {};
+}
+
+Qt::ItemFlags PlantModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return isInputColumn(index.column()) ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool PlantModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !isInputColumn(index.column()) ||
+        index.row() >= rowCount())
+        return false;
+    setCells({{index.row(), index.column(), value.toString().toStdString()}},
+             tr("Zelle %1 bearbeiten").arg(qt(kInputColumns[std::size_t(index.column())].heading)));
+    return true;
+}
+
+bool PlantModel::setCells(std::vector<CellText> cells, const QString &what, std::size_t rowsAtLeast)
+{
+    std::vector<CellChange> changes;
+    const std::size_t existing = m_document.rows.size();
+    std::size_t rows = std::max(existing, rowsAtLeast);
+    for (CellText &cell : cells) {
+        if (!isInputColumn(cell.column) || cell.row < 0)
+            continue;
+        const std::size_t row = std::size_t(cell.row);
+        const std::size_t position = m_positions[std::size_t(cell.column)];
+        rows = std::max(rows, row + 1);
+        const std::string before = row < existing ? m_document.rows[row][position] : std::string();
+        if (before == cell.text)
+            continue;
+        changes.push_back({row, position, before, std::move(cell.text)});
+    }
+    if (changes.empty() && rows == existing)
+        return false;
+    m_undo.push(new CellsCommand(*this, std::move(changes), rows - existing, what));
+    return true;
+}
+
+void PlantModel::appendRow()
+{
+    insertRow(rowCount());
+}
+
+void PlantModel::insertRow(int row)
+{
+    const std::size_t at = std::size_t(std::clamp(row, 0, rowCount()));
+    m_undo.push(new InsertRowsCommand(*this, at, {newRow(m_document, m_document.rows.size() + 1)},
+                                      tr("Zeile einfügen")));
+}
+
+bool PlantModel::removeRows(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (const int row : rows) {
+        if (row < 0 || row >= rowCount())
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == std::size_t(row))
+            ++runs.back().second;
+        else
+            runs.emplace_back(std::size_t(row), 1);
+    }
+    if (runs.empty())
+        return false;
+    m_undo.push(new RemoveRowsCommand(
+        *this, std::move(runs), rows.size() == 1 ? tr("Zeile löschen") : tr("Zeilen löschen")));
+    return true;
+}
+
+bool PlantModel::duplicateRows(int first, int last)
+{
+    if (first < 0 || last < first || last >= rowCount())
+        return false;
+    std::vector<Row> copies(m_document.rows.begin() + first, m_document.rows.begin() + last + 1);
+    m_undo.push(new InsertRowsCommand(*this, std::size_t(last) + 1, std::move(copies),
+                                      tr("Zeilen duplizieren")));
+    return true;
+}
+
+bool PlantModel::moveRows(int first, int last, int delta)
+{
+    if (first < 0 || last < first || last >= rowCount() || (delta != -1 && delta != 1) ||
+        first + delta < 0 || last + delta >= rowCount())
+        return false;
+    m_undo.push(new MoveRowsCommand(*this, std::size_t(first), std::size_t(last - first + 1), delta,
+                                    delta < 0 ? tr("Zeilen nach oben") : tr("Zeilen nach unten")));
+    return true;
+}
+
+PlantModel::PasteResult PlantModel::paste(int row, int column,
+                                          const std::vector<std::vector<std::string>> &block)
+{
+    PasteResult result;
+    if (!isInputColumn(column) || row < 0 || block.empty())
+        return result;
+    std::vector<CellText> cells;
+    for (std::size_t r = 0; r < block.size(); ++r)
+        for (std::size_t c = 0; c < block[r].size(); ++c) {
+            const int at = column + int(c);
+            if (at >= kInputs) {
+                result.columnsLeftOut = std::max(result.columnsLeftOut, int(block[r].size() - c));
+                break;
+            }
+            cells.push_back({row + int(r), at, block[r][c]});
+        }
+    const int rowsBefore = rowCount();
+    result.pasted = setCells(std::move(cells), tr("Einfügen"), std::size_t(row) + block.size());
+    result.rowsAdded = rowCount() - rowsBefore;
+    return result;
+}
+
+std::vector<std::string> PlantModel::failingNames(std::size_t most) const
+{
+    std::vector<std::string> names;
+    const auto next = m_tally.nextIndex();
+    if (!next)
+        return names;
+    for (std::size_t r = 0; r < m_judged.size() && names.size() < most; ++r)
+        if (!standingOf(m_judged[r]).works[*next])
+            names.push_back(m_judged[r].segment.name);
+    return names;
+}
+
+} // namespace planner

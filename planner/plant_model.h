@@ -1,0 +1,122 @@
+#pragma once
+// The plant in the window: a table model that owns the document (planner/plant_document.h) and
+// shows each row's inputs (kInputColumns) and beside them its verdict (kVerdictColumns).
+//
+//   a cell typed -> setData -> one QUndoCommand on undoStack() -> the row's cells change
+//     -> the row is judged again: plan::readPlantRow and plan::judgePlantSegment, the plan
+//        command's own code path, on the row's cells; the verdict is kept per row
+//     -> the plant's verdict (PlantTally) takes the row's old standing out and its new one in
+//     -> dataChanged for the row, then plantChanged()
+// Nothing but the rows that change is judged again, so an edit costs the same with one row or
+// with ten thousand. Every change of the document, a typed cell, a paste or a row operation, is
+// one command on the one undo stack; the document is unmodified where the stack is clean.
+
+#include <cstddef>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QUndoStack>
+
+#include "plan/plant.h"
+#include "planner/plant_document.h"
+#include "planner/plant_tally.h"
+#include "planner/verdict_columns.h"
+
+namespace planner {
+
+class PlantModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit PlantModel(QObject *parent = nullptr);
+    ~PlantModel() override;
+
+    // Takes a document, judges every row with the separator, and forgets the undo history.
+    void setDocument(PlantDocument document, char separator);
+    const PlantDocument &document() const { return m_document; }
+    char separator() const { return m_separator; }
+    // Judges every row again with another decimal separator. Not a change of the document.
+    void setSeparator(char separator);
+    QUndoStack *undoStack() { return &m_undo; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // An input cell takes the text: one undo step, none where the text is the cell's already.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    static bool isInputColumn(int column);
+    // An input cell's text as held (UTF-8), for a shown column of kInputColumns.
+    const std::string &cell(int row, int inputColumn) const;
+    const plan::JudgedSegment &judged(int row) const { return m_judged[std::size_t(row)]; }
+    // The text a cell shows in full: an input as held, or the verdict's words.
+    std::string cellText(int row, int column) const;
+    const PlantTally &tally() const { return m_tally; }
+    // The names of the first `most` segments that fail at the tally's next rate, in order.
+    std::vector<std::string> failingNames(std::size_t most) const;
+
+    // One undo step each; each returns false, and changes nothing, where there is nothing to do.
+    struct CellText {
+        int row = 0;
+        int column = 0; // a shown input column
+        std::string text;
+    };
+    // Sets the cells; where a cell's row, or rowsAtLeast, lies beyond the end, rows are appended
+    // first, their other cells empty.
+    bool setCells(std::vector<CellText> cells, const QString &what, std::size_t rowsAtLeast = 0);
+    void appendRow();
+    void insertRow(int row); // a new row before row
+    // Rows in any order; each once.
+    bool removeRows(std::vector<int> rows);
+    bool duplicateRows(int first, int last);       // the copies after last
+    bool moveRows(int first, int last, int delta); // by one row up (-1) or down (+1)
+
+    // How a paste ended: the cells it set, and what of the block found no room.
+    struct PasteResult {
+        bool pasted = false;
+        int rowsAdded = 0;
+        int columnsLeftOut = 0; // the block's columns beyond the last input column
+    };
+    // Pastes a block of texts (rows of cells, of any widths) with its first cell at (row,
+    // column): into the input columns from there on, appending rows where the block is longer
+    // than the plant. Nothing is pasted where column is no input column.
+    PasteResult paste(int row, int column, const std::vector<std::vector<std::string>> &block);
+
+signals:
+    // The plant's verdict, or some row's, has changed.
+    void plantChanged();
+
+private:
+    friend class CellsCommand;
+    friend class InsertRowsCommand;
+    friend class RemoveRowsCommand;
+    friend class MoveRowsCommand;
+
+    struct CellChange {
+        std::size_t row = 0;
+        std::size_t position = 0; // in the document's cells
+        std::string before, after;
+    };
+    // The primitives the commands use: each keeps the verdicts and the tally with the rows.
+    void applyCells(const std::vector<CellChange> &changes, bool after);
+    void insertRaw(std::size_t at, std::vector<Row> rows);
+    std::vector<Row> removeRaw(std::size_t at, std::size_t count);
+    void moveRaw(std::size_t first, std::size_t count, int delta);
+    plan::JudgedSegment judgeRow(const Row &row) const;
+    void rejudge(std::size_t row);
+    Row emptyRow() const { return Row(m_document.header.size()); }
+
+    PlantDocument m_document;
+    std::variant<plan::PlantColumns, std::string> m_columns; // or why the header is unusable
+    std::array<std::size_t, kInputColumnCount> m_positions{};
+    char m_separator = '.';
+    std::vector<plan::JudgedSegment> m_judged; // one a row
+    PlantTally m_tally;
+    QUndoStack m_undo;
+};
+
+} // namespace planner

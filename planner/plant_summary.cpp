@@ -1,0 +1,121 @@
+#include "planner/plant_summary.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "draw/page.h"
+#include "draw/typeset.h"
+#include "planner/cell_text.h"
+#include "planner/plant_model.h"
+
+namespace planner {
+
+namespace {
+
+using draw::qtText;
+
+QLabel *line(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+void colour(QLabel *label, bool works)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, works ? draw::kWorksColour : draw::kFailsColour);
+    label->setPalette(palette);
+}
+
+QString segments(std::size_t count)
+{
+    return count == 1 ? QStringLiteral("1 Segment") : QStringLiteral("%1 Segmente").arg(count);
+}
+
+} // namespace
+
+QString plantRateText(const PlantModel &model)
+{
+    const bus::Rate *rate = model.tally().highestRate();
+    if (model.tally().segments() == 0)
+        return QStringLiteral("Anlage: keine Segmente");
+    return rate != nullptr
+               ? QStringLiteral("Anlage: höchste Baudrate %1").arg(qtText(rate->label))
+               : QStringLiteral("Anlage: keine Baudrate, bei der jedes Segment arbeitet");
+}
+
+QString plantFailingText(const PlantModel &model, std::size_t names)
+{
+    const PlantTally &tally = model.tally();
+    const bus::Rate *next = tally.nextRate();
+    if (next == nullptr)
+        return tally.segments() == 0 ? QString()
+                                     : QStringLiteral("Jedes Segment arbeitet bei %1.")
+                                           .arg(qtText(bus::kRates.back().label));
+    QStringList listed;
+    for (const std::string &name : model.failingNames(names))
+        listed << qtText(shownText(name));
+    const std::size_t failing = tally.failingAtNext();
+    QString text =
+        QStringLiteral("Bei %1 %2 %3: %4")
+            .arg(qtText(next->label),
+                 failing == 1 ? QStringLiteral("scheitert") : QStringLiteral("scheitern"),
+                 segments(failing), listed.join(QStringLiteral(", ")));
+    if (failing > std::size_t(listed.size()))
+        text += QStringLiteral(" und %1 weitere").arg(failing - std::size_t(listed.size()));
+    return text;
+}
+
+QString plantCountText(const PlantModel &model)
+{
+    const PlantTally &tally = model.tally();
+    return QStringLiteral("%1, %2 beurteilt, %3 ohne Baudrate oder nicht beurteilbar")
+        .arg(segments(tally.segments()))
+        .arg(tally.judged())
+        .arg(tally.failing());
+}
+
+PlantSummary::PlantSummary(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("plantSummary"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(2);
+    m_rate = line(this, "plantRate");
+    QFont bold = m_rate->font();
+    bold.setBold(true);
+    m_rate->setFont(bold);
+    m_failing = line(this, "plantFailing");
+    m_counts = line(this, "plantCounts");
+    layout->addWidget(m_rate);
+    layout->addWidget(m_failing);
+    layout->addWidget(m_counts);
+}
+
+void PlantSummary::showPlant(const PlantModel &model)
+{
+    m_rate->setText(plantRateText(model));
+    colour(m_rate, model.tally().highestRate() != nullptr);
+    m_failing->setText(plantFailingText(model, kNamesShown));
+    colour(m_failing, model.tally().nextRate() == nullptr);
+    m_counts->setText(plantCountText(model));
+}
+
+QString PlantSummary::rateLine() const
+{
+    return m_rate->text();
+}
+QString PlantSummary::failingLine() const
+{
+    return m_failing->text();
+}
+QString PlantSummary::countLine() const
+{
+    return m_counts->text();
+}
+
+} // namespace planner

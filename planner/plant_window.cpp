@@ -1,0 +1,759 @@
+#include "planner/plant_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "generated/version.h"
+#include "planner/cell_block.h"
+#include "planner/plant_export.h"
+#include "planner/plant_io.h"
+#include "planner/plant_model.h"
+#include "planner/plant_summary.h"
+#include "planner/segment_detail.h"
+#include "platform/decimal_separator.h"
+
+namespace planner {
+
+namespace {
+
+const QString kCaption = QStringLiteral("M-Bus Anlagenplanung");
+constexpr int kRecentFiles = 8;
+// A paste that would make the plant longer is refused: no plant has so many segments, and each
+// row's verdict takes about a kilobyte and a half.
+constexpr std::size_t kMostRows = 100000;
+
+std::string localName(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString qt(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The width of a column, in characters of the table's font.
+int columnCharacters(int column)
+{
+    if (PlantModel::isInputColumn(column)) {
+        const std::string_view key = kInputColumns[std::size_t(column)].key;
+        return key == "segment" ? 12 : key == "cable" || key == "remarks" ? 16 : 9;
+    }
+    const VerdictColumn &verdict = kVerdictColumns[std::size_t(column) - kInputColumnCount];
+    switch (verdict.kind) {
+    case VerdictColumn::Kind::Works:
+        return 9;
+    case VerdictColumn::Kind::Limit:
+        return 12;
+    case VerdictColumn::Kind::Margin:
+        return 19;
+    case VerdictColumn::Kind::HighestRate:
+        return 11;
+    case VerdictColumn::Kind::Message:
+        break;
+    }
+    return 40;
+}
+
+} // namespace
+
+PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
+    : QMainWindow(parent),
+      m_prompter(prompter ? std::move(prompter) : std::make_unique<DialogPrompter>()),
+      m_model(new PlantModel(this)), m_table(new QTableView), m_summary(new PlantSummary),
+      m_detail(new SegmentDetail)
+{
+    setObjectName(QStringLiteral("plantWindow"));
+    m_model->setDocument(planner::newPlant(), separator());
+
+    m_table->setObjectName(QStringLiteral("plantTable"));
+    m_table->setAccessibleName(QStringLiteral("Segmente der Anlage"));
+    m_table->setModel(m_model);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    // Tab leaves the table for the next control; while a cell is edited it goes to the next
+    // cell, as in a spreadsheet.
+    m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(false);
+    m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
+    const int character = m_table->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_table->setColumnWidth(c, columnCharacters(c) * character + 12);
+
+    auto *left = new QWidget;
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(m_summary);
+    leftLayout->addWidget(m_table, 1);
+    auto *detailArea = new QScrollArea;
+    detailArea->setObjectName(QStringLiteral("detailArea"));
+    detailArea->setWidget(m_detail);
+    detailArea->setWidgetResizable(true);
+    detailArea->setFocusPolicy(Qt::NoFocus);
+    auto *splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    splitter->addWidget(left);
+    splitter->addWidget(detailArea);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    setCentralWidget(splitter);
+
+    createActions();
+    // The complete Tab order: the table, then the detail's fields.
+    QWidget *previous = m_table;
+    for (QWidget *field : m_detail->fields()) {
+        setTabOrder(previous, field);
+        previous = field;
+    }
+
+    connect(m_model, &PlantModel::plantChanged, this, &PlantWindow::plantChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &PlantWindow::keepCurrentIndex);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &PlantWindow::keepCurrentIndex);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &PlantWindow::keepCurrentIndex);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { m_detailTimer.start(); });
+    connect(m_model->undoStack(), &QUndoStack::cleanChanged, this, &PlantWindow::updateTitle);
+    m_detailTimer.setSingleShot(true);
+    m_detailTimer.setInterval(0);
+    connect(&m_detailTimer, &QTimer::timeout, this, &PlantWindow::showCurrentSegment);
+
+    QSettings settings;
+    if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray()))
+        resize(1280, 800);
+    if (!splitter->restoreState(settings.value(QStringLiteral("window/splitter")).toByteArray()))
+        splitter->setSizes({height() * 2 / 5, height() * 3 / 5});
+
+    setFile({});
+    keepCurrentIndex();
+    plantChanged();
+    showCurrentSegment();
+    m_table->setFocus();
+}
+
+PlantWindow::~PlantWindow()
+{
+    // The model and the view go with the window's children, after its own members: nothing
+    // they signal on their way may reach the window then.
+    m_detailTimer.stop();
+    m_table->selectionModel()->disconnect(this);
+    m_model->undoStack()->disconnect(this);
+    m_model->disconnect(this);
+}
+
+QAction *PlantWindow::action(const char *name, const QString &text, const QKeySequence &keys,
+                             void (PlantWindow::*slot)(), bool opensDialog)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(keys);
+    // A dialog runs its own event loop: opened from the window's, so that whoever triggered
+    // the action (assistive technology among them) has its answer first.
+    connect(action, &QAction::triggered, this, slot,
+            opensDialog ? Qt::QueuedConnection : Qt::AutoConnection);
+    return action;
+}
+
+void PlantWindow::createActions()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&Datei"));
+    file->addAction(
+        action("actionNew", QStringLiteral("&Neu"), QKeySequence::New, &PlantWindow::newPlant));
+    file->addAction(action("actionOpen", QStringLiteral("Ö&ffnen …"), QKeySequence::Open,
+                           &PlantWindow::open, true));
+    m_recentMenu = file->addMenu(QStringLiteral("&Zuletzt geöffnet"));
+    m_recentMenu->setObjectName(QStringLiteral("menuRecent"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &PlantWindow::fillRecentMenu);
+    file->addAction(
+        action("actionSave", QStringLiteral("&Speichern"), QKeySequence::Save, &PlantWindow::save));
+    file->addAction(action("actionSaveAs", QStringLiteral("Speichern &unter …"),
+                           QKeySequence::SaveAs, &PlantWindow::saveAs, true));
+    file->addSeparator();
+    file->addAction(action("actionExport", QStringLiteral("Als &PDF exportieren …"),
+                           QKeySequence(Qt::CTRL | Qt::Key_E), &PlantWindow::exportPdf, true));
+    file->addAction(action("actionPrint", QStringLiteral("&Drucken …"), QKeySequence::Print,
+                           &PlantWindow::print, true));
+    file->addSeparator();
+    QAction *quit = new QAction(QStringLiteral("&Beenden"), this);
+    quit->setObjectName(QStringLiteral("actionQuit"));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    file->addAction(quit);
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    QAction *undo = m_model->undoStack()->createUndoAction(this, QStringLiteral("Rückgängig:"));
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = m_model->undoStack()->createRedoAction(this, QStringLiteral("Wiederholen:"));
+    redo->setObjectName(QStringLiteral("actionRedo"));
+    redo->setShortcut(QKeySequence::Redo);
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    // The cell actions act on the table: their keys belong to it, so that the detail's fields
+    // keep theirs.
+    const auto tableAction = [&](QAction *action) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_table->addAction(action);
+        edit->addAction(action);
+        return action;
+    };
+    tableAction(
+        action("actionCut", QStringLiteral("&Ausschneiden"), QKeySequence::Cut, &PlantWindow::cut));
+    tableAction(
+        action("actionCopy", QStringLiteral("&Kopieren"), QKeySequence::Copy, &PlantWindow::copy));
+    tableAction(action("actionPaste", QStringLiteral("&Einfügen"), QKeySequence::Paste,
+                       &PlantWindow::paste));
+    tableAction(action("actionClear", QStringLiteral("Inhalt &löschen"), QKeySequence::Delete,
+                       &PlantWindow::clearCells));
+    QAction *selectAll = tableAction(new QAction(QStringLiteral("Alles aus&wählen"), this));
+    selectAll->setObjectName(QStringLiteral("actionSelectAll"));
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    connect(selectAll, &QAction::triggered, m_table, &QTableView::selectAll);
+    edit->addSeparator();
+    QAction *separator = new QAction(this);
+    separator->setSeparator(true);
+    m_table->addAction(separator);
+    tableAction(action("actionAppendRow", QStringLiteral("Zeile an&fügen"),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert),
+                       &PlantWindow::appendRow));
+    tableAction(action("actionInsertRow", QStringLiteral("Zeile ei&nfügen"),
+                       QKeySequence(Qt::CTRL | Qt::Key_Insert), &PlantWindow::insertRow));
+    tableAction(action("actionRemoveRows", QStringLiteral("Zeilen lö&schen"),
+                       QKeySequence(Qt::CTRL | Qt::Key_Delete), &PlantWindow::removeRows));
+    tableAction(action("actionDuplicateRows", QStringLiteral("Zeilen &duplizieren"),
+                       QKeySequence(Qt::CTRL | Qt::Key_D), &PlantWindow::duplicateRows));
+    tableAction(action("actionMoveUp", QStringLiteral("Zeilen nach &oben"),
+                       QKeySequence(Qt::ALT | Qt::Key_Up), &PlantWindow::moveUp));
+    tableAction(action("actionMoveDown", QStringLiteral("Zeilen nach un&ten"),
+                       QKeySequence(Qt::ALT | Qt::Key_Down), &PlantWindow::moveDown));
+
+    QMenu *settingsMenu = menuBar()->addMenu(QStringLiteral("E&instellungen"));
+    QMenu *separators = settingsMenu->addMenu(QStringLiteral("&Dezimaltrennzeichen"));
+    separators->setObjectName(QStringLiteral("menuSeparator"));
+    m_separators = new QActionGroup(this);
+    const char locale = platform::readDecimalSeparator();
+    const std::pair<const char *, QString> choices[] = {
+        {"", QStringLiteral("Wie die &Sprachumgebung (%1)").arg(QLatin1Char(locale))},
+        {",", QStringLiteral("&Komma (,)")},
+        {".", QStringLiteral("&Punkt (.)")}};
+    const QString setting = QSettings().value(QStringLiteral("decimalSeparator")).toString();
+    for (const auto &[value, text] : choices) {
+        QAction *choice = separators->addAction(text);
+        choice->setCheckable(true);
+        choice->setData(QString::fromLatin1(value));
+        choice->setObjectName(QStringLiteral("actionSeparator%1")
+                                  .arg(*value == ','   ? QStringLiteral("Comma")
+                                       : *value == '.' ? QStringLiteral("Point")
+                                                       : QStringLiteral("Locale")));
+        choice->setChecked(setting == QString::fromLatin1(value));
+        m_separators->addAction(choice);
+        connect(choice, &QAction::triggered, this,
+                [this, choice] { setSeparatorSetting(choice->data().toString()); });
+    }
+    if (m_separators->checkedAction() == nullptr)
+        m_separators->actions().front()->setChecked(true);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    help->addAction(action("actionAbout", QStringLiteral("Ü&ber mbusplant"), QKeySequence(),
+                           &PlantWindow::about, true));
+}
+
+char PlantWindow::separator() const
+{
+    const QString setting = QSettings().value(QStringLiteral("decimalSeparator")).toString();
+    if (setting == QStringLiteral(",") || setting == QStringLiteral("."))
+        return setting.at(0).toLatin1();
+    return platform::readDecimalSeparator();
+}
+
+void PlantWindow::setSeparatorSetting(const QString &setting)
+{
+    QSettings().setValue(QStringLiteral("decimalSeparator"), setting);
+    m_model->setSeparator(separator());
+    statusBar()->showMessage(QStringLiteral("Dezimaltrennzeichen „%1“: jede Zeile neu beurteilt")
+                                 .arg(QLatin1Char(separator())));
+}
+
+QString PlantWindow::displayName() const
+{
+    return m_path.isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(m_path).fileName();
+}
+
+void PlantWindow::updateTitle()
+{
+    setWindowTitle(QStringLiteral("%1[*] — %2").arg(displayName(), kCaption));
+    setWindowModified(!m_model->undoStack()->isClean());
+}
+
+void PlantWindow::setFile(const QString &path)
+{
+    m_path = path;
+    m_inPlace = path.isEmpty() || writesInPlace(localName(path));
+    updateTitle();
+}
+
+void PlantWindow::plantChanged()
+{
+    m_summary->showPlant(*m_model);
+    m_detailTimer.start();
+}
+
+void PlantWindow::showCurrentSegment()
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid() || current.row() >= m_model->rowCount()) {
+        m_detail->showSegment(nullptr, 0, m_model->separator());
+        return;
+    }
+    m_detail->showSegment(&m_model->judged(current.row()), current.row() + 1, m_model->separator());
+}
+
+// Qt's accessibility bridge reads the table through its current cell: keep one while there are
+// rows.
+void PlantWindow::keepCurrentIndex()
+{
+    if (m_model->rowCount() == 0 || m_table->currentIndex().isValid())
+        return;
+    m_table->setCurrentIndex(m_model->index(0, 0));
+}
+
+bool PlantWindow::mayDropPlant()
+{
+    if (m_model->undoStack()->isClean())
+        return true;
+    switch (m_prompter->askUnsaved(this, displayName())) {
+    case Prompter::Unsaved::Save:
+        return saveDocument();
+    case Prompter::Unsaved::Discard:
+        return true;
+    case Prompter::Unsaved::Cancel:
+        break;
+    }
+    return false;
+}
+
+void PlantWindow::closeEvent(QCloseEvent *event)
+{
+    if (!mayDropPlant()) {
+        event->ignore();
+        return;
+    }
+    QSettings settings;
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/splitter"),
+                      findChild<QSplitter *>(QStringLiteral("splitter"))->saveState());
+    event->accept();
+}
+
+void PlantWindow::newPlant()
+{
+    if (!mayDropPlant())
+        return;
+    m_model->setDocument(planner::newPlant(), separator());
+    setFile({});
+}
+
+QString PlantWindow::lastFolder() const
+{
+    return QSettings().value(QStringLiteral("lastFolder"), QDir::homePath()).toString();
+}
+
+void PlantWindow::open()
+{
+    if (!mayDropPlant())
+        return;
+    const QString path = m_prompter->openFileName(this, lastFolder());
+    if (!path.isEmpty())
+        loadFile(path);
+}
+
+bool PlantWindow::openFile(const QString &path)
+{
+    return mayDropPlant() && loadFile(path);
+}
+
+bool PlantWindow::loadFile(const QString &path)
+{
+    OpenedPlant opened = openPlant(localName(path), separator());
+    const QString name = QFileInfo(path).fileName();
+    if (!opened.opened) {
+        m_prompter->tell(this, QMessageBox::Warning,
+                         QStringLiteral("Die Anlage „%1“ lässt sich nicht öffnen: %2")
+                             .arg(name, qt(opened.error)));
+        return false;
+    }
+    m_model->setDocument(std::move(opened.document), separator());
+    setFile(QFileInfo(path).absoluteFilePath());
+    QSettings().setValue(QStringLiteral("lastFolder"), QFileInfo(path).absolutePath());
+    rememberRecent(QFileInfo(path).absoluteFilePath());
+    if (!opened.skipped.empty()) {
+        // What is shown is not what the file holds: saving it would drop those lines.
+        m_model->undoStack()->resetClean();
+        updateTitle();
+        QStringList lines;
+        for (const std::string &line : opened.skipped)
+            lines << qt(line);
+        const qsizetype shown = std::min<qsizetype>(lines.size(), 10);
+        QString text = QStringLiteral("„%1“ ist nicht ganz lesbar. Geöffnet sind die %2 Zeilen, "
+                                      "die sich lesen ließen; %3 nicht:\n")
+                           .arg(name)
+                           .arg(m_model->rowCount())
+                           .arg(lines.size());
+        text += QStringList(lines.mid(0, shown)).join(QLatin1Char('\n'));
+        if (shown < lines.size())
+            text += QStringLiteral("\n… und %1 weitere").arg(lines.size() - shown);
+        m_prompter->tell(this, QMessageBox::Warning, text, lines.join(QLatin1Char('\n')));
+    }
+    statusBar()->showMessage(
+        QStringLiteral("%1 geöffnet: %2 Segmente").arg(name).arg(m_model->rowCount()));
+    return true;
+}
+
+void PlantWindow::save()
+{
+    saveDocument();
+}
+
+void PlantWindow::saveAs()
+{
+    saveDocumentAs();
+}
+
+bool PlantWindow::saveDocument()
+{
+    if (m_path.isEmpty() || !m_inPlace)
+        return saveDocumentAs();
+    return saveTo(m_path);
+}
+
+bool PlantWindow::saveDocumentAs()
+{
+    QString suggested =
+        m_path.isEmpty() ? QStringLiteral("%1/anlage.csv").arg(lastFolder()) : m_path;
+    if (!m_path.isEmpty() && !m_inPlace) {
+        const QFileInfo info(m_path);
+        suggested = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+                    QStringLiteral(".csv");
+    }
+    const QString path =
+        m_prompter->saveFileName(this, QStringLiteral("Anlage speichern unter"), suggested,
+                                 QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
+    if (path.isEmpty())
+        return false;
+    if (!writesInPlace(localName(path))) {
+        m_prompter->tell(this, QMessageBox::Warning,
+                         QStringLiteral("mbusplant speichert Anlagen als CSV. „%1“ ist ein "
+                                        "anderes Format: wählen Sie einen Namen auf .csv.")
+                             .arg(QFileInfo(path).fileName()));
+        return false;
+    }
+    return saveTo(path);
+}
+
+bool PlantWindow::saveTo(const QString &path)
+{
+    const int error = savePlant(localName(path), m_model->document(), m_model->separator());
+    if (error != 0) {
+        m_prompter->tell(this, QMessageBox::Critical,
+                         QStringLiteral("„%1“ ist nicht gespeichert: %2. Eine frühere Datei "
+                                        "dieses Namens ist unverändert.")
+                             .arg(QFileInfo(path).fileName(), errorText(error)));
+        return false;
+    }
+    m_model->undoStack()->setClean();
+    setFile(QFileInfo(path).absoluteFilePath());
+    QSettings().setValue(QStringLiteral("lastFolder"), QFileInfo(path).absolutePath());
+    rememberRecent(m_path);
+    statusBar()->showMessage(QStringLiteral("%1 gespeichert").arg(displayName()));
+    return true;
+}
+
+void PlantWindow::exportPdf()
+{
+    const QFileInfo info(m_path.isEmpty() ? QStringLiteral("anlage.csv") : m_path);
+    const QString folder = m_path.isEmpty() ? lastFolder() : info.absolutePath();
+    const QString path = m_prompter->saveFileName(
+        this, QStringLiteral("Anlagenplan als PDF exportieren"),
+        folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pdf"),
+        QStringLiteral("PDF-Dateien (*.pdf)"));
+    if (!path.isEmpty())
+        exportTo(path);
+}
+
+bool PlantWindow::exportTo(const QString &path)
+{
+    const int error =
+        exportPlantForm(localName(path), plantForm(*m_model, localName(displayName())));
+    if (error != 0) {
+        m_prompter->tell(this, QMessageBox::Critical,
+                         QStringLiteral("„%1“ ist nicht geschrieben: %2. Eine frühere Datei "
+                                        "dieses Namens ist unverändert.")
+                             .arg(QFileInfo(path).fileName(), errorText(error)));
+        return false;
+    }
+    statusBar()->showMessage(
+        QStringLiteral("Anlagenplan %1 geschrieben").arg(QFileInfo(path).fileName()));
+    return true;
+}
+
+void PlantWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Anlagenplan drucken"));
+    if (dialog.exec() == QDialog::Accepted)
+        printOn(printer);
+}
+
+bool PlantWindow::printOn(QPrinter &printer)
+{
+    if (printPlantForm(printer, plantForm(*m_model, localName(displayName()))))
+        return true;
+    m_prompter->tell(this, QMessageBox::Critical,
+                     QStringLiteral("Der Anlagenplan ließ sich nicht drucken."));
+    return false;
+}
+
+void PlantWindow::copy()
+{
+    const QModelIndexList indexes = m_table->selectionModel()->selectedIndexes();
+    if (indexes.isEmpty() && !m_table->currentIndex().isValid())
+        return;
+    int top = m_model->rowCount(), left = m_model->columnCount(), bottom = -1, right = -1;
+    for (const QModelIndex &index :
+         indexes.isEmpty() ? QModelIndexList{m_table->currentIndex()} : indexes) {
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
+    }
+    CellBlock block(std::size_t(bottom - top + 1),
+                    std::vector<std::string>(std::size_t(right - left + 1)));
+    const auto selection = m_table->selectionModel();
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c)
+            if (indexes.isEmpty() || selection->isSelected(m_model->index(r, c)))
+                block[std::size_t(r - top)][std::size_t(c - left)] = m_model->cellText(r, c);
+    QApplication::clipboard()->setText(qt(formatBlock(block)));
+}
+
+void PlantWindow::cut()
+{
+    copy();
+    clearCells();
+}
+
+void PlantWindow::clearCells()
+{
+    std::vector<PlantModel::CellText> cells;
+    QModelIndexList indexes = m_table->selectionModel()->selectedIndexes();
+    if (indexes.isEmpty() && m_table->currentIndex().isValid())
+        indexes << m_table->currentIndex();
+    for (const QModelIndex &index : indexes)
+        if (PlantModel::isInputColumn(index.column()))
+            cells.push_back({index.row(), index.column(), {}});
+    m_model->setCells(std::move(cells), QStringLiteral("Inhalt löschen"));
+}
+
+void PlantWindow::paste()
+{
+    const QString text = QApplication::clipboard()->text();
+    CellBlock block = parseBlock(text.toStdString());
+    const QModelIndex current = m_table->currentIndex();
+    if (block.empty() || !current.isValid())
+        return;
+    const QModelIndexList selected = m_table->selectionModel()->selectedIndexes();
+    int row = current.row(), column = current.column();
+    for (const QModelIndex &index : selected) {
+        row = std::min(row, index.row());
+        column = std::min(column, index.column());
+    }
+    if (!PlantModel::isInputColumn(column)) {
+        m_prompter->tell(this, QMessageBox::Information,
+                         QStringLiteral("Die Spalten des Urteils ergeben sich aus den "
+                                        "Eingaben: eingefügt wird ab einer Eingabespalte "
+                                        "(Segment bis Bemerkungen)."));
+        return;
+    }
+    if (std::size_t(row) + block.size() > kMostRows) {
+        m_prompter->tell(this, QMessageBox::Warning,
+                         QStringLiteral("Der Block hat %1 Zeilen; eine Anlage hat höchstens %2 "
+                                        "Zeilen. Nichts ist eingefügt.")
+                             .arg(block.size())
+                             .arg(kMostRows));
+        return;
+    }
+    // One cell into a selection of several: into each of them.
+    if (block.size() == 1 && block.front().size() == 1 && selected.size() > 1) {
+        std::vector<PlantModel::CellText> cells;
+        for (const QModelIndex &index : selected)
+            if (PlantModel::isInputColumn(index.column()))
+                cells.push_back({index.row(), index.column(), block.front().front()});
+        m_model->setCells(std::move(cells), QStringLiteral("Einfügen"));
+        return;
+    }
+    const PlantModel::PasteResult result = m_model->paste(row, column, block);
+    if (result.rowsAdded > 0)
+        statusBar()->showMessage(
+            QStringLiteral("Eingefügt, %1 Zeilen angefügt").arg(result.rowsAdded));
+    if (result.columnsLeftOut > 0)
+        m_prompter->tell(
+            this, QMessageBox::Information,
+            QStringLiteral("Der Block ist breiter als die Eingabespalten: %1 Spalten rechts "
+                           "von „%2“ sind nicht eingefügt.")
+                .arg(result.columnsLeftOut)
+                .arg(qt(kInputColumns.back().heading)));
+}
+
+std::vector<int> PlantWindow::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex &index : m_table->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    if (rows.empty() && m_table->currentIndex().isValid())
+        rows.push_back(m_table->currentIndex().row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+std::optional<std::pair<int, int>> PlantWindow::selectedRun() const
+{
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty() || rows.back() - rows.front() + 1 != int(rows.size()))
+        return std::nullopt;
+    return std::pair{rows.front(), rows.back()};
+}
+
+void PlantWindow::appendRow()
+{
+    const int column = std::max(0, m_table->currentIndex().column());
+    m_model->appendRow();
+    m_table->setCurrentIndex(m_model->index(m_model->rowCount() - 1, column));
+}
+
+void PlantWindow::insertRow()
+{
+    const QModelIndex current = m_table->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    m_model->insertRow(row);
+    m_table->setCurrentIndex(m_model->index(row, std::max(0, current.column())));
+}
+
+void PlantWindow::removeRows()
+{
+    const std::vector<int> rows = selectedRows();
+    const int column = std::max(0, m_table->currentIndex().column());
+    if (!m_model->removeRows(rows) || m_model->rowCount() == 0)
+        return;
+    m_table->setCurrentIndex(
+        m_model->index(std::min(rows.front(), m_model->rowCount() - 1), column));
+}
+
+void PlantWindow::duplicateRows()
+{
+    const auto run = selectedRun();
+    if (!run) {
+        statusBar()->showMessage(QStringLiteral("Dupliziert werden nebeneinander liegende Zeilen"));
+        return;
+    }
+    const int column = std::max(0, m_table->currentIndex().column());
+    if (m_model->duplicateRows(run->first, run->second))
+        m_table->setCurrentIndex(m_model->index(run->second + 1, column));
+}
+
+void PlantWindow::moveSelection(int delta)
+{
+    const auto run = selectedRun();
+    if (!run)
+        return;
+    const QModelIndex current = m_table->currentIndex();
+    if (!m_model->moveRows(run->first, run->second, delta))
+        return;
+    QItemSelection moved(m_model->index(run->first + delta, 0),
+                         m_model->index(run->second + delta, m_model->columnCount() - 1));
+    m_table->selectionModel()->setCurrentIndex(
+        m_model->index(current.row() + delta, std::max(0, current.column())),
+        QItemSelectionModel::NoUpdate);
+    m_table->selectionModel()->select(moved, QItemSelectionModel::ClearAndSelect);
+}
+
+void PlantWindow::moveUp()
+{
+    moveSelection(-1);
+}
+
+void PlantWindow::moveDown()
+{
+    moveSelection(1);
+}
+
+void PlantWindow::rememberRecent(const QString &path)
+{
+    QSettings settings;
+    QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kRecentFiles)
+        recent.removeLast();
+    settings.setValue(QStringLiteral("recentFiles"), recent);
+}
+
+void PlantWindow::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
+    if (recent.isEmpty()) {
+        m_recentMenu->addAction(QStringLiteral("(keine)"))->setEnabled(false);
+        return;
+    }
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *entry = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        entry->setToolTip(path);
+        connect(entry, &QAction::triggered, this, [this, path] { openFile(path); });
+    }
+}
+
+void PlantWindow::about()
+{
+    m_prompter->tell(this, QMessageBox::Information,
+                     QStringLiteral("mbusplant %1\nM-Bus-Anlagen planen: jedes Segment bei 300, "
+                                    "2400 und 9600 Bits/s beurteilt, wie mbuscalc plan es "
+                                    "beurteilt.")
+                         .arg(QString::fromLatin1(mbusplan::kVersion.data(),
+                                                  qsizetype(mbusplan::kVersion.size()))));
+}
+
+} // namespace planner

@@ -1,0 +1,118 @@
+#pragma once
+// mbusplant's window, "M-Bus Anlagenplanung": the plant as a table (PlantModel in a
+// QTableView), its verdict always in view above it (PlantSummary), the selected segment in
+// detail beside it (SegmentDetail), and every action in a menu, most with a standard shortcut.
+//
+//   a key typed in a cell -> the view's editor -> PlantModel::setData: one undo step
+//     -> the row's verdict cells and the plant's verdict at once; the detail of the current row
+//        right after (its chart takes the longest)
+//   Datei     Neu, Öffnen, Zuletzt geöffnet, Speichern, Speichern unter, Als PDF exportieren,
+//             Drucken, Beenden
+//   Bearbeiten  Rückgängig, Wiederholen, Ausschneiden, Kopieren, Einfügen, Inhalt löschen, Alles
+//             auswählen, and the rows: anfügen, einfügen, löschen, duplizieren, nach oben/unten
+//   Einstellungen  the decimal separator: the locale's, or ',' or '.'
+// Settings (window size, last folder, recent files, the separator) go through QSettings, in
+// the XDG config folder. Boxes and file dialogs go through a Prompter (planner/prompter.h).
+
+#include <memory>
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include "planner/prompter.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QPrinter;
+class QTableView;
+
+namespace planner {
+
+class PlantModel;
+class PlantSummary;
+class SegmentDetail;
+
+class PlantWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    // The prompter shows the boxes and dialogs; by default the real ones.
+    explicit PlantWindow(std::unique_ptr<Prompter> prompter = nullptr, QWidget *parent = nullptr);
+    ~PlantWindow() override;
+
+    // Opens the plant file, asking first where unsaved changes would be lost; a file that cannot
+    // be read is named in a box. False where nothing was opened.
+    bool openFile(const QString &path);
+    // Saves to the file (and makes it the window's file); a failure is named in a box.
+    bool saveTo(const QString &path);
+    // Writes the documentation form; a failure is named in a box.
+    bool exportTo(const QString &path);
+    bool printOn(QPrinter &printer);
+
+    PlantModel &model() { return *m_model; }
+    QTableView &table() { return *m_table; }
+    PlantSummary &summary() { return *m_summary; }
+    SegmentDetail &detail() { return *m_detail; }
+    const QString &filePath() const { return m_path; }
+    // The decimal separator in force: the setting's, or the locale's.
+    char separator() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createActions();
+    QAction *action(const char *name, const QString &text, const QKeySequence &keys,
+                    void (PlantWindow::*slot)(), bool opensDialog = false);
+    void newPlant();
+    void open();
+    void save();
+    void saveAs();
+    void exportPdf();
+    void print();
+    void copy();
+    void cut();
+    void paste();
+    void clearCells();
+    void appendRow();
+    void insertRow();
+    void removeRows();
+    void duplicateRows();
+    void moveUp();
+    void moveDown();
+    void about();
+
+    // Opens the file without asking about unsaved changes.
+    bool loadFile(const QString &path);
+    bool saveDocument();
+    bool saveDocumentAs();
+    // Whether the window may drop the plant: it is saved, or the user saves or discards it.
+    bool mayDropPlant();
+    void setFile(const QString &path);
+    void updateTitle();
+    void plantChanged();
+    void showCurrentSegment();
+    void keepCurrentIndex();
+    std::vector<int> selectedRows() const;
+    // The selected rows as one run, or none where they are not neighbours.
+    std::optional<std::pair<int, int>> selectedRun() const;
+    void moveSelection(int delta);
+    void setSeparatorSetting(const QString &setting);
+    void rememberRecent(const QString &path);
+    void fillRecentMenu();
+    QString lastFolder() const;
+    QString displayName() const;
+
+    std::unique_ptr<Prompter> m_prompter;
+    PlantModel *m_model;
+    QTableView *m_table;
+    PlantSummary *m_summary;
+    SegmentDetail *m_detail;
+    QMenu *m_recentMenu = nullptr;
+    QActionGroup *m_separators = nullptr;
+    QTimer m_detailTimer;
+    QString m_path;
+    bool m_inPlace = true; // saving writes over m_path
+};
+
+} // namespace planner

@@ -1,0 +1,53 @@
+#pragma once
+// The selected segment in detail: both pages' results as the fixed window shows them (each
+// field under its label, the summary column under "Zusammenfassung:"), the verdict at each rate
+// in one sentence, and its chart. Every field is a read-only text named by its label, so that
+// assistive technology reads it as it reads the fixed window's fields.
+
+#include <vector>
+
+#include <QWidget>
+
+#include "plan/plant.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace planner {
+
+class ChartWidget;
+
+class SegmentDetail final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SegmentDetail(QWidget *parent = nullptr);
+
+    // Shows the row's segment (row counted from 1) as judged, with the separator it was judged
+    // with; nothing where judged is nullptr.
+    void showSegment(const plan::JudgedSegment *judged, int row, char separator);
+
+    // The read-only fields in their order, for the window's Tab order.
+    const std::vector<QLineEdit *> &fields() const { return m_fields; }
+    ChartWidget *chart() const { return m_chart; }
+
+private:
+    struct PageFields {
+        QGroupBox *box = nullptr;
+        std::vector<QLineEdit *> results; // in the page's order of results
+        QLabel *message = nullptr;
+    };
+    PageFields pageFields(const bus::PageDescription &page);
+    static void showPage(PageFields &fields, const plan::PageAnswer *answer);
+
+    QLabel *m_heading;
+    QLabel *m_inputs;
+    PageFields m_length, m_count;
+    std::vector<QLabel *> m_sentences; // one a rate
+    QLabel *m_highest;
+    QLabel *m_message;
+    ChartWidget *m_chart;
+    std::vector<QLineEdit *> m_fields;
+};
+
+} // namespace planner

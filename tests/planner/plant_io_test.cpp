@@ -1,0 +1,180 @@
+// Plant files in and out of the window: every column of the file back in its place, the shown
+// columns the file lacks written only where they hold a text, bad lines left out and named, and
+// a save that cannot be written whole leaving the earlier file as it was.
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "planner/plant_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Cells = std::vector<std::string>;
+
+class PlantFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/plant-io-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        m_folder = name;
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    std::string file(const std::string &name, const std::string &text = {})
+    {
+        const std::string path = (m_folder / name).string();
+        if (!text.empty())
+            std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    static std::string contents(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(PlantFiles, EveryColumnGoesBackInItsPlace)
+{
+    struct Case {
+        const char *name;
+        char separator;
+        std::string text;
+        Cells header; // the document's
+        Cells firstRow;
+    };
+    const Case cases[] = {
+        {"the plan's own dialect",
+         ',',
+         "segment;cable;R;C;N;L;remarks\nKeller;J-Y(St)Y 2x2x0,8;75;50;50;2;\"a;b\"\n",
+         {"segment", "cable", "R", "C", "N", "L", "remarks"},
+         {"Keller", "J-Y(St)Y 2x2x0,8", "75", "50", "50", "2", "a;b"}},
+        {"other columns, spaces in names, no cable nor remarks",
+         ',',
+         " L ;Etage;N;segment;C;R;Raum\n2;3;50;S1;50;75;\"Keller\nNord\"\n",
+         {" L ", "Etage", "N", "segment", "C", "R", "Raum", "cable", "remarks"},
+         {"2", "3", "50", "S1", "50", "75", "Keller\nNord", "", ""}},
+        {"'.' as the decimal separator: ','",
+         '.',
+         "segment,R,C,N,L\nS1,75,50,50,1.5\n",
+         {"segment", "R", "C", "N", "L", "cable", "remarks"},
+         {"S1", "75", "50", "50", "1.5", "", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file("plant.csv", c.text);
+        const planner::OpenedPlant opened = planner::openPlant(path, c.separator);
+        ASSERT_TRUE(opened.opened) << opened.error;
+        EXPECT_TRUE(opened.skipped.empty());
+        EXPECT_EQ(opened.document.header, c.header);
+        ASSERT_EQ(opened.document.rows.size(), 1u);
+        EXPECT_EQ(opened.document.rows[0], c.firstRow);
+        // Written back as it came: the added columns hold nothing.
+        const std::string saved = file("saved.csv");
+        ASSERT_EQ(planner::savePlant(saved, opened.document, c.separator), 0);
+        EXPECT_EQ(contents(saved), c.text);
+    }
+}
+
+TEST_F(PlantFiles, AddedColumnsAreWrittenWhereTheyHoldAText)
+{
+    planner::OpenedPlant opened = planner::openPlant(
+        file("plant.csv", "segment;R;C;N;L\nS1;75;50;50;2\nS2;75;50;50;2\n"), ',');
+    ASSERT_TRUE(opened.opened);
+    opened.document.rows[1][6] = "neu"; // remarks, added after cable
+    const std::string saved = file("saved.csv");
+    ASSERT_EQ(planner::savePlant(saved, opened.document, ','), 0);
+    EXPECT_EQ(contents(saved), "segment;R;C;N;L;remarks\nS1;75;50;50;2;\nS2;75;50;50;2;neu\n");
+    // A new plant has every shown column.
+    ASSERT_EQ(planner::savePlant(saved, planner::newPlant(), '.'), 0);
+    EXPECT_EQ(contents(saved), "segment,cable,R,C,N,L,remarks\nS1,,75,50,50,2,\n");
+}
+
+TEST_F(PlantFiles, BadLinesAreLeftOutAndNamed)
+{
+    const planner::OpenedPlant opened = planner::openPlant(
+        file("plant.csv", "segment;R;C;N;L\nS1;75;50;50;2\nS2;75\n\nS3;75;50;50;2;x\n"
+                          "S4;75;50;50;2\nS5;\"75;50;50;2\n"),
+        ',');
+    ASSERT_TRUE(opened.opened);
+    ASSERT_EQ(opened.document.rows.size(), 2u);
+    EXPECT_EQ(opened.document.rows[1][0], "S4");
+    EXPECT_EQ(opened.skipped, (Cells{"line 3 has 2 cells where the header has 5",
+                                     "line 5 has 6 cells where the header has 5",
+                                     "line 7 opens a quote that is never closed"}));
+}
+
+TEST_F(PlantFiles, UnusableFilesSayWhy)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"no such file", "", "No such file or directory"},
+        // Not UTF-8, so read as Windows-1252; the control characters shown as spaces.
+        {"junk", "\x01\x02\xff;\n\xfe",
+         "line 1: no column 'segment': the header reads \"  \xC3\xBF;\" (its cells separated by "
+         "';', ',' or a tab)"},
+        {"a header lacking a column", "segment;R;C;N\n",
+         "line 1: no column 'L': the header reads \"segment;R;C;N\" (its cells separated by ';', "
+         "',' or a tab)"},
+        {"only blank lines", "\n\n", "line 3: no header"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const planner::OpenedPlant opened = planner::openPlant(file(c.name, c.text), ',');
+        EXPECT_FALSE(opened.opened);
+        EXPECT_EQ(opened.error, c.error);
+    }
+}
+
+// A disk that fills up part-way (the file size limit stands in for it): the save fails with
+// its reason, and the file saved before is untouched.
+TEST_F(PlantFiles, ASaveCutShortLeavesTheEarlierFile)
+{
+    const std::string path = file("plant.csv", "segment;R;C;N;L\nS1;75;50;50;2\n");
+    planner::PlantDocument large = planner::newPlant();
+    large.rows.assign(20000, large.rows.front());
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 65536;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int error = planner::savePlant(path, large, ',');
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(contents(path), "segment;R;C;N;L\nS1;75;50;50;2\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+}
+
+TEST(PlantFileNames, SpreadsheetsAreSavedUnderAnotherName)
+{
+    for (const auto &[name, inPlace] : {std::pair{"anlage.csv", true},
+                                        {"anlage.CSV", true},
+                                        {"anlage.txt", true},
+                                        {"anlage", true},
+                                        {"ordner.x/anlage", true},
+                                        {"anlage.xlsx", false},
+                                        {"Anlage.ODS", false},
+                                        {"anlage.tsv", false}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(planner::writesInPlace(name), inPlace);
+    }
+}
+
+} // namespace

@@ -1,0 +1,361 @@
+// The plant window's document without a window: its rows and verdict cells, every edit undone
+// and redone, pastes of every shape, the plant's verdict kept from counts against the plan's
+// own, and the block format of the clipboard.
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "planner/cell_block.h"
+#include "planner/cell_text.h"
+#include "planner/plant_io.h"
+#include "planner/plant_model.h"
+
+namespace {
+
+using planner::CellBlock;
+using planner::PlantModel;
+using Cells = std::vector<std::string>;
+
+// The model's columns by heading.
+enum Column { Segment, Cable, R, C, N, L, Remarks, Works300, Limit300, Margin300 };
+constexpr int kHighest = 16, kMessage = 17;
+
+// A document of segment;cable;R;C;N;L;remarks rows.
+planner::PlantDocument plant(const std::vector<Cells> &rows)
+{
+    planner::PlantDocument document = planner::newPlant();
+    document.rows.clear();
+    for (const Cells &row : rows)
+        document.rows.push_back(row);
+    return document;
+}
+
+// Every shown cell of the model, row by row.
+std::vector<Cells> shown(const PlantModel &model)
+{
+    std::vector<Cells> rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        Cells row;
+        for (int c = 0; c < model.columnCount(); ++c)
+            row.push_back(model.cellText(r, c));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(PlantModel, VerdictCellsInWords)
+{
+    struct Case {
+        const char *name;
+        Cells row;
+        Cells verdict; // the eleven verdict cells
+    };
+    const Case cases[] = {
+        {"works up to 2400",
+         {"Keller", "J-Y(St)Y", "75", "50", "50", "2", ""},
+         {"ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Versorgung", "0,844 km, 21 Zähler",
+          "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", ""}},
+        {"no segment possible at 9600",
+         {"Haus B", "", "75", "50", "150", "0,5", ""},
+         {"ja", "Versorgung", "0,448 km, 134 Zähler", "ja", "Versorgung", "0,448 km, 125 Zähler",
+          "nein", "Kapazität", "kein Segment möglich", "2400 Bits/s", ""}},
+        {"works at no rate",
+         {"Haus C", "", "75", "50", "60", "2,5", ""},
+         {"nein", "Versorgung", "-0,13 km, -4 Zähler", "nein", "Versorgung", "-0,13 km, -4 Zähler",
+          "nein", "Kapazität", "-1,7 km, -85 Zähler", "keine", ""}},
+        {"a missing input",
+         {"leer", "", "75", "", "50", "2", ""},
+         {"-", "", "", "-", "", "", "-", "", "", "keine", "Manque paramètres"}},
+        {"a rejected text, as the plan answers it",
+         {"Punkt", "", "75", "50", "50", "2.5", ""},
+         {"-", "", "", "-", "", "", "-", "", "", "keine",
+          "'2.5' n'est pas une valeur en virgule flottante correcte."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlantModel model;
+        model.setDocument(plant({c.row}), ',');
+        const Cells cells = shown(model).front();
+        EXPECT_EQ(Cells(cells.begin(), cells.begin() + 7), c.row);
+        EXPECT_EQ(Cells(cells.begin() + 7, cells.end()), c.verdict);
+    }
+}
+
+TEST(PlantModel, HeadingsAndANewPlant)
+{
+    PlantModel model;
+    Cells headings;
+    for (int c = 0; c < model.columnCount(); ++c)
+        headings.push_back(model.headerData(c, Qt::Horizontal).toString().toStdString());
+    EXPECT_EQ(headings, (Cells{"Segment", "Kabel", "R (Ohm/km)", "C (nF/km)", "N", "L (km)",
+                               "Bemerkungen", "300 Bits/s", "Grenze bei 300", "Reserve bei 300",
+                               "2400 Bits/s", "Grenze bei 2400", "Reserve bei 2400", "9600 Bits/s",
+                               "Grenze bei 9600", "Reserve bei 9600", "Höchste Rate", "Meldung"}));
+    // A new plant: one row with the window's defaults.
+    ASSERT_EQ(model.rowCount(), 1);
+    const Cells first = shown(model).front();
+    EXPECT_EQ(Cells(first.begin(), first.begin() + 7),
+              (Cells{"S1", "", "75", "50", "50", "2", ""}));
+    EXPECT_TRUE(model.undoStack()->isClean());
+    EXPECT_TRUE(model.flags(model.index(0, L)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(0, kHighest)) & Qt::ItemIsEditable);
+}
+
+// Each change is one undo step; undone, the cells and verdicts are as before, and redone as
+// after; the plant's verdict follows.
+TEST(PlantModel, EveryChangeIsOneUndoStep)
+{
+    const std::vector<Cells> rows{{"A", "", "75", "50", "50", "2", ""},
+                                  {"B", "", "75", "50", "10", "0,5", "x"},
+                                  {"C", "", "75", "50", "60", "2,5", ""}};
+    struct Case {
+        const char *name;
+        std::function<bool(PlantModel &)> change;
+        int rowsAfter;
+    };
+    const Case cases[] = {
+        {"typed", [](PlantModel &m) { return m.setData(m.index(2, L), "1"); }, 3},
+        {"pasted, longer than the plant",
+         [](PlantModel &m) {
+             return m.paste(2, N, {{"5", "1"}, {"7", "0,1"}}).pasted;
+         },
+         4},
+        {"appended",
+         [](PlantModel &m) {
+             m.appendRow();
+             return true;
+         },
+         4},
+        {"inserted",
+         [](PlantModel &m) {
+             m.insertRow(0);
+             return true;
+         },
+         4},
+        {"removed",
+         [](PlantModel &m) {
+             return m.removeRows({2, 0});
+         },
+         1},
+        {"duplicated", [](PlantModel &m) { return m.duplicateRows(0, 1); }, 5},
+        {"moved up", [](PlantModel &m) { return m.moveRows(1, 2, -1); }, 3},
+        {"moved down", [](PlantModel &m) { return m.moveRows(0, 1, 1); }, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlantModel model;
+        model.setDocument(plant(rows), ',');
+        const auto before = shown(model);
+        const auto rateBefore = model.tally().highestRate();
+        ASSERT_TRUE(c.change(model));
+        EXPECT_EQ(model.undoStack()->count(), 1);
+        EXPECT_FALSE(model.undoStack()->isClean());
+        EXPECT_EQ(model.rowCount(), c.rowsAfter);
+        const auto after = shown(model);
+        EXPECT_NE(after, before);
+        // The verdicts are those of a model that judged the rows from scratch.
+        PlantModel fresh;
+        fresh.setDocument(model.document(), ',');
+        EXPECT_EQ(shown(fresh), after);
+        EXPECT_EQ(fresh.tally().highestRate(), model.tally().highestRate());
+        EXPECT_EQ(fresh.tally().failing(), model.tally().failing());
+        model.undoStack()->undo();
+        EXPECT_EQ(shown(model), before);
+        EXPECT_EQ(model.tally().highestRate(), rateBefore);
+        EXPECT_TRUE(model.undoStack()->isClean());
+        model.undoStack()->redo();
+        EXPECT_EQ(shown(model), after);
+    }
+}
+
+TEST(PlantModel, NothingToDoIsNoStep)
+{
+    PlantModel model;
+    EXPECT_TRUE(model.setData(model.index(0, R), "75")); // the text it holds already
+    EXPECT_FALSE(model.setData(model.index(0, kHighest), "x"));
+    EXPECT_FALSE(model.removeRows({5}));
+    EXPECT_FALSE(model.moveRows(0, 0, -1));
+    EXPECT_FALSE(model.paste(0, kMessage, {{"x"}}).pasted);
+    EXPECT_EQ(model.undoStack()->count(), 0);
+}
+
+TEST(PlantModel, PasteOfAnyShape)
+{
+    struct Case {
+        const char *name;
+        int row, column;
+        CellBlock block;
+        int rowsAdded, columnsLeftOut;
+        std::vector<Cells> inputs; // the input cells afterwards
+    };
+    const Case cases[] = {
+        {"one cell", 0, R, {{"80"}}, 0, 0, {{"S1", "", "80", "50", "50", "2", ""}}},
+        {"wider than the inputs: cut at the last",
+         0,
+         L,
+         {{"3", "neu", "x", "y"}},
+         0,
+         2,
+         {{"S1", "", "75", "50", "50", "3", "neu"}}},
+        {"longer than the plant: rows added, their other cells empty",
+         0,
+         N,
+         {{"10", "1"}, {"20"}, {}},
+         2,
+         0,
+         {{"S1", "", "75", "50", "10", "1", ""},
+          {"", "", "", "", "20", "", ""},
+          {"", "", "", "", "", "", ""}}},
+        {"ragged rows keep their widths",
+         0,
+         Segment,
+         {{"A", "K"}, {"B"}},
+         1,
+         0,
+         {{"A", "K", "75", "50", "50", "2", ""}, {"B", "", "", "", "", "", ""}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlantModel model;
+        model.setDocument(planner::newPlant(), ',');
+        const PlantModel::PasteResult result = model.paste(c.row, c.column, c.block);
+        EXPECT_TRUE(result.pasted);
+        EXPECT_EQ(result.rowsAdded, c.rowsAdded);
+        EXPECT_EQ(result.columnsLeftOut, c.columnsLeftOut);
+        std::vector<Cells> inputs;
+        for (const Cells &row : shown(model))
+            inputs.emplace_back(row.begin(), row.begin() + 7);
+        EXPECT_EQ(inputs, c.inputs);
+        EXPECT_EQ(model.undoStack()->count(), 1);
+        model.undoStack()->undo();
+        EXPECT_EQ(model.rowCount(), 1);
+    }
+}
+
+// A megabyte in one cell is held whole, judged, and shown by its start and end.
+TEST(PlantModel, AMegabyteInACell)
+{
+    PlantModel model;
+    const std::string junk(1 << 20, 'x');
+    ASSERT_TRUE(model.setData(model.index(0, R), QString::fromStdString(junk)));
+    EXPECT_EQ(model.cell(0, R), junk);
+    const std::string message = model.cellText(0, kMessage);
+    EXPECT_EQ(message, "'" + junk + "' n'est pas une valeur en virgule flottante correcte.");
+    const QString shownMessage = model.data(model.index(0, kMessage)).toString();
+    EXPECT_EQ(shownMessage.size(), 1500 + 3 + 1500);
+    EXPECT_TRUE(shownMessage.startsWith("'xxxx"));
+    EXPECT_TRUE(shownMessage.contains("x … x"));
+    EXPECT_TRUE(shownMessage.endsWith("xxxx' n'est pas une valeur en virgule flottante correcte."));
+    EXPECT_EQ(model.data(model.index(0, R), Qt::EditRole).toString().size(), 1 << 20);
+    // A cut never falls inside a character.
+    std::string umlauts(1499, 'a');
+    for (int i = 0; i < 2000; ++i)
+        umlauts += "ä";
+    EXPECT_EQ(planner::shownText(umlauts).size(), 1499u + 5 + 1500);
+}
+
+// The plant's verdict from counts answers as plan::PlantVerdict does, on plants of random rows
+// and after rows are taken out again.
+TEST(PlantTally, AnswersAsThePlantVerdict)
+{
+    const std::vector<Cells> pool{{"a", "75", "50", "50", "2"},    {"b", "75", "50", "10", "0,5"},
+                                  {"c", "75", "50", "150", "0,5"}, {"d", "75", "50", "60", "2,5"},
+                                  {"e", "75", "0", "50", "2"},     {"f", "1", "-50", "1200", "5"},
+                                  {"g", "75", "", "50", "2"},      {"h", "20", "30", "5", "0,1"}};
+    const auto columns =
+        std::get<plan::PlantColumns>(plan::readPlantHeader({"segment", "R", "C", "N", "L"}));
+    std::mt19937 random(18);
+    for (int plantNumber = 0; plantNumber < 300; ++plantNumber) {
+        const std::size_t size = random() % 6;
+        std::vector<plan::JudgedSegment> rows;
+        for (std::size_t i = 0; i < size + 2; ++i)
+            rows.push_back(plan::judgePlantSegment(
+                plan::readPlantRow(columns, Cells(pool[random() % pool.size()]), 0), ','));
+        planner::PlantTally tally;
+        for (const auto &row : rows)
+            tally.add(planner::standingOf(row));
+        // Two rows taken out again: the tally of the rest.
+        tally.remove(planner::standingOf(rows[0]));
+        tally.remove(planner::standingOf(rows[1]));
+        plan::PlantVerdict verdict;
+        for (std::size_t i = 2; i < rows.size(); ++i)
+            verdict.add(rows[i]);
+        SCOPED_TRACE(plantNumber);
+        EXPECT_EQ(tally.highestRate(), verdict.highestRate());
+        EXPECT_EQ(tally.nextRate(), verdict.nextRate());
+        EXPECT_EQ(tally.failingAtNext(), verdict.failing().size());
+        EXPECT_EQ(tally.segments(), verdict.segments());
+        EXPECT_EQ(tally.failing() == 0, verdict.everySegmentHasARate());
+    }
+}
+
+TEST(PlantModel, FailingNamesAndCounts)
+{
+    PlantModel model;
+    model.setDocument(plant({{"A", "", "75", "50", "50", "2", ""},
+                             {"B", "", "75", "50", "10", "0,5", ""},
+                             {"C", "", "75", "50", "150", "0,5", ""},
+                             {"D", "", "75", "", "50", "2", ""}}),
+                      ',');
+    EXPECT_EQ(model.tally().highestRate(), nullptr);
+    EXPECT_EQ(model.tally().nextRate()->baud, 300);
+    EXPECT_EQ(model.failingNames(10), Cells{"D"});
+    EXPECT_EQ(model.tally().judged(), 3u);
+    EXPECT_EQ(model.tally().failing(), 1u);
+    ASSERT_TRUE(model.removeRows({3}));
+    EXPECT_EQ(model.tally().highestRate()->baud, 2400);
+    EXPECT_EQ(model.failingNames(10), (Cells{"A", "C"}));
+    EXPECT_EQ(model.failingNames(1), Cells{"A"});
+    // Another separator judges every row again: "0,5" is no number with '.'.
+    model.setSeparator('.');
+    EXPECT_EQ(model.tally().judged(), 1u);
+    EXPECT_EQ(model.cellText(1, kMessage),
+              "'0,5' n'est pas une valeur en virgule flottante correcte.");
+}
+
+TEST(CellBlock, AsSpreadsheetsPutItOnTheClipboard)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        CellBlock block;
+    };
+    const Case cases[] = {
+        {"Calc: rows end in a line break", "S1\t75\nS2\t80\n", {{"S1", "75"}, {"S2", "80"}}},
+        {"Excel: CRLF", "S1\t75\r\nS2\t80\r\n", {{"S1", "75"}, {"S2", "80"}}},
+        {"no line break at the end", "a\tb", {{"a", "b"}}},
+        {"empty cells", "\t\n\tx\n", {{"", ""}, {"", "x"}}},
+        {"a blank row", "a\n\nb\n", {{"a"}, {""}, {"b"}}},
+        {"quoted tab, line break and quotes",
+         "\"a\tb\"\t\"x\ny\"\t\"say \"\"hi\"\"\"\n",
+         {{"a\tb", "x\ny", "say \"hi\""}}},
+        {"a quote inside a cell stands", "5\"\tx\"y\n", {{"5\"", "x\"y"}}},
+        {"a quote that never closes stands", "\"abc\tdef\n", {{"\"abc", "def"}}},
+        {"a closed quote with text after it stands", "\"ab\"c\td\n", {{"\"ab\"c", "d"}}},
+        {"a lone CR is a character", "a\rb\n", {{"a\rb"}}},
+        {"nothing", "", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(planner::parseBlock(c.text), c.block);
+    }
+    const CellBlock block{{"S1", "a\tb", ""}, {"x\"y", "line\nbreak", "1,5"}};
+    EXPECT_EQ(planner::formatBlock(block), "S1\t\"a\tb\"\t\n\"x\"\"y\"\t\"line\nbreak\"\t1,5\n");
+    EXPECT_EQ(planner::parseBlock(planner::formatBlock(block)), block);
+}
+
+// The examples the planner's headers give, as they give them.
+TEST(HeaderExamples, AsThePlannersHeadersGiveThem)
+{
+    EXPECT_EQ(planner::formatBlock({{"S1", "75"}, {"a\tb", ""}}), "S1\t75\n\"a\tb\"\t\n");
+    EXPECT_EQ(planner::parseBlock("S1\t75\r\nS2\t80\r\n"), (CellBlock{{"S1", "75"}, {"S2", "80"}}));
+    EXPECT_EQ(planner::shownText("75"), "75");
+    EXPECT_TRUE(planner::writesInPlace("anlage.csv"));
+    EXPECT_FALSE(planner::writesInPlace("anlage.xlsx"));
+    EXPECT_EQ(planner::newSegmentName(2), "S2");
+}
+
+} // namespace
