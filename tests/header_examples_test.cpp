@@ -23,6 +23,7 @@
 #include "files/csv_writer.h"
 #include "plan/decimal_range.h"
 #include "plan/page_answer.h"
+#include "plan/spread.h"
 #include "plan/sweep.h"
 #include "plan/verdict.h"
 #include "platform/decimal_separator.h"
@@ -180,6 +181,45 @@ TEST(HeaderExamples, PlanVerdictAndCsvReader)
     EXPECT_EQ((*defaults)[1].longestKm, "2,844");
     EXPECT_EQ((*defaults)[2].limit, plan::Limit::Capacitance);
     EXPECT_EQ((*defaults)[2].longestKm, "1");
+    const plan::PageAnswer fifty = plan::answerPage(bus::kLengthPage, {"75", "50", "50"}, ',');
+    const plan::SpreadAnswer spreadFifty = plan::spreadLength("75", "50", ',');
+    const auto spread = plan::rateLimits(fifty, ',', {plan::Distribution::Even, {}}, &spreadFifty);
+    ASSERT_TRUE(spread.has_value());
+    EXPECT_EQ((*spread)[0].limit, plan::Limit::SpreadSupply);
+    EXPECT_EQ((*spread)[0].longestKm, "5,577");
+    EXPECT_EQ((*spread)[1].limit, plan::Limit::Capacitance);
+    EXPECT_EQ((*spread)[1].longestKm, "5");
+    EXPECT_EQ((*spread)[2].longestKm, "1");
+    const auto master = plan::rateLimits(fifty, ',', {plan::Distribution::End, 40});
+    ASSERT_TRUE(master.has_value());
+    for (const plan::RateLimit &at : *master) {
+        EXPECT_EQ(at.limit, plan::Limit::Master);
+        EXPECT_FALSE(at.possible);
+    }
+
+    const plan::SegmentVerdict even =
+        plan::judgeSegment({"75", "50", "50", "2"}, ',', {plan::Distribution::Even, {}});
+    EXPECT_EQ(even.highestRate->baud, 2400);
+    EXPECT_EQ(even.rates[0].marginKm, "3,577");
+    EXPECT_EQ(even.rates[0].marginMeters, "91");
+    EXPECT_EQ(even.rates[1].limit, plan::Limit::Capacitance);
+    EXPECT_EQ(even.rates[1].marginKm, "3");
+    EXPECT_EQ(even.rates[1].marginMeters, "91");
+    EXPECT_EQ(plan::verdictSentence(even.rates[0]),
+              "300 Bits/s: möglich – die Versorgung (verteilt) erlaubt 5,577 km; Reserve 3,577 km, "
+              "91 Zähler frei.");
+    const plan::SegmentVerdict small =
+        plan::judgeSegment({"75", "50", "50", "2"}, ',', {plan::Distribution::End, 40});
+    EXPECT_EQ(small.highestRate, nullptr);
+    EXPECT_EQ(small.rates[0].marginKm, "0,844");
+    EXPECT_EQ(small.rates[2].marginKm, "-1");
+    EXPECT_EQ(small.rates[2].marginMeters, "-10");
+    EXPECT_EQ(plan::verdictSentence(small.rates[0]),
+              "300 Bits/s: nicht möglich – der Master speist 40 Lasteinheiten; 10 Zähler zu viel.");
+
+    EXPECT_EQ(plan::spreadLength("75", "50", ',').text, "5,577");
+    EXPECT_EQ(plan::spreadLength("75", "1", ',').text, "142,222");
+    EXPECT_EQ(plan::spreadCount("75", "2", ',').text, "141");
 
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
