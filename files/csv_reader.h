@@ -1,5 +1,6 @@
 #pragma once
-// Reading CSV in the dialect of files/csv_writer.h, one record at a time, from a file descriptor:
+// Reading CSV in the dialect of files/csv_writer.h, one record at a time, from a file descriptor
+// or a text in memory:
 // cells separated by the delimiter, a quoted cell may hold the delimiter, line breaks and doubled
 // quotes (RFC 4180); records end in "\n" or "\r\n". A quote inside an unquoted cell is taken as
 // it stands. Nothing is trimmed: a cell is a text exactly as a field would hold it.
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace files {
@@ -14,6 +16,11 @@ namespace files {
 class CsvReader {
 public:
     CsvReader(int fd, char delimiter) : m_fd(fd), m_delimiter(delimiter) {}
+    // Reads the text as the whole input.
+    CsvReader(std::string_view text, char delimiter)
+        : m_fd(-1), m_delimiter(delimiter), m_buffer(text), m_atEnd(true)
+    {
+    }
 
     // Reads the next record into cells. False at the end of the input, and when reading fails
     // (error() then holds the errno).
