@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` puts exactly what a desktop and a shell expect in place: both programs
 # without a RUNPATH, the desktop entry, the icons at every size, the software catalogue's
-# entry, the manual pages and mbuscalc's bash completion. Usage: install_test.sh BUILD_DIR
+# entry, the manual pages, mbuscalc's bash completion and the shipped cable catalogue. Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -19,6 +19,7 @@ expected=(bin/mbuscalc bin/mbusplan
     share/bash-completion/completions/mbuscalc
     share/icons/hicolor/scalable/apps/mbusplan.svg
     share/man/man1/mbuscalc.1 share/man/man1/mbusplan.1
+    share/mbusplan/cables.csv
     share/metainfo/org.example.mbusplan.metainfo.xml)
 for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/mbusplan.png")
