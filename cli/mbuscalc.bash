@@ -12,7 +12,8 @@ _mbuscalc()
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
         --) return ;;
-        --output | --meters | --length | --meters-max | --decimal-separator | --format) ((i++)) ;;
+        --output | --meters | --length | --meters-max | --decimal-separator | --format | \
+            --master-ul | --project | --site | --planner | --revision) ((i++)) ;;
         -*) ;;
         *)
             if [[ -z $command ]]; then
@@ -39,10 +40,13 @@ _mbuscalc()
         return
         ;;
     --format)
-        COMPREPLY=($(compgen -W 'text csv json' -- "$cur"))
+        case $command in
+        cables) COMPREPLY=($(compgen -W 'text csv' -- "$cur")) ;;
+        *) COMPREPLY=($(compgen -W 'text csv json' -- "$cur")) ;;
+        esac
         return
         ;;
-    --meters | --length | --meters-max)
+    --meters | --length | --meters-max | --master-ul | --project | --site | --planner | --revision)
         return
         ;;
     esac
@@ -50,7 +54,7 @@ _mbuscalc()
 
     if [[ $cur != -* ]]; then
         if [[ -z $command ]]; then
-            COMPREPLY=($(compgen -W 'length count batch sweep chart report plan' -- "$cur"))
+            COMPREPLY=($(compgen -W 'length count batch sweep chart report plan cables' -- "$cur"))
         elif [[ $command == sweep && -z $page ]]; then
             COMPREPLY=($(compgen -W 'length count' -- "$cur"))
         elif [[ $command == plan ]]; then
@@ -72,7 +76,11 @@ _mbuscalc()
         ;;
     chart) options+=" --meters-max --meters --length --output" ;;
     report) options+=" --output" ;;
-    plan) options+=" --format --output" ;;
+    plan)
+        options+=" --format --output --master-ul --check-cables --commissioning --project --site"
+        options+=" --planner --revision"
+        ;;
+    cables) options+=" --format" ;;
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

@@ -38,7 +38,7 @@ check() {
     fi
 }
 
-check 'mbuscalc ' 'batch chart count length plan report sweep'
+check 'mbuscalc ' 'batch cables chart count length plan report sweep'
 check 'mbuscalc s' 'sweep'
 check 'mbuscalc --' '--decimal-separator= --help --version'
 check 'mbuscalc --decimal-separator=' ', .'
@@ -65,7 +65,12 @@ check 'mbuscalc chart 75 50 --output ' 'out plan.png plan.svg'
 check 'mbuscalc report 75 50 50 2 --output=' 'out plan.pdf'
 check 'mbuscalc report --output p' 'plan.pdf'
 # plan: its options, its formats, the plant file, and what --output can write.
-check 'mbuscalc plan --' '--decimal-separator= --format --help --output'
+check 'mbuscalc plan --' '--check-cables --commissioning --decimal-separator= --format --help --master-ul --output --planner --project --revision --site'
+check 'mbuscalc plan --master-ul ' ''
+check 'mbuscalc plan --project Süd ' 'out plant.csv'
+# cables: its format, nothing else to name.
+check 'mbuscalc cables --' '--decimal-separator= --format --help'
+check 'mbuscalc cables --format ' 'csv text'
 check 'mbuscalc plan --format ' 'csv json text'
 check 'mbuscalc plan --format csv ' 'out plant.csv'
 check 'mbuscalc plan plant.csv --output ' 'notes.txt out plan.pdf plant.csv'
