@@ -13,7 +13,7 @@ _mbuscalc()
         case ${words[i]} in
         --) return ;;
         --output | --meters | --length | --meters-max | --decimal-separator | --format | \
-            --master-ul | --project | --site | --planner | --revision) ((i++)) ;;
+            --master-ul | --distribution | --project | --site | --planner | --revision) ((i++)) ;;
         -*) ;;
         *)
             if [[ -z $command ]]; then
@@ -46,6 +46,10 @@ _mbuscalc()
         esac
         return
         ;;
+    --distribution)
+        COMPREPLY=($(compgen -W 'end even' -- "$cur"))
+        return
+        ;;
     --meters | --length | --meters-max | --master-ul | --project | --site | --planner | --revision)
         return
         ;;
@@ -74,8 +78,8 @@ _mbuscalc()
         count) options+=" --length" ;;
         esac
         ;;
-    chart) options+=" --meters-max --meters --length --output" ;;
-    report) options+=" --output" ;;
+    chart) options+=" --meters-max --meters --length --output --master-ul --distribution" ;;
+    report) options+=" --output --master-ul --distribution" ;;
     plan)
         options+=" --format --output --master-ul --check-cables --commissioning --project --site"
         options+=" --planner --revision"

@@ -97,4 +97,37 @@ Comparison compareMeasured(std::string_view measured, std::string_view figure, c
     return comparison;
 }
 
+CommissioningSheet commissioningSheet(const Segment &segment, Distribution distribution,
+                                      const std::array<std::optional<std::string>, 3> &measured,
+                                      char separator)
+{
+    const CommissioningFigures figures = commissioningFigures(segment, separator);
+    CommissioningSheet sheet;
+    sheet.outcome = figures.outcome;
+    const std::string perMeter = bus::FloatToStr(bus::kAmpsPerMeter * kMilliPerUnit, separator);
+    const auto line = [&](std::string label, const std::string &figure, std::string_view unit,
+                          std::optional<Measured> measures) {
+        SheetLine shown{std::move(label), {}, measures, {}, {}};
+        if (!figure.empty())
+            shown.planned = figure + ' ' + std::string(unit);
+        const auto *text = measures ? &measured[static_cast<std::size_t>(*measures)] : nullptr;
+        if (text != nullptr && *text && !(*text)->empty()) {
+            shown.measured = **text + ' ' + std::string(unit);
+            shown.comparison = compareMeasured(**text, figure, separator);
+        }
+        sheet.lines.push_back(std::move(shown));
+    };
+    const bool even = distribution == Distribution::Even;
+    line("Schleifenwiderstand des Kabels (R · L)", figures.loopOhm, "Ohm", Measured::LoopOhm);
+    line("Kapazität bei geplanter Länge (C · L + N · 1 nF)", figures.capacitanceNf, "nF", {});
+    line("Ruhestrom (N · " + perMeter + " mA)", figures.idleMa, "mA", Measured::IdleMa);
+    line("Spannungsabfall am fernen Ende, alle Zähler dort (N · I · R · L)", figures.dropV, "V",
+         even ? std::nullopt : std::optional(Measured::VoltageV));
+    if (even) {
+        line("Spannungsabfall am fernen Ende, gleichmäßig verteilt (I · R · L · (N + 1) / 2)",
+             figures.spreadDropV, "V", Measured::VoltageV);
+    }
+    return sheet;
+}
+
 } // namespace plan

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bus/pages.h"
 #include "plan/verdict.h"
@@ -66,5 +67,29 @@ struct Comparison {
 //   compareMeasured("1.5", "150", ',') -> problem "'1.5' n'est pas une valeur en virgule
 //   flottante correcte."
 Comparison compareMeasured(std::string_view measured, std::string_view figure, char separator);
+
+// One line of the commissioning sheet: what the technician checks, the planned figure with its
+// unit, and what was measured where the plant file says (else the sheet leaves a box).
+struct SheetLine {
+    std::string label;                // "Schleifenwiderstand des Kabels (R · L)"
+    std::string planned;              // "150 Ohm"; empty where the figures could not be computed
+    std::optional<Measured> measures; // the measured column that goes with it, if any
+    std::string measured;             // "170 Ohm"; empty: nothing measured
+    Comparison comparison;
+};
+
+struct CommissioningSheet {
+    bus::Outcome outcome; // the figures' failure, where they have one
+    std::vector<SheetLine> lines;
+};
+
+// The sheet of a segment whose texts the pages read: loop resistance, capacitance at the
+// planned length, idle current, the drop with all meters at the far end and, spread evenly,
+// the drop spread evenly; the measured texts in the order of kMeasured (nullopt: no column).
+//   commissioningSheet({"75", "50", "50", "2"}, End, {}, ',')
+//     -> "150 Ohm", "150 nF", "75 mA", "11,25 V"
+CommissioningSheet commissioningSheet(const Segment &segment, Distribution distribution,
+                                      const std::array<std::optional<std::string>, 3> &measured,
+                                      char separator);
 
 } // namespace plan

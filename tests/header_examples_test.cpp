@@ -21,6 +21,9 @@
 #include "cli/utf8.h"
 #include "files/csv_reader.h"
 #include "files/csv_writer.h"
+#include "plan/cable_catalogue.h"
+#include "plan/chart_data.h"
+#include "plan/commissioning.h"
 #include "plan/decimal_range.h"
 #include "plan/page_answer.h"
 #include "plan/spread.h"
@@ -234,6 +237,39 @@ TEST(HeaderExamples, PlanVerdictAndCsvReader)
     EXPECT_EQ(cells, (std::vector<std::string>{"x\"y", ""}));
     EXPECT_FALSE(reader.next(cells));
     ::close(fds[0]);
+}
+
+TEST(HeaderExamples, PlanCataloguesAndCommissioning)
+{
+    EXPECT_EQ(plan::foldDesignation("J-Y(St)Y 2x0,8"), "j-y(st)y2x0.8");
+    EXPECT_EQ(plan::foldDesignation("j-y(st)y 2X0.8"), "j-y(st)y2x0.8");
+    EXPECT_EQ(plan::inSeparator("13,3", '.'), "13.3");
+    EXPECT_EQ(plan::inSeparator("74", '.'), "74");
+    EXPECT_EQ(plan::userCataloguePath("/x", "/home/u"), "/x/mbusplan/cables.csv");
+    EXPECT_EQ(plan::userCataloguePath(nullptr, "/home/u"), "/home/u/.config/mbusplan/cables.csv");
+
+    const plan::CommissioningFigures figures =
+        plan::commissioningFigures({"75", "50", "50", "2"}, ',');
+    EXPECT_EQ(figures.loopOhm, "150");
+    EXPECT_EQ(figures.capacitanceNf, "150");
+    EXPECT_EQ(figures.idleMa, "75");
+    EXPECT_EQ(figures.dropV, "11,25");
+    EXPECT_EQ(figures.spreadDropV, "5,7375");
+    EXPECT_EQ(plan::compareMeasured("165", "150", ',').deviates, false);
+    EXPECT_EQ(plan::compareMeasured("165,5", "150", ',').deviates, true);
+    EXPECT_EQ(plan::compareMeasured("1.5", "150", ',').problem,
+              "'1.5' n'est pas une valeur en virgule flottante correcte.");
+    std::vector<std::string> planned;
+    for (const plan::SheetLine &line :
+         plan::commissioningSheet({"75", "50", "50", "2"}, plan::Distribution::End, {}, ',').lines)
+        planned.push_back(line.planned);
+    EXPECT_EQ(planned, (std::vector<std::string>{"150 Ohm", "150 nF", "75 mA", "11,25 V"}));
+
+    const plan::ChartData master =
+        plan::chartData("75", "50", ',', 250, 50, {}, {plan::Distribution::End, 40});
+    EXPECT_EQ(master.markerText,
+              "50 Zähler: bei keiner Baudrate möglich: der Master speist nur 40 Lasteinheiten");
+    EXPECT_EQ(master.masterText, "Master: 40 Lasteinheiten");
 }
 
 TEST(HeaderExamples, CommandLine)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -337,19 +338,35 @@ std::string pdfText(const fs::path &file, int first, int last)
     return run.out;
 }
 
+// Every word of a page body ends above the footer's line, at 798 pt of the page's 842.
+void expectClearOfTheFooter(const fs::path &file)
+{
+    const std::string boxes = runProcess("/usr/bin/pdftotext", {"-bbox", file.string(), "-"}).out;
+    static const std::regex word(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" )re"
+                                 R"re(yMax="([0-9.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        const double top = std::stod((*it)[1]), bottom = std::stod((*it)[2]);
+        if (top < 798) {
+            EXPECT_LE(bottom, 798) << (*it)[3];
+        }
+    }
+}
+
 TEST_F(PlanCommand, DocumentationForm)
 {
     const fs::path form = m_folder / "Anlage Süd.pdf";
-    const auto run = runProcess(
-        kProgram,
-        {"plan", "--decimal-separator=,", "--output", form.string(), write("p.csv", kPlant)},
-        {{}, {"DISPLAY=", "QT_QPA_PLATFORM="}, {}, -1});
+    const std::string plant = write("p.csv", kPlant);
+    const auto run =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--output", form.string(), plant},
+                   {{}, {"DISPLAY=", "QT_QPA_PLATFORM="}, {}, -1});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(lines(run.out).size(), 8u); // the table still goes to standard output
 
+    // The summary, a report a segment, a commissioning sheet a segment.
     const auto info = runProcess("/usr/bin/pdfinfo", {form.string()});
-    EXPECT_NE(info.out.find("Pages:           5\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Pages:           9\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("(A4)"), std::string::npos);
     // Every font embedded: the "emb" column of each font's line says so.
     const auto fonts = lines(runProcess("/usr/bin/pdffonts", {form.string()}).out);
@@ -357,17 +374,74 @@ TEST_F(PlanCommand, DocumentationForm)
     for (std::size_t i = 2; i < fonts.size(); ++i)
         EXPECT_EQ(fonts[i].substr(fonts[0].find("emb"), 3), "yes") << fonts[i];
 
+    const std::string digest = runProcess("/usr/bin/sha256sum", {plant}).out.substr(0, 64);
     const std::string summary = pdfText(form, 1, 1);
-    for (const char *expected :
-         {"M-Bus Anlagenplan", "Die Anlage arbeitet bei keiner Baudrate.",
-          "Bei 300 Bits/s scheitern 2 von 4 Segmenten", "S1", "2400 Bits/s", "0,844", "S2",
-          "9600 Bits/s", "line 5 has 4 cells", "p.csv", "mbuscalc", "Seite 1 von 5"})
+    for (const std::string &expected :
+         {std::string("M-Bus Anlagenplan"), std::string("Die Anlage arbeitet bei keiner Baudrate."),
+          std::string("Bei 300 Bits/s scheitern 2 von 4 Segmenten"), std::string("S1"),
+          std::string("2400 Bits/s"), std::string("0,844"), std::string("S2"),
+          std::string("9600 Bits/s"), std::string("line 5 has 4 cells"), std::string("p.csv"),
+          std::string("mbuscalc"), std::string("Seite 1 von 9"), std::string("Projekt: –"),
+          "SHA-256 der Anlagendatei: " + digest, std::string("Optionen: --decimal-separator=,"),
+          std::string("Kabelkatalog: eingebaut (9 Einträge)")})
         EXPECT_NE(summary.find(expected), std::string::npos) << expected;
     const std::string first = pdfText(form, 2, 2);
-    for (const char *expected : {"Segment S1", "Kabel: J-Y(St)Y 2x2x0,8", "2400 Bits/s: möglich",
-                                 "9600 Bits/s: nicht", "1 km zu lang", "Seite 2 von 5"})
+    for (const char *expected :
+         {"Segment S1", "Kabel: J-Y(St)Y 2x2x0,8", "Verteilung der Zähler: alle am fernen Ende",
+          "2400 Bits/s: möglich", "9600 Bits/s: nicht", "1 km zu lang", "Seite 2 von 9"})
         EXPECT_NE(first.find(expected), std::string::npos) << expected;
     EXPECT_NE(pdfText(form, 5, 5).find("Die Zeile ist nicht lesbar"), std::string::npos);
+    // The commissioning sheet of S1: R 75, C 50, N 50 on 2 km.
+    const std::string sheet = pdfText(form, 6, 6);
+    for (const char *expected :
+         {"Inbetriebnahme Segment S1", "Schleifenwiderstand des Kabels (R · L)", "150 Ohm",
+          "Kapazität bei geplanter Länge (C · L + N · 1 nF)", "150 nF", "Ruhestrom (N · 1,5 mA)",
+          "75 mA", "11,25 V", "gemessen", "Datum", "Unterschrift", "Seite 6 von 9"})
+        EXPECT_NE(sheet.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(sheet.find("gleichmäßig verteilt ("), std::string::npos);
+    EXPECT_NE(pdfText(form, 9, 9).find("Kein Urteil, keine Sollwerte: line 5 has 4 cells"),
+              std::string::npos);
+    expectClearOfTheFooter(form);
+}
+
+// A form that can be traced, from a plant on standard input (read once): the planner's fields,
+// the digest of exactly what was read, the options and the catalogue in force; the measured
+// values on the sheets beside the planned ones.
+TEST_F(PlanCommand, TraceableFormFromStandardInput)
+{
+    const fs::path form = m_folder / "form.pdf";
+    ProcessOptions options{kRulesPlant,
+                           {"DISPLAY=", "QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=" + m_folder.string()},
+                           {},
+                           -1};
+    const auto run =
+        runProcess(kProgram,
+                   {"plan", "--decimal-separator=,", "--format=csv", "--project", "Wohnanlage Süd",
+                    "--site", "Lindenstraße 4", "--planner", "A. Planer", "--revision", "3",
+                    "--master-ul=60", "--check-cables", "--output", form.string(), "-"},
+                   options);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(lines(run.out).size(), 4u); // every row judged from the one reading
+    const std::string digest = runProcess("/usr/bin/sha256sum", {}, kRulesPlant).out.substr(0, 64);
+    const std::string first = pdfText(form, 1, 1);
+    for (const std::string &expected :
+         {std::string("Projekt: Wohnanlage Süd"), std::string("Standort: Lindenstraße 4"),
+          std::string("Planer: A. Planer"), std::string("Revision: 3"),
+          std::string("Anlagendatei Standardeingabe, 3 Segmente"),
+          "SHA-256 der Anlagendatei: " + digest,
+          std::string("Optionen: --decimal-separator=, --master-ul=60 --check-cables"),
+          std::string("Grenze verteilt")})
+        EXPECT_NE(first.find(expected), std::string::npos) << expected;
+    // K's sheet: 148 Ohm planned, 170 measured, more than 10 % off; E's spread drop.
+    const std::string k = pdfText(form, 5, 5);
+    for (const char *expected : {"148 Ohm", "170 Ohm", "über 10 %", "75 mA", "im Rahmen"})
+        EXPECT_NE(k.find(expected), std::string::npos) << expected;
+    const std::string e = pdfText(form, 6, 6);
+    for (const char *expected :
+         {"Verteilung der Zähler: gleichmäßig verteilt", "5,7375 V", "5,8 V", "11,25 V"})
+        EXPECT_NE(e.find(expected), std::string::npos) << expected;
+    EXPECT_NE(pdfText(form, 4, 4).find("Master"), std::string::npos);
+    expectClearOfTheFooter(form);
 }
 
 } // namespace
