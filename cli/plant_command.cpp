@@ -153,10 +153,12 @@ int runPlan(const Arguments &arguments)
         const std::unique_ptr<PlanWriter> writer = planWriter(format, out, *separator);
         writer->begin(plan::planColumns(file.columns(), layout));
         plan::PlantSegment segment;
+        std::vector<std::string> cells;
         while (file.next(segment)) {
             plan::JudgedSegment judged =
                 plan::judgePlantSegment(std::move(segment), *separator, *options);
-            writer->segment(judged, plan::planCells(judged, layout));
+            plan::planCells(judged, layout, cells);
+            writer->segment(judged, cells);
             plant.plant.add(judged);
             if (form)
                 plant.segments.push_back(std::move(judged));

@@ -36,7 +36,7 @@ std::string limitClause(const RateLimit &at, bool works)
         return "bei keiner Baudrate möglich: " + rule + " lässt keine Länge zu";
     return (works ? "bis " + std::string(at.rate->label) + " möglich"
                   : std::string("bei keiner Baudrate möglich")) +
-           ", begrenzt durch " + rule + " (höchstens " + at.longestKm + " km)";
+           ", begrenzt durch " + rule + " (höchstens " + at.longestKm() + " km)";
 }
 
 // The label for N meters alone, from the length page for N (and the spread supply's length

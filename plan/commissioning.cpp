@@ -18,7 +18,8 @@ constexpr Extended kMilliPerUnit = 1000;
 
 } // namespace
 
-CommissioningFigures commissioningFigures(const Segment &segment, char separator)
+CommissioningFigures commissioningFigures(const Segment &segment, Distribution distribution,
+                                          char separator)
 {
     CommissioningFigures figures;
     try {
@@ -32,14 +33,16 @@ CommissioningFigures commissioningFigures(const Segment &segment, char separator
         const Extended current = bus::multiply(n, bus::kAmpsPerMeter);
         const Extended idle = bus::multiply(current, kMilliPerUnit);
         const Extended drop = bus::multiply(current, loop);
-        const Extended spreadCurrent = bus::multiply(bus::add(n, 1), bus::kAmpsPerMeter);
-        const Extended spreadDrop = bus::divide(bus::multiply(spreadCurrent, loop), 2);
+        if (distribution == Distribution::Even) {
+            const Extended spreadCurrent = bus::multiply(bus::add(n, 1), bus::kAmpsPerMeter);
+            const Extended spreadDrop = bus::divide(bus::multiply(spreadCurrent, loop), 2);
+            figures.spreadDropV = bus::FloatToStr(spreadDrop, separator);
+        }
 
         figures.loopOhm = bus::FloatToStr(loop, separator);
         figures.capacitanceNf = bus::FloatToStr(capacitance, separator);
         figures.idleMa = bus::FloatToStr(idle, separator);
         figures.dropV = bus::FloatToStr(drop, separator);
-        figures.spreadDropV = bus::FloatToStr(spreadDrop, separator);
     } catch (bus::Exception &e) {
         figures = {};
         figures.outcome = {bus::Status::Error, bus::withFinalPeriod(e.TakeMessage())};
@@ -101,7 +104,7 @@ CommissioningSheet commissioningSheet(const Segment &segment, Distribution distr
                                       const std::array<std::optional<std::string>, 3> &measured,
                                       char separator)
 {
-    const CommissioningFigures figures = commissioningFigures(segment, separator);
+    const CommissioningFigures figures = commissioningFigures(segment, distribution, separator);
     CommissioningSheet sheet;
     sheet.outcome = figures.outcome;
     const std::string perMeter = bus::FloatToStr(bus::kAmpsPerMeter * kMilliPerUnit, separator);

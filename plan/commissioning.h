@@ -12,8 +12,9 @@
 //   idle current     current ← N × 0.0015 A; shown × 1000           mA
 //   drop             current × loop                                 V, all meters at the far end
 //   drop spread      ((N + 1) × 0.0015) × loop ÷ 2                  V, meters spread evenly
+//                                                                   (only for them)
 // 0.0015 is the supply rule's current per meter (bus/computations.h).
-//   commissioningFigures({"75", "50", "50", "2"}, ',')
+//   commissioningFigures({"75", "50", "50", "2"}, Distribution::Even, ',')
 //     -> "150" Ohm, "150" nF, "75" mA, "11,25" V, spread "5,7375" V
 
 #include <array>
@@ -33,11 +34,13 @@ struct CommissioningFigures {
     std::string capacitanceNf;
     std::string idleMa;
     std::string dropV;
-    std::string spreadDropV;
+    std::string spreadDropV; // empty where the meters are all at the far end
 };
 
-// The figures for a segment whose four texts the pages read (a judged segment).
-CommissioningFigures commissioningFigures(const Segment &segment, char separator);
+// The figures for a segment whose four texts the pages read (a judged segment), its meters
+// distributed as given.
+CommissioningFigures commissioningFigures(const Segment &segment, Distribution distribution,
+                                          char separator);
 
 // The quantities measured at commissioning, in the order of the plant file's columns.
 enum class Measured { LoopOhm, IdleMa, VoltageV };

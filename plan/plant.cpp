@@ -201,7 +201,7 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
         const bool measured = std::any_of(s.measured.begin(), s.measured.end(),
                                           [](const auto &text) { return text.has_value(); });
         if (options.commissioning || measured) {
-            judged.commissioning = commissioningFigures(texts, separator);
+            judged.commissioning = commissioningFigures(texts, rules->distribution, separator);
             if (judged.commissioning->outcome.status != bus::Status::Ok)
                 notes.push_back("commissioning figures: " + judged.commissioning->outcome.message);
         }
@@ -332,44 +332,57 @@ std::vector<std::string> planColumns(const PlantColumns &columns, const PlanLayo
     return names;
 }
 
-std::vector<std::string> planCells(const JudgedSegment &judged, const PlanLayout &layout)
+void planCells(const JudgedSegment &judged, const PlanLayout &layout,
+               std::vector<std::string> &cells)
 {
     const PlantSegment &s = judged.segment;
     const SegmentVerdict &v = judged.verdict;
-    std::vector<std::string> cells{s.name,        s.cable,  s.resistance,
-                                   s.capacitance, s.meters, s.length};
+    // Each text goes into the string the row before held there: a plant's rows allocate
+    // nothing for their cells once the first is written.
+    std::size_t n = 0;
+    const auto put = [&](std::string_view text) {
+        if (n < cells.size())
+            cells[n].assign(text);
+        else
+            cells.emplace_back(text);
+        ++n;
+    };
+    for (const std::string *input :
+         {&s.name, &s.cable, &s.resistance, &s.capacitance, &s.meters, &s.length})
+        put(*input);
     if (layout.master) {
-        cells.push_back(!s.masterUnitLoads.empty() || !v.rules.masterUnitLoads
-                            ? s.masterUnitLoads
-                            : bus::IntToStr(*v.rules.masterUnitLoads));
+        put(!s.masterUnitLoads.empty() || !v.rules.masterUnitLoads
+                ? s.masterUnitLoads
+                : bus::IntToStr(*v.rules.masterUnitLoads));
     }
     if (layout.distribution)
-        cells.push_back(s.distribution);
+        put(s.distribution);
     // A row that could not be read ran neither page.
     const std::pair<const bus::PageDescription *, const PageAnswer *> pages[] = {
         {&bus::kLengthPage, &v.lengthPage}, {&bus::kCountPage, &v.countPage}};
     for (const auto &[page, answer] : pages) {
         const std::size_t written = s.rowError.empty() ? answer->written() : 0;
         for (std::size_t i = 0; i < page->results.size(); ++i)
-            cells.emplace_back(i < written ? answer->text(i) : std::string_view());
+            put(i < written ? answer->text(i) : std::string_view());
     }
     if (layout.distribution) {
         for (const auto *spread : {&v.spreadLength, &v.spreadCount})
-            cells.push_back(*spread ? (*spread)->text : std::string());
+            put(*spread ? std::string_view((*spread)->text) : std::string_view());
     }
     for (const RateVerdict &rate : v.rates) {
         if (judged.status != bus::Status::Ok) {
-            cells.insert(cells.end(), 4, std::string());
+            for (int i = 0; i < 4; ++i)
+                put({});
             continue;
         }
-        cells.emplace_back(rate.works ? "yes" : "no");
-        cells.emplace_back(limitName(rate.limit));
-        cells.push_back(rate.marginKm);
-        cells.push_back(rate.marginMeters);
+        put(rate.works ? "yes" : "no");
+        put(limitName(rate.limit));
+        put(rate.marginKm);
+        put(rate.marginMeters);
     }
-    cells.push_back(v.highestRate != nullptr ? rateKey(*v.highestRate) : std::string());
-    cells.emplace_back(bus::statusName(judged.status));
-    cells.push_back(judged.message);
+    put(v.highestRate != nullptr ? rateKey(*v.highestRate) : std::string());
+    put(bus::statusName(judged.status));
+    put(judged.message);
     if (layout.commissioning) {
         static const CommissioningFigures kNone;
         const CommissioningFigures &figures = judged.commissioning ? *judged.commissioning : kNone;
@@ -377,22 +390,30 @@ std::vector<std::string> planCells(const JudgedSegment &judged, const PlanLayout
             const auto i = static_cast<std::size_t>(m);
             if (!layout.measured[i])
                 return;
-            cells.push_back(s.measured[i].value_or(std::string()));
+            put(s.measured[i] ? std::string_view(*s.measured[i]) : std::string_view());
             const std::optional<bool> deviates = judged.measured[i].deviates;
-            cells.emplace_back(!deviates ? "" : *deviates ? "yes" : "no");
+            put(!deviates ? "" : *deviates ? "yes" : "no");
         };
-        cells.push_back(figures.loopOhm);
+        put(figures.loopOhm);
         measured(Measured::LoopOhm);
-        cells.push_back(figures.capacitanceNf);
-        cells.push_back(figures.idleMa);
+        put(figures.capacitanceNf);
+        put(figures.idleMa);
         measured(Measured::IdleMa);
-        cells.push_back(figures.dropV);
+        put(figures.dropV);
         if (layout.distribution)
-            cells.push_back(v.rules.distribution == Distribution::Even ? figures.spreadDropV
-                                                                       : std::string());
+            put(v.rules.distribution == Distribution::Even ? std::string_view(figures.spreadDropV)
+                                                           : std::string_view());
         measured(Measured::VoltageV);
     }
-    cells.insert(cells.end(), s.passed.begin(), s.passed.end());
+    for (const std::string &passed : s.passed)
+        put(passed);
+    cells.resize(n);
+}
+
+std::vector<std::string> planCells(const JudgedSegment &judged, const PlanLayout &layout)
+{
+    std::vector<std::string> cells;
+    planCells(judged, layout, cells);
     return cells;
 }
 

@@ -194,5 +194,8 @@ std::vector<std::string> planColumns(const PlantColumns &columns, const PlanLayo
 // "2400", "300" or empty), the status and the message, the commissioning figures and what was
 // measured ("yes"/"no" where it deviates more than 10 %, empty where not compared).
 std::vector<std::string> planCells(const JudgedSegment &judged, const PlanLayout &layout = {});
+// The same into cells, whose strings are reused (for a plant's rows, one after the other).
+void planCells(const JudgedSegment &judged, const PlanLayout &layout,
+               std::vector<std::string> &cells);
 
 } // namespace plan

@@ -52,7 +52,8 @@ bool PlantFile::readHeader()
 
 bool PlantFile::next(PlantSegment &segment)
 {
-    std::vector<std::string> cells;
+    // Kept from row to row, so that its storage is allocated once.
+    std::vector<std::string> &cells = m_cells;
     while (m_reader->next(cells)) {
         if (m_reader->blank())
             continue;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plan/plant.h"
 
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<files::CsvReader> m_reader;
     std::optional<PlantColumns> m_columns;
     std::string m_problem;
+    std::vector<std::string> m_cells; // the row being read
 };
 
 } // namespace plan

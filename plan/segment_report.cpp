@@ -28,7 +28,7 @@ std::array<RateNote, 3> rateNotes(const SegmentReport &report)
             note.text = report.meters + " Zähler, " + bus::IntToStr(limit.masterUnitLoads) +
                         (limit.masterUnitLoads == 1 ? " Lasteinheit" : " Lasteinheiten") +
                         (limit.possible || limit.longest >= 0
-                             ? "; die Längen erlauben " + limit.longestKm + " km"
+                             ? "; die Längen erlauben " + limit.longestKm() + " km"
                              : "; die Kapazität lässt keine Länge zu");
         } else if (limit.limit == Limit::Supply || limit.limit == Limit::SpreadSupply) {
             note.kind = limit.limit == Limit::Supply ? RateNote::Kind::Supply

@@ -69,15 +69,16 @@ std::optional<std::array<RateLimit, 3>> rateLimits(const PageAnswer &lengthPage,
     // reads back too, as Edit4's does.
     const Extended supplyKm = spreadEvenly ? *bus::tryStrToFloat(spread->text, separator)
                                            : *lengthPage.value(bus::Field::Edit4, separator);
-    const Extended meters = *bus::tryStrToInt(*lengthPage.find(bus::Field::Edit6));
-    const bool masterExceeded = rules.masterUnitLoads && meters > *rules.masterUnitLoads;
+    const bool masterExceeded =
+        rules.masterUnitLoads &&
+        *bus::tryStrToInt(*lengthPage.find(bus::Field::Edit6)) > *rules.masterUnitLoads;
     std::array<RateLimit, 3> limits;
     for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
         const bus::Rate &rate = bus::kRates[i];
         RateLimit &at = limits[i];
         at = limitAt(supplyKm, *lengthPage.value(rate.length, separator));
         at.rate = &rate;
-        at.longestKm = bus::FloatToStr(at.longest, separator);
+        at.separator = separator;
         if (spreadEvenly && at.limit == Limit::Supply)
             at.limit = Limit::SpreadSupply;
         if (masterExceeded) {
@@ -87,6 +88,11 @@ std::optional<std::array<RateLimit, 3>> rateLimits(const PageAnswer &lengthPage,
         }
     }
     return limits;
+}
+
+std::string RateLimit::longestKm() const
+{
+    return bus::FloatToStr(longest, separator);
 }
 
 const RateLimit *highestPossible(const std::array<RateLimit, 3> &limits)
@@ -189,7 +195,7 @@ std::string verdictSentence(const RateVerdict &verdict)
     sentence += verdict.works ? ": möglich – " : ": nicht möglich – ";
     sentence += rule;
     sentence += " erlaubt ";
-    sentence += verdict.longestKm;
+    sentence += verdict.longestKm();
     sentence += " km; ";
     if (verdict.marginKm.starts_with('-')) {
         sentence += magnitude(verdict.marginKm);

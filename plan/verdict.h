@@ -83,12 +83,16 @@ struct RateLimit {
     const bus::Rate *rate = nullptr;
     Limit limit = Limit::Supply;
     bus::Extended longest = 0; // min(Edit4, the length at the rate), km
-    std::string longestKm;     // the same as FloatToStr writes it
+    char separator = '.';      // of the texts the longest was read from
     // Whether any cable works at this rate: the longest is at least 0 km, and the master
     // supplies the meters. Where the longest is below, the meters alone are too many for the
     // rate, and the length is never shown as a limit.
     bool possible = true;
     std::int32_t masterUnitLoads = 0; // the master's capacity, where the limit is Master
+
+    // The longest as FloatToStr writes it with the separator: made when a sentence or a label
+    // asks, not for each segment of a plant whose answer does not show it.
+    std::string longestKm() const;
 };
 
 // The one rule: which of the supply's length and a rate's length limits, and whether any
@@ -119,7 +123,7 @@ const RateLimit *highestPossible(const std::array<RateLimit, 3> &limits);
 
 struct RateVerdict : RateLimit {
     bool works = false;
-    std::string marginKm;     // longestKm - L
+    std::string marginKm;     // longest - L
     std::string marginMeters; // min(Edit19, meters at r) - N
 };
 

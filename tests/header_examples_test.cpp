@@ -181,18 +181,18 @@ TEST(HeaderExamples, PlanVerdictAndCsvReader)
         plan::rateLimits(plan::answerPage(bus::kLengthPage, {"75", "50", "50"}, ','), ',');
     ASSERT_TRUE(defaults.has_value());
     EXPECT_EQ((*defaults)[1].limit, plan::Limit::Supply);
-    EXPECT_EQ((*defaults)[1].longestKm, "2,844");
+    EXPECT_EQ((*defaults)[1].longestKm(), "2,844");
     EXPECT_EQ((*defaults)[2].limit, plan::Limit::Capacitance);
-    EXPECT_EQ((*defaults)[2].longestKm, "1");
+    EXPECT_EQ((*defaults)[2].longestKm(), "1");
     const plan::PageAnswer fifty = plan::answerPage(bus::kLengthPage, {"75", "50", "50"}, ',');
     const plan::SpreadAnswer spreadFifty = plan::spreadLength("75", "50", ',');
     const auto spread = plan::rateLimits(fifty, ',', {plan::Distribution::Even, {}}, &spreadFifty);
     ASSERT_TRUE(spread.has_value());
     EXPECT_EQ((*spread)[0].limit, plan::Limit::SpreadSupply);
-    EXPECT_EQ((*spread)[0].longestKm, "5,577");
+    EXPECT_EQ((*spread)[0].longestKm(), "5,577");
     EXPECT_EQ((*spread)[1].limit, plan::Limit::Capacitance);
-    EXPECT_EQ((*spread)[1].longestKm, "5");
-    EXPECT_EQ((*spread)[2].longestKm, "1");
+    EXPECT_EQ((*spread)[1].longestKm(), "5");
+    EXPECT_EQ((*spread)[2].longestKm(), "1");
     const auto master = plan::rateLimits(fifty, ',', {plan::Distribution::End, 40});
     ASSERT_TRUE(master.has_value());
     for (const plan::RateLimit &at : *master) {
@@ -249,7 +249,7 @@ TEST(HeaderExamples, PlanCataloguesAndCommissioning)
     EXPECT_EQ(plan::userCataloguePath(nullptr, "/home/u"), "/home/u/.config/mbusplan/cables.csv");
 
     const plan::CommissioningFigures figures =
-        plan::commissioningFigures({"75", "50", "50", "2"}, ',');
+        plan::commissioningFigures({"75", "50", "50", "2"}, plan::Distribution::Even, ',');
     EXPECT_EQ(figures.loopOhm, "150");
     EXPECT_EQ(figures.capacitanceNf, "150");
     EXPECT_EQ(figures.idleMa, "75");

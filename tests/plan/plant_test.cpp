@@ -538,7 +538,7 @@ TEST(Commissioning, FiguresByTheirText)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.segment.resistance) + " " + std::string(c.segment.length));
         const plan::CommissioningFigures figures =
-            plan::commissioningFigures(c.segment, c.separator);
+            plan::commissioningFigures(c.segment, plan::Distribution::Even, c.separator);
         EXPECT_EQ(figures.outcome.status, bus::Status::Ok);
         EXPECT_EQ(figures.loopOhm, c.loop);
         EXPECT_EQ(figures.capacitanceNf, c.capacitance);
@@ -547,9 +547,13 @@ TEST(Commissioning, FiguresByTheirText)
         EXPECT_EQ(figures.spreadDropV, c.spreadDrop);
     }
     const plan::CommissioningFigures huge =
-        plan::commissioningFigures({"1E4000", "50", "50", "1E4000"}, ',');
+        plan::commissioningFigures({"1E4000", "50", "50", "1E4000"}, plan::Distribution::End, ',');
     EXPECT_EQ(huge.outcome.message, "Débordement en virgule flottante.");
     EXPECT_EQ(huge.loopOhm, "");
+    // All at the far end: no spread drop.
+    EXPECT_EQ(plan::commissioningFigures({"75", "50", "50", "2"}, plan::Distribution::End, ',')
+                  .spreadDropV,
+              "");
 
     EXPECT_EQ(plan::compareMeasured("165", "150", ',').deviates, false);
     EXPECT_EQ(plan::compareMeasured("165,5", "150", ',').deviates, true);

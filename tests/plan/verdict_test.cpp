@@ -56,7 +56,7 @@ void expectVerdicts(const Case &c)
         EXPECT_EQ(at.works, expected.works);
         EXPECT_EQ(at.limit, expected.limit);
         EXPECT_EQ(at.possible, expected.possible);
-        EXPECT_EQ(at.longestKm, expected.longestKm);
+        EXPECT_EQ(at.longestKm(), expected.longestKm);
         EXPECT_EQ(at.marginKm, expected.marginKm);
         if (std::string_view(expected.marginMeters) != "...") {
             EXPECT_EQ(at.marginMeters, expected.marginMeters);
