@@ -64,6 +64,32 @@ TEST(CsvReader, Records)
     EXPECT_EQ(records("1.5,\"a,b\"\n", ','), (std::vector<Cells>{{"1.5", "a,b"}}));
 }
 
+// A cell that runs across the reader's 64 KiB blocks, and a line's end split between two.
+TEST(CsvReader, RecordsAcrossBlocks)
+{
+    const std::string longCell(70000, 'x');
+    const std::string first(65535 - 2,
+                            'y'); // "\r" is the first block's last byte, "\n" the next's first
+    const std::string text = "a;" + first + "\r\nb;" + longCell + "\n\"q\";" + longCell + "\"z\n";
+    char name[] = "/tmp/mbus-csv-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+    files::CsvReader reader(fd, ';');
+    Cells cells;
+    ASSERT_TRUE(reader.next(cells));
+    EXPECT_EQ(cells, (Cells{"a", first}));
+    ASSERT_TRUE(reader.next(cells));
+    EXPECT_EQ(cells, (Cells{"b", longCell}));
+    ASSERT_TRUE(reader.next(cells));
+    EXPECT_EQ(cells, (Cells{"q", longCell + "\"z"})); // a quote inside a cell stands
+    EXPECT_EQ(reader.line(), 3u);
+    EXPECT_FALSE(reader.next(cells));
+    ::close(fd);
+    ::unlink(name);
+}
+
 TEST(PlantHeader, ColumnsInAnyOrder)
 {
     const auto header =
