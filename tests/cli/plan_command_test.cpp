@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -342,13 +341,17 @@ std::string pdfText(const fs::path &file, int first, int last)
 void expectClearOfTheFooter(const fs::path &file)
 {
     const std::string boxes = runProcess("/usr/bin/pdftotext", {"-bbox", file.string(), "-"}).out;
-    static const std::regex word(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" )re"
-                                 R"re(yMax="([0-9.]+)">([^<]*)</word>)re");
-    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
-         it != std::sregex_iterator(); ++it) {
-        const double top = std::stod((*it)[1]), bottom = std::stod((*it)[2]);
-        if (top < 798) {
-            EXPECT_LE(bottom, 798) << (*it)[3];
+    // <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>
+    const auto attribute = [&](std::size_t from, const std::string &name) {
+        const std::size_t at = boxes.find(name + "=\"", from) + name.size() + 2;
+        return std::stod(boxes.substr(at, boxes.find('"', at) - at));
+    };
+    for (std::size_t at = boxes.find("<word "); at != std::string::npos;
+         at = boxes.find("<word ", at + 1)) {
+        const std::size_t textStart = boxes.find('>', at) + 1;
+        const std::string text = boxes.substr(textStart, boxes.find('<', textStart) - textStart);
+        if (attribute(at, "yMin") < 798) {
+            EXPECT_LE(attribute(at, "yMax"), 798) << text;
         }
     }
 }
