@@ -155,6 +155,9 @@ private:
         if (!s.remarks.empty())
             lines << QStringLiteral("Bemerkungen: %1").arg(qtText(s.remarks));
         lines << QStringLiteral("Zeile %1 der Anlagendatei").arg(s.line);
+        // What judging noted of a segment it judged: a cable's figure, a measurement.
+        if (judged.status == bus::Status::Ok && !judged.message.empty())
+            lines << QStringLiteral("Hinweise: %1").arg(qtText(judged.message));
         // A report names the segment's own rules among its inputs; here the window's rule.
         const plan::SegmentRules &rules = judged.verdict.rules;
         if (forSheet || rules == plan::SegmentRules{}) {

@@ -444,6 +444,9 @@ TEST_F(PlanCommand, TraceableFormFromStandardInput)
          {"Verteilung der Zähler: gleichmäßig verteilt", "5,7375 V", "5,8 V", "11,25 V"})
         EXPECT_NE(e.find(expected), std::string::npos) << expected;
     EXPECT_NE(pdfText(form, 4, 4).find("Master"), std::string::npos);
+    // What --check-cables noted stands on the segment's page.
+    EXPECT_NE(pdfText(form, 3, 3).find("Hinweise: R 75 is not the catalogue's 74"),
+              std::string::npos);
     expectClearOfTheFooter(form);
 }
 
