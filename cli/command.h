@@ -25,7 +25,7 @@ std::span<const Command *const> commands();
 
 // The commands of each group, defined beside their functions.
 extern const Command kLengthCommand, kCountCommand, kBatchCommand;
-extern const Command kSweepCommand, kChartCommand, kReportCommand, kPlanCommand;
+extern const Command kSweepCommand, kChartCommand, kReportCommand, kPlanCommand, kCablesCommand;
 
 // The option every command that reads numbers takes.
 inline constexpr Option kSeparatorOption{"decimal-separator", "C",

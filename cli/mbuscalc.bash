@@ -14,7 +14,8 @@ _mbuscalc()
         case ${words[i]} in
         --) return ;;
         --output | --meters | --length | --meters-max | --decimal-separator | --format | \
-            --encoding | --sheet) ((i++)) ;;
+            --encoding | --sheet | --master-ul | --distribution | --project | --site | --planner | \
+            --revision) ((i++)) ;;
         -*) ;;
         *)
             if [[ -z $command ]]; then
@@ -41,14 +42,22 @@ _mbuscalc()
         return
         ;;
     --format)
-        COMPREPLY=($(compgen -W 'text csv json xlsx' -- "$cur"))
+        case $command in
+        cables) COMPREPLY=($(compgen -W 'text csv' -- "$cur")) ;;
+        *) COMPREPLY=($(compgen -W 'text csv json xlsx' -- "$cur")) ;;
+        esac
         return
         ;;
     --encoding)
         COMPREPLY=($(compgen -W 'utf-8 utf-16le utf-16be windows-1252' -- "$cur"))
         return
         ;;
-    --meters | --length | --meters-max | --sheet)
+    --distribution)
+        COMPREPLY=($(compgen -W 'end even' -- "$cur"))
+        return
+        ;;
+    --meters | --length | --meters-max | --sheet | --master-ul | --project | --site | --planner | \
+        --revision)
         return
         ;;
     esac
@@ -56,7 +65,7 @@ _mbuscalc()
 
     if [[ $cur != -* ]]; then
         if [[ -z $command ]]; then
-            COMPREPLY=($(compgen -W 'length count batch sweep chart report plan' -- "$cur"))
+            COMPREPLY=($(compgen -W 'length count batch sweep chart report plan cables' -- "$cur"))
         elif [[ $command == sweep && -z $page ]]; then
             COMPREPLY=($(compgen -W 'length count' -- "$cur"))
         elif [[ $command == plan ]]; then
@@ -76,9 +85,13 @@ _mbuscalc()
         count) options+=" --length" ;;
         esac
         ;;
-    chart) options+=" --meters-max --meters --length --output" ;;
-    report) options+=" --output" ;;
-    plan) options+=" --encoding --format --output --sheet" ;;
+    chart) options+=" --meters-max --meters --length --output --master-ul --distribution" ;;
+    report) options+=" --output --master-ul --distribution" ;;
+    plan)
+        options+=" --encoding --format --output --sheet --master-ul --check-cables"
+        options+=" --commissioning --project --site --planner --revision"
+        ;;
+    cables) options+=" --format" ;;
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

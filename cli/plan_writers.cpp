@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "bus/conversions.h"
 #include "cli/json_writer.h"
 #include "files/csv_writer.h"
 #include "files/sheet.h"
@@ -77,16 +78,32 @@ private:
 
 // An aligned table for a terminal: the inputs, the verdict at each rate and the highest rate,
 // then the plant's verdict. The widths need every row, so the table is written at the end.
+// Where the answer's columns carry the master's capacity, the distribution or measured values,
+// the table shows them too.
 class TextPlanWriter final : public PlanWriter {
 public:
     explicit TextPlanWriter(files::Output &out) : m_out(out) {}
-    void begin(const std::vector<std::string> &) override
+    void begin(const std::vector<std::string> &columns) override
     {
+        const auto has = [&](std::string_view name) {
+            return std::find(columns.begin(), columns.end(), name) != columns.end();
+        };
+        m_master = has("master_ul");
+        m_distribution = has("distribution");
+        m_measured = std::any_of(columns.begin(), columns.end(), [](const std::string &name) {
+            return name.starts_with("deviates_");
+        });
         std::vector<std::string> header{"Segment", "Kabel", "R", "C", "N", "L"};
+        if (m_master)
+            header.emplace_back("Master");
+        if (m_distribution)
+            header.emplace_back("Verteilung");
         for (const bus::Rate &rate : bus::kRates)
             header.emplace_back(rate.label);
         header.emplace_back("Höchste Rate");
         header.emplace_back("Meldung");
+        if (m_measured)
+            header.emplace_back("Messung");
         m_rows.push_back(std::move(header));
     }
     void segment(const plan::JudgedSegment &judged, const std::vector<std::string> &) override
@@ -94,9 +111,21 @@ public:
         const plan::PlantSegment &s = judged.segment;
         std::vector<std::string> row{s.name,        s.cable,  s.resistance,
                                      s.capacitance, s.meters, s.length};
+        if (m_master) {
+            const auto &unitLoads = judged.verdict.rules.masterUnitLoads;
+            row.push_back(!s.masterUnitLoads.empty() || !unitLoads ? s.masterUnitLoads
+                                                                   : bus::IntToStr(*unitLoads));
+        }
+        if (m_distribution) {
+            row.emplace_back(s.distribution == "even"                            ? "verteilt"
+                             : s.distribution.empty() || s.distribution == "end" ? "am Ende"
+                                                                                 : s.distribution);
+        }
         for (const plan::RateVerdict &rate : judged.verdict.rates) {
             if (judged.status != bus::Status::Ok)
                 row.emplace_back("-");
+            else if (rate.limit == plan::Limit::Master) // "nein, Master, -10 Zähler"
+                row.push_back("nein, Master, " + rate.marginMeters + " Zähler");
             else if (!rate.possible)
                 row.emplace_back("nein, kein Segment möglich");
             else // "ja, Versorgung, 0,844 km" or "nein, Kapazität, -1 km"
@@ -107,6 +136,8 @@ public:
         const bus::Rate *highest = judged.verdict.highestRate;
         row.emplace_back(highest != nullptr ? std::string(highest->label) : "keine");
         row.push_back(judged.message);
+        if (m_measured)
+            row.push_back(measuredText(judged));
         for (std::string &cell : row)
             cell = oneLine(std::move(cell));
         m_rows.push_back(std::move(row));
@@ -162,6 +193,24 @@ private:
         return line;
     }
 
+    // "Abweichung über 10 %: Schleife, Spannungsabfall", "im Rahmen", or empty where nothing
+    // was compared.
+    static std::string measuredText(const plan::JudgedSegment &judged)
+    {
+        static constexpr const char *kNames[] = {"Schleife", "Ruhestrom", "Spannungsabfall"};
+        std::string off;
+        bool compared = false;
+        for (std::size_t m = 0; m < plan::kMeasured.size(); ++m) {
+            const std::optional<bool> deviates = judged.measured[m].deviates;
+            compared = compared || deviates.has_value();
+            if (deviates.value_or(false))
+                off += (off.empty() ? "" : ", ") + std::string(kNames[m]);
+        }
+        if (!off.empty())
+            return "Abweichung über 10 %: " + off;
+        return compared ? "im Rahmen" : "";
+    }
+
     // Characters, not bytes: each UTF-8 sequence counts once.
     static std::size_t displayWidth(std::string_view text)
     {
@@ -172,6 +221,7 @@ private:
 
     files::Output &m_out;
     std::vector<std::vector<std::string>> m_rows;
+    bool m_master = false, m_distribution = false, m_measured = false;
 };
 
 // The colours of the plant's form (draw/page.h): works in green, fails in red on pale red.

@@ -1,7 +1,8 @@
-// mbuscalc plan: a whole plant, one planned segment a row of a plant file, each judged at every
-// rate, with the plant's verdict; as a table, CSV or JSON Lines (cli/plan_writers.h), and the
-// plant's documentation form as a PDF.
+// mbuscalc plan: a whole plant, one planned segment a row of a plant file (CSV, .xlsx or .ods),
+// each judged at every rate, with the plant's verdict; as a table, CSV, JSON Lines or a
+// workbook (cli/plan_writers.h), and the plant's documentation form as a PDF.
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -9,16 +10,19 @@
 
 #include <QIODevice>
 
+#include "bus/conversions.h"
 #include "cli/command.h"
 #include "cli/drawing.h"
 #include "cli/exit_status.h"
 #include "cli/files.h"
 #include "cli/plan_writers.h"
+#include "cli/plant_input.h"
 #include "cli/standard_output.h"
 #include "draw/plant_form.h"
 #include "files/text_encoding.h"
 #include "files/write_file.h"
 #include "generated/version.h"
+#include "plan/cable_catalogue.h"
 #include "plan/plant.h"
 #include "plan/plant_file.h"
 
@@ -37,6 +41,42 @@ bool readEncoding(const Arguments &arguments, std::optional<files::Encoding> &en
     if (!encoding)
         usageError("--encoding takes utf-8, utf-16le, utf-16be or windows-1252");
     return encoding.has_value();
+}
+
+// The plant's own rules from the options; nullopt after a usage error.
+std::optional<plan::PlantOptions> plantOptions(const Arguments &arguments)
+{
+    plan::PlantOptions options;
+    options.checkCables = arguments.has("check-cables");
+    options.commissioning = arguments.has("commissioning");
+    if (const std::string *unitLoads = arguments.value("master-ul")) {
+        const auto value = bus::tryStrToInt(*unitLoads);
+        if (!value || *value < 0) {
+            usageError("--master-ul takes the master's unit loads, a whole number from 0");
+            return std::nullopt;
+        }
+        options.masterUnitLoads = *value;
+    }
+    return options;
+}
+
+// The form's first page: the planner's fields, and the options in force as given.
+draw::FormTrace formTrace(const Arguments &arguments, char separator)
+{
+    draw::FormTrace trace;
+    for (const auto &[field, option] : {std::pair{&trace.project, "project"},
+                                        {&trace.site, "site"},
+                                        {&trace.planner, "planner"},
+                                        {&trace.revision, "revision"}})
+        if (const std::string *value = arguments.value(option))
+            *field = *value;
+    trace.options.push_back("--decimal-separator=" + std::string(1, separator));
+    if (const std::string *unitLoads = arguments.value("master-ul"))
+        trace.options.push_back("--master-ul=" + *unitLoads);
+    for (const char *flag : {"check-cables", "commissioning"})
+        if (arguments.has(flag))
+            trace.options.push_back("--" + std::string(flag));
+    return trace;
 }
 
 int runPlan(const Arguments &arguments)
@@ -80,8 +120,28 @@ int runPlan(const Arguments &arguments)
     if (!readEncoding(arguments, encoding))
         return kExitUsage;
     const std::string *sheet = arguments.value("sheet");
+    auto options = plantOptions(arguments);
+    if (!options)
+        return kExitUsage;
 
-    plan::PlantFile file(fileName, *separator, {encoding, sheet != nullptr ? *sheet : ""});
+    // The form names the digest of the bytes judged: it judges a copy made as the file is
+    // read once.
+    const bool form = output != nullptr && suffix == "pdf";
+    std::optional<DigestedInput> digested;
+    if (form) {
+        digested.emplace(fileName);
+        if (digested->openError() != 0)
+            return usageError("cannot read " + fileName + ": " +
+                              std::strerror(digested->openError()));
+        if (digested->readError() != 0)
+            return failure("cannot read " + fileName + ": " + std::strerror(digested->readError()));
+        if (!digested->copyProblem().empty())
+            return failure("cannot copy " + fileName +
+                           " for its digest: " + digested->copyProblem());
+    }
+
+    plan::PlantFile file(digested ? digested->copyPath() : fileName, *separator,
+                         {encoding, sheet != nullptr ? *sheet : ""});
     if (file.openError() != 0)
         return usageError("cannot read " + fileName + ": " + std::strerror(file.openError()));
     const auto readFailure = [&] {
@@ -105,19 +165,36 @@ int runPlan(const Arguments &arguments)
     const bool commaInBoth =
         file.format() == plan::PlantFormat::Csv && file.delimiter() == ',' && *separator == ',';
     bool hinted = false;
+    // Cables by name where the plant names its cables.
+    std::optional<plan::CableCatalogue> catalogue;
+    if (file.columns().cable) {
+        auto loaded = plan::loadCatalogue(
+            plan::catalogueSources(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+        if (const auto *reason = std::get_if<std::string>(&loaded))
+            return usageError(*reason);
+        catalogue = std::get<plan::CableCatalogue>(std::move(loaded));
+        options->catalogue = &*catalogue;
+    }
+    const plan::PlanLayout layout = plan::planLayout(file.columns(), *options);
 
-    const bool form = output != nullptr && suffix == "pdf";
     draw::PlantForm plant{fileName == "-" ? "Standardeingabe" : fileName,
                           "mbuscalc " + std::string(mbusplan::kVersion),
                           *separator,
                           {},
-                          {}};
+                          {},
+                          formTrace(arguments, *separator)};
+    if (digested)
+        plant.trace.sha256 = digested->sha256();
+    if (catalogue)
+        plant.trace.catalogue = catalogue->files();
     bool empty = false;
     const auto judgeAll = [&](PlanWriter &writer, const files::Output *out) {
-        writer.begin(plan::planColumns(file.columns()));
+        writer.begin(plan::planColumns(file.columns(), layout));
         plan::PlantSegment segment;
+        std::vector<std::string> cells;
         while (file.next(segment)) {
-            plan::JudgedSegment judged = plan::judgePlantSegment(std::move(segment), *separator);
+            plan::JudgedSegment judged =
+                plan::judgePlantSegment(std::move(segment), *separator, *options);
             // Numbers such as 0.5 fail cell by cell where ',' separates both cells and decimals.
             if (commaInBoth && !hinted && judged.status != bus::Status::Ok) {
                 printMessage("mbuscalc: " + fileName +
@@ -126,7 +203,8 @@ int runPlan(const Arguments &arguments)
                              "--decimal-separator=.");
                 hinted = true;
             }
-            writer.segment(judged, plan::planCells(judged));
+            plan::planCells(judged, layout, cells);
+            writer.segment(judged, cells);
             plant.plant.add(judged);
             if (form)
                 plant.segments.push_back(std::move(judged));
@@ -205,21 +283,40 @@ constexpr Option kPlanOptions[] = {
     {"encoding", "NAME",
      "a CSV file's encoding: utf-8, utf-16le, utf-16be or\n"
      "windows-1252 (default: told from the file's start)"},
-    {"sheet", "NAME", "the sheet of an .xlsx or .ods file (default: the first)"}};
+    {"sheet", "NAME", "the sheet of an .xlsx or .ods file (default: the first)"},
+    {"master-ul", "N",
+     "the unit loads the master supplies, for every segment\n"
+     "whose master_ul cell is empty or missing"},
+    {"check-cables", "",
+     "note in the message each filled R or C that is not the\n"
+     "catalogue's figure for the row's cable"},
+    {"commissioning", "",
+     "the commissioning figures as columns of the answer (loop_ohm,\n"
+     "planned_capacitance_nf, idle_current_ma, drop_v)"},
+    {"project", "TEXT", "the project, on the form's first page"},
+    {"site", "TEXT", "the site, on the form's first page"},
+    {"planner", "TEXT", "the planner, on the form's first page"},
+    {"revision", "TEXT", "the plan's revision, on the form's first page"}};
 
 } // namespace
 
 const Command kPlanCommand{
     "plan",
     "plan   [--decimal-separator=C] [--format text|csv|json|xlsx] [--output FILE]\n"
-    "       [--encoding NAME] [--sheet NAME] PLANT.csv|PLANT.xlsx|PLANT.ods",
+    "       [--encoding NAME] [--sheet NAME] [--master-ul N] [--check-cables]\n"
+    "       [--commissioning] [--project TEXT] [--site TEXT] [--planner TEXT]\n"
+    "       [--revision TEXT] PLANT.csv|PLANT.xlsx|PLANT.ods",
     "a whole plant: every segment judged at each rate, and the plant's rate",
     "Reads the plant file, one planned segment a row (columns segment, R, C, N, L, and\n"
-    "optionally cable and remarks, in any order; other columns are passed through; '-' reads\n"
-    "standard input), judges every segment at 300, 2400 and 9600 Bit/s from both pages'\n"
-    "results, and answers one row per segment, then the plant: the highest rate at which every\n"
-    "segment works, and the segments that fail at the next rate. Exit status 1 where a segment\n"
-    "works at no rate or has a failure, or the file holds no segment.\n"
+    "optionally cable, remarks, master_ul, distribution, measured_loop_ohm,\n"
+    "measured_idle_ma and measured_voltage_v, in any order; other columns are passed through;\n"
+    "'-' reads standard input), judges every segment at 300, 2400 and 9600 Bit/s from both\n"
+    "pages' results, and answers one row per segment, then the plant: the highest rate at\n"
+    "which every segment works, and the segments that fail at the next rate. A cable that the\n"
+    "catalogue holds (mbuscalc cables) fills the row's empty R and C. A segment of more meters\n"
+    "than its master's unit loads (master_ul, --master-ul) works at no rate, limit Master;\n"
+    "distribution even judges the supply for meters spread evenly along the cable. Exit\n"
+    "status 1 where a segment works at no rate or has a failure, or the file holds no segment.\n"
     "\n"
     "The plant file is CSV, .xlsx or .ods, told from its first bytes. CSV is read in UTF-8,\n"
     "UTF-16 with its byte order mark, or Windows-1252 where it is no UTF-8; its cells are\n"
@@ -227,7 +324,7 @@ const Command kPlanCommand{
     "';' where the decimal separator is ',', by ',' otherwise. Of a spreadsheet, the first\n"
     "sheet is read (or --sheet), from its first row that holds something; a number cell as its\n"
     "shortest exact decimal with the decimal separator, a date, time, boolean or error cell in\n"
-    "R, C, N or L as that row's error.\n",
+    "a column read as a number as that row's error.\n",
     kPlanOptions,
     runPlan};
 

@@ -6,6 +6,7 @@
 
 #include <QIODevice>
 
+#include "bus/conversions.h"
 #include "cli/command.h"
 #include "cli/drawing.h"
 #include "cli/exit_status.h"
@@ -33,6 +34,29 @@ const std::string *outputWithSuffix(const Arguments &arguments,
         if (suffix == wanted)
             return output;
     return nullptr;
+}
+
+// A segment's own rules: --master-ul and --distribution; nullopt after a usage error.
+std::optional<plan::SegmentRules> segmentRules(const Arguments &arguments)
+{
+    plan::SegmentRules rules;
+    if (const std::string *unitLoads = arguments.value("master-ul")) {
+        const auto value = bus::tryStrToInt(*unitLoads);
+        if (!value || *value < 0) {
+            usageError("--master-ul takes the master's unit loads, a whole number from 0");
+            return std::nullopt;
+        }
+        rules.masterUnitLoads = *value;
+    }
+    if (const std::string *distribution = arguments.value("distribution")) {
+        const auto value = plan::parseDistribution(*distribution);
+        if (!value) {
+            usageError("--distribution takes end or even");
+            return std::nullopt;
+        }
+        rules.distribution = *value;
+    }
+    return rules;
 }
 
 // A whole number of meters from 1 to kMaxChartMeters.
@@ -94,12 +118,16 @@ int runChart(const Arguments &arguments)
     const auto separator = decimalSeparator(arguments);
     if (!separator)
         return kExitUsage;
+    const auto rules = segmentRules(arguments);
+    if (!rules)
+        return kExitUsage;
     // The planned length is a text like a field's: one the conversions reject is no usage
     // error but a failure, shown on the chart as the verdict's message.
     const std::string *lengthText = arguments.value("length");
     const plan::ChartData data = plan::chartData(
         texts[0], texts[1], *separator, *metersMax, marker,
-        lengthText != nullptr ? std::optional<std::string_view>(*lengthText) : std::nullopt);
+        lengthText != nullptr ? std::optional<std::string_view>(*lengthText) : std::nullopt,
+        *rules);
     const draw::ImageFormat format =
         suffixOf(*output) == "svg" ? draw::ImageFormat::Svg : draw::ImageFormat::Png;
     const Drawing drawing;
@@ -118,12 +146,22 @@ int runReport(const Arguments &arguments)
     const auto separator = decimalSeparator(arguments);
     if (!separator)
         return kExitUsage;
+    const auto rules = segmentRules(arguments);
+    if (!rules)
+        return kExitUsage;
     const plan::SegmentReport report =
-        plan::reportSegment({texts[0], texts[1], texts[2], texts[3]}, *separator);
+        plan::reportSegment({texts[0], texts[1], texts[2], texts[3]}, *separator, *rules);
     const Drawing drawing;
     return writeDrawnFile(*output,
                           [&](QIODevice &device) { return draw::writeReport(report, device); });
 }
+
+constexpr Option kMasterOption{"master-ul", "N",
+                               "the unit loads the master supplies: more meters work at\n"
+                               "no rate (limit Master), drawn as a line"};
+constexpr Option kDistributionOption{"distribution", "D",
+                                     "end (all meters at the far end, the default) or even\n"
+                                     "(spread evenly, the last at the far end)"};
 
 constexpr Option kSweepOptions[] = {
     kSeparatorOption,
@@ -139,9 +177,13 @@ constexpr Option kChartOptions[] = {
      "the planned length in km, a text as the count page reads it:\n"
      "drawn as a line; with --meters the mark gives the segment's\n"
      "verdict (its highest rate and the rule that limits it)"},
-    {"output", "FILE", "the file to write, .svg or .png"}};
+    {"output", "FILE", "the file to write, .svg or .png"},
+    kMasterOption,
+    kDistributionOption};
 constexpr Option kReportOptions[] = {kSeparatorOption,
-                                     {"output", "FILE", "the file to write, .pdf"}};
+                                     {"output", "FILE", "the file to write, .pdf"},
+                                     kMasterOption,
+                                     kDistributionOption};
 
 } // namespace
 
@@ -160,19 +202,23 @@ const Command kSweepCommand{
 const Command kChartCommand{
     "chart",
     "chart  [--decimal-separator=C] R C [--meters-max M] [--meters N] [--length L]\n"
+    "       [--master-ul N] [--distribution end|even]\n"
     "       --output FILE.svg|FILE.png",
     "cable length against the number of meters, as SVG or PNG",
     "Draws the longest cable for 1 to M meters: the supply limit and the limits at 300,\n"
     "2400 and 9600 Bit/s, each with its own dash pattern, the region that works at each\n"
     "rate shaded, and the meters at which the supply and a rate swap as the limit. Where\n"
     "the lengths below 1 km would crowd the bottom of the plot, a second plot shows them\n"
-    "on a logarithmic axis. A failure is written on the chart, and the file still made.\n",
+    "on a logarithmic axis. With --distribution even the supply for meters spread evenly is\n"
+    "a curve of its own and bounds the regions; --master-ul draws the master's capacity. A\n"
+    "failure is written on the chart, and the file still made.\n",
     kChartOptions,
     runChart};
 
 const Command kReportCommand{
     "report",
-    "report [--decimal-separator=C] R C N L --output FILE.pdf",
+    "report [--decimal-separator=C] R C N L [--master-ul N] [--distribution end|even]\n"
+    "       --output FILE.pdf",
     "a one-page A4 report on a segment of N meters and L km, as PDF",
     "Writes both pages' results for N meters and L km, which rule limits the segment at each\n"
     "rate and what the other leaves, the chart and the rules used, on one A4 page.\n",

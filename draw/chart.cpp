@@ -40,6 +40,8 @@ constexpr int kTitlePixels = 20;
 constexpr int kTextPixels = kChartMinFontPixels;
 constexpr double kCurveWidth = 2.4;
 constexpr int kRegionAlpha = 40;
+// The master's capacity: a line of its own colour, apart from the curves' palette.
+constexpr QColor kMasterColour{0x55, 0x00, 0x7a};
 
 // The round step (1, 2, 2.5 or 5 times a power of ten) nearest above a rough spacing.
 double niceStep(double rough)
@@ -228,17 +230,45 @@ void paintLegendRow(QPainter &painter, const std::vector<LegendEntry> &entries, 
     }
 }
 
+QPen masterPen()
+{
+    return QPen(kMasterColour, 2, Qt::SolidLine, Qt::FlatCap);
+}
+
+// Whether the chart shows a segment's own rules (the spread supply, the master), which take a
+// row of the legend of their own.
+bool hasOwnRules(const ChartData &data)
+{
+    return data.masterUnitLoads ||
+           std::any_of(data.curves.begin(), data.curves.end(), [](const Curve &curve) {
+               return curve.kind == plan::CurveKind::SpreadSupply;
+           });
+}
+
 void paintLegend(QPainter &painter, const ChartData &data, double centre, double y)
 {
-    std::vector<LegendEntry> curves;
+    // The window's rules in the first row, the segment's own in the second.
+    std::vector<LegendEntry> curves, own;
     for (const Curve &curve : data.curves) {
-        curves.push_back({qtText(curve.name), [&curve](QPainter &p, const QRectF &box) {
-                              p.setPen(curvePen(curve));
-                              p.drawLine(QPointF(box.left(), box.center().y()),
-                                         QPointF(box.right(), box.center().y()));
-                          }});
+        (curve.kind == plan::CurveKind::SpreadSupply ? own : curves)
+            .push_back({qtText(curve.name), [&curve](QPainter &p, const QRectF &box) {
+                            p.setPen(curvePen(curve));
+                            p.drawLine(QPointF(box.left(), box.center().y()),
+                                       QPointF(box.right(), box.center().y()));
+                        }});
+    }
+    if (data.masterUnitLoads) {
+        own.push_back({QStringLiteral("Master"), [](QPainter &p, const QRectF &box) {
+                           p.setPen(masterPen());
+                           p.drawLine(QPointF(box.center().x(), box.top()),
+                                      QPointF(box.center().x(), box.bottom()));
+                       }});
     }
     paintLegendRow(painter, curves, centre, y);
+    if (!own.empty()) {
+        y += 24;
+        paintLegendRow(painter, own, centre, y);
+    }
 
     // Each region lies inside the wider ones, so its sample shows their shades on top of
     // each other as the plot does.
@@ -267,8 +297,17 @@ const CurveStyle &rateStyle(std::size_t rate)
 
 const CurveStyle &curveStyle(const Curve &curve)
 {
-    static const CurveStyle supply{QColor(0xd5, 0x5e, 0x00), {}}; // solid
-    return curve.kind == plan::CurveKind::Supply ? supply : rateStyle(curve.rate);
+    static const CurveStyle supply{QColor(0xd5, 0x5e, 0x00), {}};                // solid
+    static const CurveStyle spread{QColor(0xe6, 0x9f, 0x00), {12, 2.5, 2, 2.5}}; // long and short
+    switch (curve.kind) {
+    case plan::CurveKind::Supply:
+        return supply;
+    case plan::CurveKind::SpreadSupply:
+        return spread;
+    case plan::CurveKind::Rate:
+        break;
+    }
+    return rateStyle(curve.rate);
 }
 
 QPointF ChartLayout::map(double meters, double km) const
@@ -315,7 +354,7 @@ ChartLayout layoutChart(const QRectF &frame, const ChartData &data)
     const double last = metrics.horizontalAdvance(axisNumber(layout.xMax, data.separator));
     const double left = std::max(78.0, 40 + widest);
     const double right = std::max(24.0, last / 2 + 4);
-    layout.plot = frame.adjusted(left, 48, -right, -100);
+    layout.plot = frame.adjusted(left, 48, -right, hasOwnRules(data) ? -124 : -100);
 
     // The band of lengths below a twentieth of the range, rounded up to a decade: where the
     // supply spends most of the axis in it, the low plot shows the supply's lengths there, in
@@ -448,6 +487,17 @@ void paintChart(QPainter &painter, const QRectF &frame, const ChartData &data)
         }
     }
 
+    // The master's capacity: no segment of more meters works, whatever its cable.
+    std::optional<double> masterX;
+    if (data.masterUnitLoads && *data.masterUnitLoads >= main.xMin &&
+        *data.masterUnitLoads <= main.xMax) {
+        painter.setPen(masterPen());
+        for (const View &view : all)
+            painter.drawLine(QPointF(view.x(*data.masterUnitLoads), view.area.bottom()),
+                             QPointF(view.x(*data.masterUnitLoads), view.area.top()));
+        masterX = main.x(*data.masterUnitLoads);
+    }
+
     // The labels, the marker's first: it is the one that must be read.
     if (data.marker) {
         const QPointF anchor =
@@ -470,6 +520,14 @@ void paintChart(QPainter &painter, const QRectF &frame, const ChartData &data)
     } else if (!data.plannedText.empty() && !data.marker) {
         labels.put(qtText(data.plannedText), main.area.topRight(), main.area, font,
                    main.area.width() / 2, ChartLabels::Beside::Corner);
+    }
+    if (masterX) {
+        labels.put(qtText(data.masterText), QPointF(*masterX, main.area.top() + 2), main.area, font,
+                   main.area.width() / 3);
+    } else if (data.masterUnitLoads) {
+        labels.put(qtText(data.masterText) + QStringLiteral(" (außerhalb des Diagramms)"),
+                   main.area.topRight(), main.area, font, main.area.width() / 2,
+                   ChartLabels::Beside::Corner);
     }
     for (const CrossingLabel &label : crossingLabels)
         labels.put(label.text, label.at, label.view->area, font, label.view->area.width());

@@ -1,5 +1,7 @@
 #include "draw/plant_form.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -19,7 +21,7 @@ using plan::PlantSegment;
 
 constexpr double kFooterTop = kA4Height - 34; // the footer's line; nothing is drawn below
 constexpr double kRowHeight = 12;
-constexpr double kTableTopFirst = 196; // below the plant's verdict on the first page
+constexpr double kTableTopFirst = 276; // below the plant's verdict on the first page
 constexpr double kTableTopOther = kMargin;
 
 struct Column {
@@ -61,7 +63,7 @@ class FormPainter {
 public:
     FormPainter(QPainter &painter, QPagedPaintDevice &pages, const PlantForm &form)
         : m_painter(painter), m_device(pages), m_form(form),
-          m_pages(summaryPages(form.segments.size()) + static_cast<int>(form.segments.size()))
+          m_pages(summaryPages(form.segments.size()) + 2 * static_cast<int>(form.segments.size()))
     {
     }
 
@@ -92,12 +94,8 @@ public:
         for (const JudgedSegment &judged : m_form.segments) {
             nextPage();
             const PlantSegment &s = judged.segment;
-            ReportHeading heading{QStringLiteral("Segment %1").arg(qtText(s.name)), {}};
-            if (!s.cable.empty())
-                heading.lines << QStringLiteral("Kabel: %1").arg(qtText(s.cable));
-            if (!s.remarks.empty())
-                heading.lines << QStringLiteral("Bemerkungen: %1").arg(qtText(s.remarks));
-            heading.lines << QStringLiteral("Zeile %1 der Anlagendatei").arg(s.line);
+            ReportHeading heading{QStringLiteral("Segment %1").arg(qtText(s.name)),
+                                  segmentLines(judged, false)};
             if (!s.rowError.empty()) {
                 m_painter.setFont(documentFont(20, true));
                 m_painter.setPen(Qt::black);
@@ -114,6 +112,17 @@ public:
                                         judged.verdict, m_form.separator),
                     heading);
             }
+            footer();
+        }
+    }
+
+    // The commissioning sheets, one a segment, after every report: what a technician checks
+    // on site, with a box for each measured value where the plant file has none.
+    void commissioningPages()
+    {
+        for (const JudgedSegment &judged : m_form.segments) {
+            nextPage();
+            commissioningSheet(judged);
             footer();
         }
     }
@@ -135,6 +144,153 @@ public:
     }
 
 private:
+    // What stands under a segment's title: its cable, remarks and line, its distribution and
+    // its master's capacity.
+    static QStringList segmentLines(const JudgedSegment &judged, bool forSheet)
+    {
+        const PlantSegment &s = judged.segment;
+        QStringList lines;
+        if (!s.cable.empty())
+            lines << QStringLiteral("Kabel: %1").arg(qtText(s.cable));
+        if (!s.remarks.empty())
+            lines << QStringLiteral("Bemerkungen: %1").arg(qtText(s.remarks));
+        lines << QStringLiteral("Zeile %1 der Anlagendatei").arg(s.line);
+        // What judging noted of a segment it judged: a cable's figure, a measurement.
+        if (judged.status == bus::Status::Ok && !judged.message.empty())
+            lines << QStringLiteral("Hinweise: %1").arg(qtText(judged.message));
+        // A report names the segment's own rules among its inputs; here the window's rule.
+        const plan::SegmentRules &rules = judged.verdict.rules;
+        if (forSheet || rules == plan::SegmentRules{}) {
+            QString own = QStringLiteral("Verteilung der Zähler: %1")
+                              .arg(qtText(plan::distributionText(rules.distribution)));
+            if (rules.masterUnitLoads)
+                own += QStringLiteral("; Master: %1 Lasteinheiten").arg(*rules.masterUnitLoads);
+            lines << own;
+        }
+        return lines;
+    }
+
+    void commissioningSheet(const JudgedSegment &judged)
+    {
+        const PlantSegment &s = judged.segment;
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(documentFont(20, true));
+        drawFitted(m_painter, kMargin, kMargin + 14, kTextWidth,
+                   QStringLiteral("Inbetriebnahme Segment %1").arg(qtText(s.name)));
+        double y = kMargin + 40;
+        m_painter.setFont(documentFont(10));
+        for (const QString &line : segmentLines(judged, true)) {
+            drawFitted(m_painter, kMargin, y, kTextWidth, line);
+            y += 14;
+        }
+        drawFitted(m_painter, kMargin, y, kTextWidth,
+                   QStringLiteral("Geplant: R %1 Ohm/km, C %2 nF/km, N %3 Zähler, L %4 km")
+                       .arg(qtText(s.resistance), qtText(s.capacitance), qtText(s.meters),
+                            qtText(s.length)));
+        y += 26;
+        if (judged.status != bus::Status::Ok) {
+            m_painter.setFont(documentFont(10, true));
+            m_painter.setPen(kFailsColour);
+            drawFitted(
+                m_painter, kMargin, y, kTextWidth,
+                QStringLiteral("Kein Urteil, keine Sollwerte: %1").arg(qtText(judged.message)));
+            m_painter.setPen(Qt::black);
+            y += 24;
+        }
+        const plan::CommissioningSheet sheet =
+            judged.status == bus::Status::Ok
+                ? plan::commissioningSheet({s.resistance, s.capacitance, s.meters, s.length},
+                                           judged.verdict.rules.distribution, s.measured,
+                                           m_form.separator)
+                : plan::CommissioningSheet{};
+        if (!sheet.outcome.message.empty()) {
+            m_painter.setFont(documentFont(10, true));
+            m_painter.setPen(kFailsColour);
+            drawFitted(m_painter, kMargin, y, kTextWidth, qtText(sheet.outcome.message));
+            m_painter.setPen(Qt::black);
+            y += 24;
+        }
+
+        // The table: what is checked, the planned figure, a box for the measured one.
+        constexpr double kLabel = 230, kPlanned = 80, kBoxWidth = 95, kRowStep = 40;
+        m_painter.setFont(documentFont(9, true));
+        drawFitted(m_painter, kMargin, y, kLabel - 6, QStringLiteral("Prüfgröße"));
+        drawFitted(m_painter, kMargin + kLabel, y, kPlanned - 6, QStringLiteral("geplant"));
+        drawFitted(m_painter, kMargin + kLabel + kPlanned, y, kBoxWidth,
+                   QStringLiteral("gemessen"));
+        drawFitted(m_painter, kMargin + kLabel + kPlanned + kBoxWidth + 8, y,
+                   kTextWidth - kLabel - kPlanned - kBoxWidth - 8, QStringLiteral("Abweichung"));
+        m_painter.drawLine(QPointF(kMargin, y + 4), QPointF(kA4Width - kMargin, y + 4));
+        y += 28;
+        const auto planned = [](const plan::SheetLine &line) {
+            return line.planned.empty() ? QStringLiteral("–") : qtText(line.planned);
+        };
+        std::vector<plan::SheetLine> lines = sheet.lines;
+        if (lines.empty()) {
+            // The checks stand on the sheet even where no figure could be computed.
+            lines = plan::commissioningSheet({"", "", "", ""}, judged.verdict.rules.distribution,
+                                             {}, m_form.separator)
+                        .lines;
+        }
+        for (const plan::SheetLine &line : lines) {
+            m_painter.setPen(Qt::black);
+            m_painter.setFont(documentFont(9));
+            const QRectF label(kMargin, y - 11, kLabel - 8, kRowStep - 6);
+            m_painter.drawText(label, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                               qtText(line.label));
+            m_painter.setFont(documentFont(10, true));
+            drawFitted(m_painter, kMargin + kLabel, y, kPlanned - 6, planned(line));
+            const QRectF box(kMargin + kLabel + kPlanned, y - 13, kBoxWidth, 20);
+            m_painter.setPen(QPen(Qt::black, 0.8));
+            m_painter.drawRect(box);
+            m_painter.setFont(documentFont(10));
+            if (!line.measured.empty())
+                drawFitted(m_painter, box.left() + 4, y, kBoxWidth - 8, qtText(line.measured));
+            const double x = box.right() + 8;
+            const double width = kA4Width - kMargin - x;
+            if (line.comparison.deviates) {
+                m_painter.setFont(documentFont(9, *line.comparison.deviates));
+                m_painter.setPen(*line.comparison.deviates ? kFailsColour : kWorksColour);
+                drawFitted(m_painter, x, y, width,
+                           *line.comparison.deviates ? QStringLiteral("über 10 %")
+                                                     : QStringLiteral("im Rahmen"));
+            } else if (!line.comparison.problem.empty()) {
+                m_painter.setFont(documentFont(8));
+                m_painter.setPen(kFailsColour);
+                drawFitted(m_painter, x, y, width, qtText(line.comparison.problem));
+            } else {
+                m_painter.setPen(QPen(Qt::black, 0.5));
+                m_painter.drawLine(QPointF(x, y + 4), QPointF(kA4Width - kMargin, y + 4));
+            }
+            y += kRowStep;
+        }
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(documentFont(8));
+        drawFitted(m_painter, kMargin, y - 12, kTextWidth,
+                   QStringLiteral("Die Kapazität gilt für die geplante Länge; die Gesamtkapazität "
+                                  "der Längenberechnung gilt für die längste Länge."));
+        drawFitted(m_painter, kMargin, y, kTextWidth,
+                   QStringLiteral("Eine Abweichung von mehr als 10 % des geplanten Werts ist "
+                                  "markiert."));
+        y += 34;
+
+        m_painter.setFont(documentFont(10, true));
+        m_painter.drawText(QPointF(kMargin, y), QStringLiteral("Bemerkungen"));
+        m_painter.setPen(QPen(Qt::black, 0.5));
+        for (int i = 1; i <= 4; ++i)
+            m_painter.drawLine(QPointF(kMargin, y + 24.0 * i),
+                               QPointF(kA4Width - kMargin, y + 24.0 * i));
+        y += 4 * 24 + 50;
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(documentFont(10));
+        const double half = kTextWidth / 2;
+        m_painter.drawText(QPointF(kMargin, y), QStringLiteral("Datum"));
+        m_painter.drawText(QPointF(kMargin + half + 10, y), QStringLiteral("Unterschrift"));
+        m_painter.setPen(QPen(Qt::black, 0.8));
+        m_painter.drawLine(QPointF(kMargin + 40, y + 2), QPointF(kMargin + half - 10, y + 2));
+        m_painter.drawLine(QPointF(kMargin + half + 80, y + 2), QPointF(kA4Width - kMargin, y + 2));
+    }
+
     void nextPage()
     {
         m_device.newPage();
@@ -166,17 +322,19 @@ private:
                        .arg(m_form.segments.size() == 1 ? QStringLiteral("Segment")
                                                         : QStringLiteral("Segmente"))
                        .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+        traceBlock(kMargin + 56);
+        constexpr double kShift = 66; // below the trace block
 
         const bus::Rate *rate = m_form.plant.highestRate();
         m_painter.setFont(documentFont(13, true));
         m_painter.setPen(rate != nullptr ? kWorksColour : kFailsColour);
-        drawFitted(m_painter, kMargin, kMargin + 66, width,
+        drawFitted(m_painter, kMargin, kMargin + kShift + 66, width,
                    rate != nullptr
                        ? QStringLiteral("Höchste Baudrate der Anlage: %1").arg(qtText(rate->label))
                        : QStringLiteral("Die Anlage arbeitet bei keiner Baudrate."));
         m_painter.setFont(documentFont(10));
         m_painter.setPen(Qt::black);
-        drawFitted(m_painter, kMargin, kMargin + 84, width,
+        drawFitted(m_painter, kMargin, kMargin + kShift + 84, width,
                    rate != nullptr
                        ? QStringLiteral("Das schwächste Segment bestimmt sie: bei ihr arbeitet "
                                         "jedes Segment.")
@@ -189,7 +347,7 @@ private:
             names << qtText(name);
         if (next != nullptr) {
             m_painter.setPen(kFailsColour);
-            drawFitted(m_painter, kMargin, kMargin + 102, width,
+            drawFitted(m_painter, kMargin, kMargin + kShift + 102, width,
                        QStringLiteral("Bei %1 %2 %3 von %4 %5 (markiert): %6")
                            .arg(qtText(next->label))
                            .arg(failing.size() == 1 ? QStringLiteral("scheitert")
@@ -200,20 +358,69 @@ private:
                                                             : QStringLiteral("Segmenten"))
                            .arg(names.join(QStringLiteral(", "))));
         } else {
-            drawFitted(m_painter, kMargin, kMargin + 102, width,
+            drawFitted(m_painter, kMargin, kMargin + kShift + 102, width,
                        QStringLiteral("Jedes Segment arbeitet bei %1.")
                            .arg(qtText(bus::kRates.back().label)));
         }
         m_painter.setPen(Qt::black);
         m_painter.setFont(documentFont(8));
-        drawFitted(m_painter, kMargin, kMargin + 122, width,
+        drawFitted(m_painter, kMargin, kMargin + kShift + 122, width,
                    QStringLiteral("R in Ohm/km, C in nF/km, L in km. Grenze und Reserve bei der "
                                   "höchsten Baudrate des Segments,"));
-        drawFitted(m_painter, kMargin, kMargin + 132, width,
+        drawFitted(m_painter, kMargin, kMargin + kShift + 132, width,
                    QStringLiteral("wo es keine hat bei %1; eine negative Reserve sagt, wie viel "
                                   "fehlt.")
                        .arg(qtText(bus::kRates.front().label)));
+        const bool ownRules = std::any_of(m_form.segments.begin(), m_form.segments.end(),
+                                          [](const JudgedSegment &judged) {
+                                              return judged.verdict.rules != plan::SegmentRules{};
+                                          });
+        if (ownRules) {
+            drawFitted(
+                m_painter, kMargin, kMargin + kShift + 142, width,
+                QStringLiteral("Grenze verteilt: die Versorgung für gleichmäßig verteilte "
+                               "Zähler; Grenze Master: mehr Zähler, als der Master speist."));
+        }
         return kTableTopFirst;
+    }
+
+    // Who planned what, from which file and how: the project's fields (a dash where not
+    // given), the plant file's digest, the program, the options and the catalogue in force.
+    void traceBlock(double y)
+    {
+        const FormTrace &trace = m_form.trace;
+        const auto field = [](const std::string &text) {
+            return text.empty() ? QStringLiteral("–") : qtText(text);
+        };
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(documentFont(9));
+        const double half = kTextWidth / 2;
+        drawFitted(m_painter, kMargin, y, half - 8,
+                   QStringLiteral("Projekt: %1").arg(field(trace.project)));
+        drawFitted(m_painter, kMargin + half, y, half,
+                   QStringLiteral("Standort: %1").arg(field(trace.site)));
+        drawFitted(m_painter, kMargin, y + 12, half - 8,
+                   QStringLiteral("Planer: %1").arg(field(trace.planner)));
+        drawFitted(m_painter, kMargin + half, y + 12, half,
+                   QStringLiteral("Revision: %1").arg(field(trace.revision)));
+        drawFitted(m_painter, kMargin, y + 24, kTextWidth,
+                   QStringLiteral("SHA-256 der Anlagendatei: %1").arg(field(trace.sha256)));
+        QStringList options;
+        for (const std::string &option : trace.options)
+            options << qtText(option);
+        drawFitted(m_painter, kMargin, y + 36, kTextWidth,
+                   QStringLiteral("Programm: %1; Optionen: %2")
+                       .arg(qtText(m_form.version), options.isEmpty()
+                                                        ? QStringLiteral("keine")
+                                                        : options.join(QLatin1Char(' '))));
+        QStringList files;
+        for (const plan::CatalogueFile &file : trace.catalogue)
+            files << QStringLiteral("%1 (%2 Einträge)").arg(qtText(file.origin)).arg(file.entries);
+        drawFitted(m_painter, kMargin, y + 48, kTextWidth,
+                   QStringLiteral("Kabelkatalog: %1")
+                       .arg(files.isEmpty() ? QStringLiteral("keiner (die Anlagendatei nennt keine "
+                                                             "Kabel)")
+                                            : files.join(QStringLiteral("; "))));
     }
 
     double tableHeader(double y)
@@ -244,10 +451,16 @@ private:
             cells << qtText(judged.message);
         } else {
             const plan::RateVerdict &shown = v.shownRate();
+            // The spread supply's name is too long for the column: "verteilt", as the note
+            // above the table says.
             cells << (v.highestRate != nullptr ? qtText(v.highestRate->label)
                                                : QStringLiteral("keine"))
-                  << qtText(plan::limitName(shown.limit))
-                  << (shown.possible ? qtText(shown.marginKm) : QStringLiteral("kein Segment"))
+                  << (shown.limit == plan::Limit::SpreadSupply
+                          ? QStringLiteral("verteilt")
+                          : qtText(plan::limitName(shown.limit)))
+                  << (shown.limit == plan::Limit::Master ? QStringLiteral("–")
+                      : shown.possible                   ? qtText(shown.marginKm)
+                                                         : QStringLiteral("kein Segment"))
                   << qtText(shown.marginMeters);
         }
         double x = kMargin;
@@ -289,6 +502,7 @@ void paintPlantForm(QPainter &painter, QPagedPaintDevice &device, const PlantFor
     FormPainter pages(painter, device, form);
     pages.summary();
     pages.segmentPages();
+    pages.commissioningPages();
 }
 
 } // namespace draw

@@ -19,12 +19,21 @@ class QPainter;
 
 namespace draw {
 
+// What the first page names so that the form can be traced to the plan it documents.
+struct FormTrace {
+    std::string project, site, planner, revision; // as the planner gives them; may be empty
+    std::string sha256;                           // of the plant file as judged, hex
+    std::vector<std::string> options;             // the options in force: "--master-ul=40"
+    std::vector<plan::CatalogueFile> catalogue;   // the catalogue's files; none: not used
+};
+
 struct PlantForm {
     std::string fileName; // the plant file as named, for the footers
     std::string version;  // "mbuscalc 1.0", for the footers
     char separator = '.';
     std::vector<plan::JudgedSegment> segments;
     plan::PlantVerdict plant;
+    FormTrace trace = {};
 };
 
 // Writes the form as PDF to device. False where the PDF could not be made.

@@ -14,6 +14,9 @@ namespace draw {
 
 namespace {
 
+// The room a report leaves free at the page's bottom: the footer's 40 pt and its rule above.
+constexpr double kReportFooter = 48;
+
 // A typed text with its unit, as the window shows it beside the field.
 QString withUnit(std::string_view typed, std::string_view unit)
 {
@@ -135,6 +138,12 @@ void writeLimits(Writer &out, const plan::SegmentReport &report)
         case plan::RateNote::Kind::Supply:
             out.row({{12, name}, {90, qtText(plan::supplyName())}, {210, qtText(note.text)}});
             break;
+        case plan::RateNote::Kind::SpreadSupply:
+            out.row({{12, name}, {90, qtText(plan::spreadSupplyName())}, {210, qtText(note.text)}});
+            break;
+        case plan::RateNote::Kind::Master:
+            out.row({{12, name}, {90, QStringLiteral("Master")}, {210, qtText(note.text)}});
+            break;
         case plan::RateNote::Kind::NoSegment:
             out.row({{12, name}, {90, QStringLiteral("Kapazität")}, {210, qtText(note.text)}});
             break;
@@ -192,6 +201,16 @@ void paintSegmentReport(QPainter &painter, const plan::SegmentReport &report,
              {110, withUnit(report.capacitance, capacitance.unit)},
              {280, qtText(length.label)},
              {380, withUnit(report.length, length.unit)}});
+    // The segment's own rules, where it has them.
+    const plan::SegmentRules &rules = report.verdict.rules;
+    if (rules != plan::SegmentRules{}) {
+        out.row({{12, QStringLiteral("Verteilung")},
+                 {110, qtText(plan::distributionText(rules.distribution))},
+                 {280, QStringLiteral("Master:")},
+                 {380, rules.masterUnitLoads
+                           ? QStringLiteral("%1 Lasteinheiten").arg(*rules.masterUnitLoads)
+                           : QStringLiteral("ohne Grenze")}});
+    }
 
     out.heading(QStringLiteral("Urteil für %1 Zähler auf %2 km")
                     .arg(qtText(report.meters), qtText(report.length)));
@@ -231,7 +250,18 @@ void paintSegmentReport(QPainter &painter, const plan::SegmentReport &report,
     out.skip(chartFrame.height() + 4);
 
     out.heading(QStringLiteral("Regeln"));
-    out.paragraph(qtText(plan::rulesText()));
+    // The rules end the page: where a segment's own rules make them longer than the room above
+    // the footer, in a smaller face, down to 7 pt.
+    const QString rulesUsed = qtText(plan::rulesText(rules));
+    double points = 9;
+    while (points > 7 && out.y() + 4 +
+                                 QFontMetricsF(documentFont(points))
+                                     .boundingRect(QRectF(0, 0, kTextWidth, kA4Height),
+                                                   Qt::TextWordWrap, rulesUsed)
+                                     .height() >
+                             kA4Height - kReportFooter)
+        --points;
+    out.paragraph(rulesUsed, points);
 }
 
 void setUpReportPdf(QPdfWriter &pdf, const QString &title)

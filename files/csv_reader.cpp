@@ -9,6 +9,12 @@ CsvReader::CsvReader(int fd, char delimiter)
 {
 }
 
+CsvReader::CsvReader(std::string_view text, char delimiter)
+    : m_ownInput(std::make_unique<StringInput>(text)), m_input(m_ownInput.get()),
+      m_delimiter(delimiter)
+{
+}
+
 int CsvReader::error() const
 {
     return m_limit != Limit::None ? EFBIG : m_input->error();
@@ -31,6 +37,9 @@ bool CsvReader::ensure(std::size_t count)
 
 int CsvReader::peek(std::size_t ahead)
 {
+    // Buffered already, as every byte but those at a block's end is: no call to ensure.
+    if (m_buffer.size() - m_pos > ahead)
+        return static_cast<unsigned char>(m_buffer[m_pos + ahead]);
     if (!ensure(ahead + 1))
         return -1;
     return static_cast<unsigned char>(m_buffer[m_pos + ahead]);
@@ -131,8 +140,24 @@ bool CsvReader::read(std::vector<std::string> &cells)
             cell.clear();
             cellStart = true;
         } else {
+            // The rest of an unquoted run at once, up to a delimiter or a line's end (a lone
+            // '\r' goes on one byte at a time); a quote there is taken as it stands.
+            std::size_t end = m_pos;
+            while (end < m_buffer.size() && m_buffer[end] != m_delimiter && m_buffer[end] != '\n' &&
+                   m_buffer[end] != '\r')
+                ++end;
             cell += ch;
+            cell.append(m_buffer, m_pos, end - m_pos);
+            if (m_raw != nullptr)
+                m_raw->append(m_buffer, m_pos, end - m_pos);
+            m_recordBytes += end - m_pos;
+            m_pos = end;
             cellStart = false;
+            if (m_recordBytes > kMaxRecordBytes) {
+                m_limit = Limit::RecordBytes;
+                cells.clear();
+                return false;
+            }
         }
     }
     cells.push_back(std::move(cell));

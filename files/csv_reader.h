@@ -1,9 +1,9 @@
 #pragma once
 // Reading CSV in the dialect of files/csv_writer.h, one record at a time, from an input
-// (files/input.h) or a file descriptor: cells separated by the delimiter, a quoted cell may hold
-// the delimiter, line breaks and doubled quotes (RFC 4180); records end in "\n" or "\r\n". A
-// quote inside an unquoted cell is taken as it stands. Nothing is trimmed: a cell is a text
-// exactly as a field would hold it.
+// (files/input.h), a file descriptor or a text in memory: cells separated by the delimiter, a
+// quoted cell may hold the delimiter, line breaks and doubled quotes (RFC 4180); records end in
+// "\n" or "\r\n". A quote inside an unquoted cell is taken as it stands. Nothing is trimmed: a
+// cell is a text exactly as a field would hold it.
 //   reading "a;\"b;c\"\n\"x\"\"y\";\n" with ';'  ->  {"a", "b;c"}, {"x\"y", ""}
 //
 // A record holds at most kMaxRecordBytes bytes (its line end aside) and kMaxCells cells; where one
@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/input.h"
@@ -28,6 +29,8 @@ public:
 
     CsvReader(Input &input, char delimiter) : m_input(&input), m_delimiter(delimiter) {}
     CsvReader(int fd, char delimiter);
+    // Reads the text as the whole input; the text must outlive the reader.
+    CsvReader(std::string_view text, char delimiter);
 
     // Reads the next record into cells. False at the end of the input, and when reading fails
     // (error() then holds the errno) or a limit is passed.

@@ -12,8 +12,12 @@ void CsvWriter::cell(std::string_view text)
     if (!m_rowStart)
         m_buffer += m_delimiter;
     m_rowStart = false;
-    if (text.find_first_of(std::string_view("\"\r\n", 3)) == std::string_view::npos &&
-        text.find(m_delimiter) == std::string_view::npos) {
+    // One pass without branches over the text: most cells are numbers that need no quotes.
+    const char delimiter = m_delimiter;
+    bool plain = true;
+    for (const char c : text)
+        plain &= (c != delimiter) & (c != '"') & (c != '\n') & (c != '\r');
+    if (plain) {
         m_buffer += text;
         return;
     }

@@ -27,21 +27,29 @@ std::optional<double> shownValue(const PageAnswer &answer, bus::Field field, cha
 // segment that works at no rate the rule at the lowest.
 std::string limitClause(const RateLimit &at, bool works)
 {
+    if (at.limit == Limit::Master)
+        return "bei keiner Baudrate möglich: der Master speist nur " +
+               bus::IntToStr(at.masterUnitLoads) +
+               (at.masterUnitLoads == 1 ? " Lasteinheit" : " Lasteinheiten");
     const std::string rule = "die " + std::string(limitName(at.limit));
     if (!works && !at.possible)
         return "bei keiner Baudrate möglich: " + rule + " lässt keine Länge zu";
     return (works ? "bis " + std::string(at.rate->label) + " möglich"
                   : std::string("bei keiner Baudrate möglich")) +
-           ", begrenzt durch " + rule + " (höchstens " + at.longestKm + " km)";
+           ", begrenzt durch " + rule + " (höchstens " + at.longestKm() + " km)";
 }
 
-// The label for N meters alone, from the length page for N: the highest rate at which a cable
-// of N meters is possible, and the point on the marker's line.
-std::string clauseForMeters(const PageAnswer &answer, char separator, std::optional<double> &point)
+// The label for N meters alone, from the length page for N (and the spread supply's length
+// for N, where the meters are spread evenly): the highest rate at which a cable of N meters is
+// possible, and the point on the marker's line.
+std::string clauseForMeters(const PageAnswer &answer, const SpreadAnswer *spread,
+                            const SegmentRules &rules, char separator, std::optional<double> &point)
 {
-    const auto limits = rateLimits(answer, separator);
+    const auto limits = rateLimits(answer, separator, rules, spread);
     if (!limits)
-        return answer.outcome().message;
+        return answer.outcome().status != bus::Status::Ok || spread == nullptr
+                   ? answer.outcome().message
+                   : spread->outcome.message;
     const RateLimit *highest = highestPossible(*limits);
     if (highest == nullptr)
         return limitClause((*limits)[0], false);
@@ -75,16 +83,25 @@ std::optional<Extended> plannedLength(std::string_view length, char separator, s
 }
 
 // The curves, regions and crossings for 1..data.metersMax meters; the length page's answer for
-// `at` meters is handed to atMarker.
+// `at` meters (and the spread supply's, where the meters are spread evenly) is handed to
+// atMarker.
 template <typename AtMarker>
 void drawCurves(ChartData &data, std::string_view resistance, std::string_view capacitance,
-                std::optional<int> at, AtMarker &&atMarker)
+                const SegmentRules &rules, std::optional<int> at, AtMarker &&atMarker)
 {
     const char separator = data.separator;
+    const bool spreadEvenly = rules.distribution == Distribution::Even;
     data.curves.push_back({CurveKind::Supply, 0, supplyName(), {}});
     for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
         data.curves.push_back({CurveKind::Rate, r, std::string(bus::kRates[r].label), {}});
         data.regions.push_back({r, std::string(bus::kRates[r].label), {}});
+    }
+    if (spreadEvenly)
+        data.curves.push_back({CurveKind::SpreadSupply, 0, spreadSupplyName(), {}});
+    if (rules.masterUnitLoads) {
+        data.masterUnitLoads = *rules.masterUnitLoads;
+        data.masterText = "Master: " + bus::IntToStr(*rules.masterUnitLoads) +
+                          (*rules.masterUnitLoads == 1 ? " Lasteinheit" : " Lasteinheiten");
     }
     const auto size = static_cast<std::size_t>(data.metersMax);
     for (Curve &curve : data.curves)
@@ -96,27 +113,50 @@ void drawCurves(ChartData &data, std::string_view resistance, std::string_view c
     std::array<std::optional<bool>, 3> supplyLimited;
     std::array<std::vector<Crossing>, 3> crossings;
     PageAnswer answer;
+    SpreadAnswer spread;
     for (int n = 1; n <= data.metersMax; ++n) {
         const std::string meters = bus::IntToStr(n);
         answer.run(bus::kLengthPage, {resistance, capacitance, meters}, separator);
-        const auto supply = shownValue(answer, bus::Field::Edit4, separator);
-        data.curves[0].points.push_back(supply);
+        data.curves[0].points.push_back(shownValue(answer, bus::Field::Edit4, separator));
+        // The supply that bounds the regions: the far end's, or the spread one's after its page.
+        Extended supplyKm = 0;
+        std::optional<double> supply;
+        if (!spreadEvenly) {
+            supply = data.curves[0].points.back();
+            if (supply)
+                supplyKm = *answer.value(bus::Field::Edit4, separator);
+        } else {
+            if (answer.outcome().status == bus::Status::Ok) {
+                spread = spreadLength(resistance, meters, separator);
+                const auto km = spread.outcome.status == bus::Status::Ok
+                                    ? bus::tryStrToFloat(spread.text, separator)
+                                    : std::nullopt;
+                if (km && *km >= 0) {
+                    supplyKm = *km;
+                    supply = static_cast<double>(*km);
+                }
+            }
+            data.curves.back().points.push_back(supply);
+        }
+        // Beyond the master's capacity no segment works.
+        const bool supplied = !rules.masterUnitLoads || n <= *rules.masterUnitLoads;
         for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
             const auto rate = shownValue(answer, bus::kRates[r].length, separator);
             data.curves[r + 1].points.push_back(rate);
-            data.regions[r].top.push_back(supply && rate ? std::optional(std::min(*supply, *rate))
-                                                         : std::nullopt);
+            data.regions[r].top.push_back(supply && rate && supplied
+                                              ? std::optional(std::min(*supply, *rate))
+                                              : std::nullopt);
             if (!supply || !rate)
                 continue;
-            const bool limits = limitAt(*answer.value(bus::Field::Edit4, separator),
-                                        *answer.value(bus::kRates[r].length, separator))
-                                    .limit == Limit::Supply;
+            const bool limits =
+                limitAt(supplyKm, *answer.value(bus::kRates[r].length, separator)).limit ==
+                Limit::Supply;
             if (supplyLimited[r] && *supplyLimited[r] != limits)
                 crossings[r].push_back({r, n, *supply});
             supplyLimited[r] = limits;
         }
         if (at && n == *at)
-            atMarker(answer);
+            atMarker(answer, spreadEvenly ? &spread : nullptr);
     }
     for (const auto &rate : crossings)
         data.crossings.insert(data.crossings.end(), rate.begin(), rate.end());
@@ -155,21 +195,29 @@ std::string supplyName()
     return "Versorgung (" + bus::FloatToStr(bus::kSupplyVolts, ',') + " V)";
 }
 
+std::string spreadSupplyName()
+{
+    return "Versorgung (" + bus::FloatToStr(bus::kSupplyVolts, ',') + " V, verteilt)";
+}
+
 ChartData chartData(std::string_view resistance, std::string_view capacitance, char separator,
                     int metersMax, std::optional<int> marker,
-                    std::optional<std::string_view> length)
+                    std::optional<std::string_view> length, const SegmentRules &rules)
 {
     if (marker && length) {
         const std::string meters = bus::IntToStr(*marker);
-        return chartData(resistance, capacitance, separator, metersMax, *marker, *length,
-                         judgeSegment({resistance, capacitance, meters, *length}, separator));
+        return chartData(
+            resistance, capacitance, separator, metersMax, *marker, *length,
+            judgeSegment({resistance, capacitance, meters, *length}, separator, rules));
     }
     ChartData data = emptyChart(resistance, capacitance, separator, metersMax, marker);
-    drawCurves(data, resistance, capacitance, marker, [&](const PageAnswer &answer) {
-        data.marker = marker;
-        data.markerText = std::to_string(*marker) +
-                          " Zähler: " + clauseForMeters(answer, separator, data.markerKm);
-    });
+    drawCurves(data, resistance, capacitance, rules, marker,
+               [&](const PageAnswer &answer, const SpreadAnswer *spread) {
+                   data.marker = marker;
+                   data.markerText =
+                       std::to_string(*marker) + " Zähler: " +
+                       clauseForMeters(answer, spread, rules, separator, data.markerKm);
+               });
     if (length)
         markLength(data, *length);
     return data;
@@ -180,7 +228,8 @@ ChartData chartData(std::string_view resistance, std::string_view capacitance, c
                     const SegmentVerdict &verdict)
 {
     ChartData data = emptyChart(resistance, capacitance, separator, metersMax, marker);
-    drawCurves(data, resistance, capacitance, std::nullopt, [](const PageAnswer &) {});
+    drawCurves(data, resistance, capacitance, verdict.rules, std::nullopt,
+               [](const PageAnswer &, const SpreadAnswer *) {});
     markLength(data, length);
     markSegment(data, marker, length, verdict);
     return data;

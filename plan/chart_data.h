@@ -6,7 +6,10 @@
 // the same conversion as a typed field, so the chart shows what the window shows. On the
 // curves stand the regions in which a segment works at each rate, the places where the supply
 // and a rate swap as the rule that limits, and, where asked, the planned number of meters and
-// the planned length with the verdict on them (plan/verdict.h).
+// the planned length with the verdict on them (plan/verdict.h). A segment's own rules add to
+// it: for meters spread evenly the spread supply's curve (plan/spread.h) beside the far end's,
+// which then bounds the regions; for a master's capacity a line at that number of meters,
+// beyond which no region reaches.
 
 #include <cstddef>
 #include <optional>
@@ -20,20 +23,22 @@ namespace plan {
 
 // What a curve stands for; the drawing gives each its colour and dash pattern.
 enum class CurveKind {
-    Supply, // Edit4, the supply's length
-    Rate,   // the length at a rate
+    Supply,       // Edit4, the supply's length
+    Rate,         // the length at a rate
+    SpreadSupply, // the supply's length for meters spread evenly
 };
 
 // One curve: a value per number of meters 1..M, nullopt where the point is left out
 // (the computation failed there, or the value is negative).
 struct Curve {
     CurveKind kind = CurveKind::Supply;
-    std::size_t rate = 0;                      // into bus::kRates, for CurveKind::Rate
-    std::string name;                          // "Versorgung (16 V)", "2400 Bits/s"
+    std::size_t rate = 0; // into bus::kRates, for CurveKind::Rate
+    std::string name;     // "Versorgung (16 V)", "2400 Bits/s", "Versorgung (16 V, verteilt)"
     std::vector<std::optional<double>> points; // index 0 is one meter
 };
 
-// Where a segment works at one rate: below the supply and below the rate's length.
+// Where a segment works at one rate: below the supply (spread evenly where the meters are) and
+// below the rate's length, up to the master's capacity.
 struct Region {
     std::size_t rate = 0;                   // into bus::kRates
     std::string name;                       // the rate, "2400 Bits/s"
@@ -45,7 +50,7 @@ struct Region {
 struct Crossing {
     std::size_t rate = 0; // into bus::kRates
     int meters = 0;
-    double km = 0; // the supply's length at those meters
+    double km = 0; // the supply's length at those meters (spread evenly where the meters are)
 };
 
 // The horizontal axis's default and largest last number of meters.
@@ -56,7 +61,7 @@ struct ChartData {
     std::string title;                   // "75 Ohm/km, 50 nF/km"
     char separator = '.';                // for the axis numbers
     int metersMax = kDefaultChartMeters; // the horizontal axis runs 1..metersMax
-    std::vector<Curve> curves;           // supply, 300, 2400, 9600 Bit/s
+    std::vector<Curve> curves;           // supply, 300, 2400, 9600 Bit/s[, spread supply]
     std::vector<Region> regions;         // 300, 2400, 9600 Bit/s: each inside the one before
     std::vector<Crossing> crossings;     // in the order of the rates, then of N
     std::optional<double> plannedKm;     // the planned length, drawn across the chart
@@ -64,10 +69,14 @@ struct ChartData {
     std::optional<int> marker;           // the meters to mark
     std::optional<double> markerKm;      // the marker's point on its line
     std::string markerText;              // written beside the marker
+    std::optional<int> masterUnitLoads;  // the master's capacity, drawn as a line
+    std::string masterText;              // its label: "Master: 40 Lasteinheiten"
 };
 
 // The supply rule's name in the legend and the report: "Versorgung (16 V)".
 std::string supplyName();
+// The same for meters spread evenly: "Versorgung (16 V, verteilt)".
+std::string spreadSupplyName();
 
 // Runs the length page for 1..metersMax meters with the cable's texts (metersMax is raised to
 // the marker where that lies beyond it).
@@ -86,12 +95,19 @@ std::string supplyName();
 //     2,844 km)"; "50 Zähler, 2.0 km: '2.0' n'est pas une valeur en virgule flottante
 //     correcte."
 // A length that is rejected draws no line, and plannedText holds the message.
+// With rules, the segment's own: the spread supply's curve, the master's line, and the
+// verdicts by them;
+//     chartData("75", "50", ',', 250, 50, {}, {Distribution::End, 40}) -> "50 Zähler: bei
+//     keiner Baudrate möglich: der Master speist nur 40 Lasteinheiten", masterText "Master: 40
+//     Lasteinheiten"
 ChartData chartData(std::string_view resistance, std::string_view capacitance, char separator,
                     int metersMax, std::optional<int> marker,
-                    std::optional<std::string_view> length = std::nullopt);
+                    std::optional<std::string_view> length = std::nullopt,
+                    const SegmentRules &rules = {});
 
 // The same for a segment already judged: the marker at N meters on L km takes its label from
-// the verdict given, which must be judgeSegment's for R, C, N and L.
+// the verdict given, which must be judgeSegment's for R, C, N and L (its rules are the
+// chart's).
 ChartData chartData(std::string_view resistance, std::string_view capacitance, char separator,
                     int metersMax, int marker, std::string_view length,
                     const SegmentVerdict &verdict);

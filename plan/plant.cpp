@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bus/conversions.h"
+
 namespace plan {
 
 namespace {
@@ -15,23 +17,86 @@ std::string_view trimmed(std::string_view name)
     return name;
 }
 
+// Fills the empty R and C cells from the entry the cable names; with check, notes each filled
+// figure that is not the catalogue's, and a cable it does not hold.
+void fillFromCatalogue(PlantSegment &s, const CableCatalogue &catalogue, char separator, bool check,
+                       std::vector<std::string> &notes)
+{
+    if (s.cable.empty())
+        return;
+    const CableEntry *entry = catalogue.find(s.cable);
+    if (entry == nullptr) {
+        if (check)
+            notes.push_back("cable '" + s.cable + "' is not in the catalogue");
+        return;
+    }
+    const std::pair<std::string *, const std::string *> cells[] = {
+        {&s.resistance, &entry->loopOhmPerKm}, {&s.capacitance, &entry->capacitanceNfPerKm}};
+    for (const auto &[cell, figure] : cells) {
+        const std::string catalogued = inSeparator(*figure, separator);
+        if (cell->empty()) {
+            *cell = catalogued;
+            continue;
+        }
+        if (!check)
+            continue;
+        // Compared as the page reads them; a text it rejects is the page's to report.
+        const auto given = bus::tryStrToFloat(*cell, separator);
+        if (given && *given != *bus::tryStrToFloat(catalogued, separator)) {
+            notes.push_back(std::string(cell == &s.resistance ? "R " : "C ") + *cell +
+                            " is not the catalogue's " + catalogued + " for " + entry->designation);
+        }
+    }
+}
+
+// The rules of the row: its distribution, its master's capacity or the option's.
+std::optional<SegmentRules> segmentRules(const PlantSegment &s, const PlantOptions &options,
+                                         std::string &problem)
+{
+    SegmentRules rules;
+    rules.masterUnitLoads = options.masterUnitLoads;
+    if (!s.masterUnitLoads.empty()) {
+        const auto unitLoads = bus::tryStrToInt(s.masterUnitLoads);
+        if (!unitLoads || *unitLoads < 0) {
+            problem = "master_ul '" + s.masterUnitLoads +
+                      "' is no number of unit loads (a whole number from 0)";
+            return std::nullopt;
+        }
+        rules.masterUnitLoads = *unitLoads;
+    }
+    if (!s.distribution.empty()) {
+        const auto distribution = parseDistribution(s.distribution);
+        if (!distribution) {
+            problem = "distribution '" + s.distribution + "' is neither end nor even";
+            return std::nullopt;
+        }
+        rules.distribution = *distribution;
+    }
+    return rules;
+}
+
 } // namespace
+
+const PlantColumn *findPlantColumn(std::string_view key)
+{
+    for (const PlantColumn &column : kPlantColumns)
+        if (column.key == key)
+            return &column;
+    return nullptr;
+}
+
+bool isNumericPlantColumn(std::string_view key)
+{
+    const PlantColumn *column = findPlantColumn(key);
+    return column != nullptr &&
+           (column->kind == CellKind::Decimal || column->kind == CellKind::Integer);
+}
 
 std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::string> &cells)
 {
     PlantColumns columns;
     columns.count = cells.size();
-    struct Known {
-        std::string_view name;
-        std::optional<std::size_t> at;
-    };
-    std::array<Known, 7> known{{{"segment", {}},
-                                {"R", {}},
-                                {"C", {}},
-                                {"N", {}},
-                                {"L", {}},
-                                {"cable", {}},
-                                {"remarks", {}}}};
+    std::array<std::optional<std::size_t>, std::size(kPlantColumns)> at;
     std::vector<std::string_view> seen;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         std::string_view name = trimmed(cells[i]);
@@ -41,25 +106,30 @@ std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::s
         if (std::find(seen.begin(), seen.end(), name) != seen.end())
             return "the column '" + std::string(name) + "' stands twice";
         seen.push_back(name);
-        const auto it = std::find_if(known.begin(), known.end(),
-                                     [&](const Known &k) { return k.name == name; });
-        if (it != known.end()) {
-            it->at = i;
+        if (const PlantColumn *known = findPlantColumn(name)) {
+            at[static_cast<std::size_t>(known - kPlantColumns)] = i;
         } else {
             columns.passed.push_back(i);
             columns.passedNames.emplace_back(name);
         }
     }
-    for (std::size_t k = 0; k < 5; ++k)
-        if (!known[k].at)
-            return "no column '" + std::string(known[k].name) + "'";
-    columns.segment = *known[0].at;
-    columns.resistance = *known[1].at;
-    columns.capacitance = *known[2].at;
-    columns.meters = *known[3].at;
-    columns.length = *known[4].at;
-    columns.cable = known[5].at;
-    columns.remarks = known[6].at;
+    for (std::size_t k = 0; k < std::size(kPlantColumns); ++k)
+        if (kPlantColumns[k].required && !at[k])
+            return "no column '" + std::string(kPlantColumns[k].key) + "'";
+    const auto column = [&](std::string_view key) {
+        return at[static_cast<std::size_t>(findPlantColumn(key) - kPlantColumns)];
+    };
+    columns.segment = *column("segment");
+    columns.resistance = *column("R");
+    columns.capacitance = *column("C");
+    columns.meters = *column("N");
+    columns.length = *column("L");
+    columns.cable = column("cable");
+    columns.remarks = column("remarks");
+    columns.masterUnitLoads = column("master_ul");
+    columns.distribution = column("distribution");
+    for (std::size_t m = 0; m < kMeasured.size(); ++m)
+        columns.measured[m] = column(measuredKey(kMeasured[m]));
     // The remarks go on the form, and pass through into the answer as the columns it does not
     // read do, first among them.
     if (columns.remarks) {
@@ -71,7 +141,14 @@ std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::s
 
 std::vector<std::size_t> numericColumns(const PlantColumns &columns)
 {
-    return {columns.resistance, columns.capacitance, columns.meters, columns.length};
+    std::vector<std::size_t> numeric{columns.resistance, columns.capacitance, columns.meters,
+                                     columns.length};
+    if (columns.masterUnitLoads)
+        numeric.push_back(*columns.masterUnitLoads);
+    for (const auto &measured : columns.measured)
+        if (measured)
+            numeric.push_back(*measured);
+    return numeric;
 }
 
 PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> &&cells,
@@ -94,6 +171,13 @@ PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> 
     segment.length = cell(columns.length);
     if (columns.cable)
         segment.cable = cell(*columns.cable);
+    if (columns.masterUnitLoads)
+        segment.masterUnitLoads = cell(*columns.masterUnitLoads);
+    if (columns.distribution)
+        segment.distribution = cell(*columns.distribution);
+    for (std::size_t m = 0; m < kMeasured.size(); ++m)
+        if (columns.measured[m])
+            segment.measured[m] = cell(*columns.measured[m]);
     if (columns.remarks && *columns.remarks < cells.size())
         segment.remarks = cells[*columns.remarks]; // a copy: it is passed through too
     for (const std::size_t at : columns.passed)
@@ -101,18 +185,55 @@ PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> 
     return segment;
 }
 
-JudgedSegment judgePlantSegment(PlantSegment segment, char separator)
+JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const PlantOptions &options)
 {
-    JudgedSegment judged{std::move(segment), {}, bus::Status::Ok, {}};
-    const PlantSegment &s = judged.segment;
+    JudgedSegment judged{std::move(segment), {}, bus::Status::Ok, {}, {}, {}};
+    // The option's capacity shows in the answer of a row that cannot be judged too.
+    judged.verdict.rules.masterUnitLoads = options.masterUnitLoads;
+    PlantSegment &s = judged.segment;
     if (!s.rowError.empty()) {
         judged.status = bus::Status::Error;
         judged.message = s.rowError;
         return judged;
     }
-    judged.verdict = judgeSegment({s.resistance, s.capacitance, s.meters, s.length}, separator);
+    std::vector<std::string> notes;
+    if (options.catalogue != nullptr)
+        fillFromCatalogue(s, *options.catalogue, separator, options.checkCables, notes);
+    std::string problem;
+    const std::optional<SegmentRules> rules = segmentRules(s, options, problem);
+    if (!rules) {
+        judged.status = bus::Status::Error;
+        judged.message = std::move(problem);
+        return judged;
+    }
+    const Segment texts{s.resistance, s.capacitance, s.meters, s.length};
+    judged.verdict = judgeSegment(texts, separator, *rules);
     judged.status = judged.verdict.outcome.status;
+    if (judged.verdict.judged()) {
+        const bool measured = std::any_of(s.measured.begin(), s.measured.end(),
+                                          [](const auto &text) { return text.has_value(); });
+        if (options.commissioning || measured) {
+            judged.commissioning = commissioningFigures(texts, rules->distribution, separator);
+            if (judged.commissioning->outcome.status != bus::Status::Ok)
+                notes.push_back("commissioning figures: " + judged.commissioning->outcome.message);
+        }
+        for (std::size_t m = 0; m < kMeasured.size() && judged.commissioning; ++m) {
+            if (!s.measured[m])
+                continue;
+            judged.measured[m] = compareMeasured(
+                *s.measured[m],
+                theoretical(*judged.commissioning, kMeasured[m], rules->distribution), separator);
+            if (!judged.measured[m].problem.empty())
+                notes.push_back(std::string(measuredKey(kMeasured[m])) + ": " +
+                                judged.measured[m].problem);
+        }
+    }
     judged.message = judged.verdict.outcome.message;
+    for (const std::string &note : notes) {
+        if (!judged.message.empty())
+            judged.message += "; ";
+        judged.message += note;
+    }
     return judged;
 }
 
@@ -167,52 +288,144 @@ std::vector<std::string> PlantVerdict::failing() const
     return r ? m_failingAt[*r] : std::vector<std::string>();
 }
 
-std::vector<std::string> planColumns(const PlantColumns &columns)
+PlanLayout planLayout(const PlantColumns &columns, const PlantOptions &options)
+{
+    PlanLayout layout;
+    layout.master = columns.masterUnitLoads.has_value() || options.masterUnitLoads.has_value();
+    layout.distribution = columns.distribution.has_value();
+    for (std::size_t m = 0; m < kMeasured.size(); ++m)
+        layout.measured[m] = columns.measured[m].has_value();
+    layout.commissioning =
+        options.commissioning ||
+        std::any_of(layout.measured.begin(), layout.measured.end(), [](bool has) { return has; });
+    return layout;
+}
+
+std::vector<std::string> planColumns(const PlantColumns &columns, const PlanLayout &layout)
 {
     std::vector<std::string> names{"segment", "cable", "R", "C", "N", "L"};
+    if (layout.master)
+        names.emplace_back("master_ul");
+    if (layout.distribution)
+        names.emplace_back("distribution");
     for (const bus::PageDescription *page : bus::kPages)
         for (const bus::ResultField &result : page->results)
             names.emplace_back(result.key == "baud" ? std::string(page->name) + "_baud"
                                                     : std::string(result.key));
+    if (layout.distribution) {
+        names.emplace_back("even_max_length_km");
+        names.emplace_back("even_max_meters");
+    }
     for (const bus::Rate &rate : bus::kRates)
         for (const char *column : {"works_", "limit_", "margin_km_", "margin_meters_"})
             names.push_back(column + std::string(rateKey(rate)));
     for (const char *column : {"highest_rate", "status", "message"})
         names.emplace_back(column);
+    if (layout.commissioning) {
+        const auto measured = [&](Measured m, std::string_view figure) {
+            if (!layout.measured[static_cast<std::size_t>(m)])
+                return;
+            names.emplace_back(measuredKey(m));
+            names.push_back("deviates_" + std::string(figure));
+        };
+        names.emplace_back("loop_ohm");
+        measured(Measured::LoopOhm, "loop_ohm");
+        names.emplace_back("planned_capacitance_nf");
+        names.emplace_back("idle_current_ma");
+        measured(Measured::IdleMa, "idle_ma");
+        names.emplace_back("drop_v");
+        if (layout.distribution)
+            names.emplace_back("even_drop_v");
+        measured(Measured::VoltageV, "voltage_v");
+    }
     for (const std::string &name : columns.passedNames)
         names.push_back(std::find(names.begin(), names.end(), name) != names.end() ? "input_" + name
                                                                                    : name);
     return names;
 }
 
-std::vector<std::string> planCells(const JudgedSegment &judged)
+void planCells(const JudgedSegment &judged, const PlanLayout &layout,
+               std::vector<std::string> &cells)
 {
     const PlantSegment &s = judged.segment;
     const SegmentVerdict &v = judged.verdict;
-    std::vector<std::string> cells{s.name,        s.cable,  s.resistance,
-                                   s.capacitance, s.meters, s.length};
+    // Each text goes into the string the row before held there: a plant's rows allocate
+    // nothing for their cells once the first is written.
+    std::size_t n = 0;
+    const auto put = [&](std::string_view text) {
+        if (n < cells.size())
+            cells[n].assign(text);
+        else
+            cells.emplace_back(text);
+        ++n;
+    };
+    for (const std::string *input :
+         {&s.name, &s.cable, &s.resistance, &s.capacitance, &s.meters, &s.length})
+        put(*input);
+    if (layout.master) {
+        put(!s.masterUnitLoads.empty() || !v.rules.masterUnitLoads
+                ? s.masterUnitLoads
+                : bus::IntToStr(*v.rules.masterUnitLoads));
+    }
+    if (layout.distribution)
+        put(s.distribution);
     // A row that could not be read ran neither page.
     const std::pair<const bus::PageDescription *, const PageAnswer *> pages[] = {
         {&bus::kLengthPage, &v.lengthPage}, {&bus::kCountPage, &v.countPage}};
     for (const auto &[page, answer] : pages) {
         const std::size_t written = s.rowError.empty() ? answer->written() : 0;
         for (std::size_t i = 0; i < page->results.size(); ++i)
-            cells.emplace_back(i < written ? answer->text(i) : std::string_view());
+            put(i < written ? answer->text(i) : std::string_view());
+    }
+    if (layout.distribution) {
+        for (const auto *spread : {&v.spreadLength, &v.spreadCount})
+            put(*spread ? std::string_view((*spread)->text) : std::string_view());
     }
     for (const RateVerdict &rate : v.rates) {
         if (judged.status != bus::Status::Ok) {
-            cells.insert(cells.end(), 4, std::string());
+            for (int i = 0; i < 4; ++i)
+                put({});
             continue;
         }
-        cells.emplace_back(rate.works ? "yes" : "no");
-        cells.emplace_back(limitName(rate.limit));
-        cells.push_back(rate.marginKm);
-        cells.push_back(rate.marginMeters);
+        put(rate.works ? "yes" : "no");
+        put(limitName(rate.limit));
+        put(rate.marginKm);
+        put(rate.marginMeters);
     }
-    cells.push_back(v.highestRate != nullptr ? rateKey(*v.highestRate) : std::string());
-    cells.emplace_back(bus::statusName(judged.status));
-    cells.push_back(judged.message);
-    cells.insert(cells.end(), s.passed.begin(), s.passed.end());
+    put(v.highestRate != nullptr ? rateKey(*v.highestRate) : std::string());
+    put(bus::statusName(judged.status));
+    put(judged.message);
+    if (layout.commissioning) {
+        static const CommissioningFigures kNone;
+        const CommissioningFigures &figures = judged.commissioning ? *judged.commissioning : kNone;
+        const auto measured = [&](Measured m) {
+            const auto i = static_cast<std::size_t>(m);
+            if (!layout.measured[i])
+                return;
+            put(s.measured[i] ? std::string_view(*s.measured[i]) : std::string_view());
+            const std::optional<bool> deviates = judged.measured[i].deviates;
+            put(!deviates ? "" : *deviates ? "yes" : "no");
+        };
+        put(figures.loopOhm);
+        measured(Measured::LoopOhm);
+        put(figures.capacitanceNf);
+        put(figures.idleMa);
+        measured(Measured::IdleMa);
+        put(figures.dropV);
+        if (layout.distribution)
+            put(v.rules.distribution == Distribution::Even ? std::string_view(figures.spreadDropV)
+                                                           : std::string_view());
+        measured(Measured::VoltageV);
+    }
+    for (const std::string &passed : s.passed)
+        put(passed);
+    cells.resize(n);
+}
+
+std::vector<std::string> planCells(const JudgedSegment &judged, const PlanLayout &layout)
+{
+    std::vector<std::string> cells;
+    planCells(judged, layout, cells);
     return cells;
 }
 

@@ -3,8 +3,8 @@
 // plan/plant_file.h), each judged (plan/verdict.h), and the plant's verdict, which its weakest
 // segment governs.
 //
-//   segment;cable;R;C;N;L;remarks          (columns in any order; cable and remarks optional,
-//   S1;J-Y(St)Y 2x2x0,8;75;50;50;2;Keller   others passed through)
+//   segment;cable;R;C;N;L;remarks          (columns in any order; the others of kPlantColumns
+//   S1;J-Y(St)Y 2x2x0,8;75;50;50;2;Keller   optional, unknown ones passed through)
 //
 // Each cell is a text as a field of the window would hold it. A row that cannot be read (too
 // few or too many cells) is answered with its reason and the next row is read; a header that
@@ -12,32 +12,76 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "plan/cable_catalogue.h"
+#include "plan/commissioning.h"
 #include "plan/verdict.h"
 
 namespace plan {
+
+// What a cell of a column holds.
+enum class CellKind {
+    Text,
+    Decimal, // read with StrToFloat and the decimal separator
+    Integer, // read with StrToInt
+    Choice,  // one of a few words
+};
+
+// A column the plant file may have.
+struct PlantColumn {
+    std::string_view key;     // its name in the file's header: "R"
+    std::string_view heading; // the plant window's heading: "R (Ohm/km)"
+    CellKind kind;
+    bool required;
+};
+
+// Every column the plan reads, in the order the window shows them. The numeric ones (Decimal,
+// Integer) hold numbers as a field would: a reader of a spreadsheet takes their cells as text
+// and refuses a date or a truth value there.
+inline constexpr PlantColumn kPlantColumns[] = {
+    {"segment", "Segment", CellKind::Text, true},
+    {"cable", "Kabel", CellKind::Text, false},
+    {"R", "R (Ohm/km)", CellKind::Decimal, true},
+    {"C", "C (nF/km)", CellKind::Decimal, true},
+    {"N", "N (Zähler)", CellKind::Integer, true},
+    {"L", "L (km)", CellKind::Decimal, true},
+    {"remarks", "Bemerkungen", CellKind::Text, false},
+    {"master_ul", "Master (Lasteinheiten)", CellKind::Integer, false},
+    {"distribution", "Verteilung", CellKind::Choice, false},
+    {"measured_loop_ohm", "Schleife gemessen (Ohm)", CellKind::Decimal, false},
+    {"measured_idle_ma", "Ruhestrom gemessen (mA)", CellKind::Decimal, false},
+    {"measured_voltage_v", "Spannungsabfall gemessen (V)", CellKind::Decimal, false},
+};
+
+// The column of that name, or nullptr.
+const PlantColumn *findPlantColumn(std::string_view key);
+
+// Whether the column of that name holds numbers (Decimal or Integer).
+bool isNumericPlantColumn(std::string_view key);
 
 // Where each column stands in the file's rows.
 struct PlantColumns {
     std::size_t count = 0; // cells a row has
     std::size_t segment = 0, resistance = 0, capacitance = 0, meters = 0, length = 0;
-    std::optional<std::size_t> cable, remarks;
-    std::vector<std::size_t> passed;      // every other column, in the file's order
-    std::vector<std::string> passedNames; // their names
+    std::optional<std::size_t> cable, remarks, masterUnitLoads, distribution;
+    std::array<std::optional<std::size_t>, 3> measured; // in the order of kMeasured
+    std::vector<std::size_t> passed;                    // every other column, in the file's order
+    std::vector<std::string> passedNames;               // their names
 };
 
 // The columns of a header (names compared after spaces around them are dropped), or why the
 // header is unusable: "no column 'L'", "the column 'R' stands twice", "no header".
 std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::string> &cells);
 
-// The columns the plan reads as numbers (R, C, N, L), where a spreadsheet's date, time,
-// boolean or error cell makes the row unreadable. A column added that is read as a number
-// belongs here.
+// Where the columns stand that the plan reads as numbers (R, C, N, L, master_ul, the measured
+// values: the numeric ones of kPlantColumns), in which a spreadsheet's date, time, boolean or
+// error cell makes the row unreadable.
 std::vector<std::size_t> numericColumns(const PlantColumns &columns);
 
 // One row of the plant file.
@@ -45,6 +89,9 @@ struct PlantSegment {
     std::size_t line = 0; // where the row begins in the file
     std::string name, cable, remarks;
     std::string resistance, capacitance, meters, length;
+    std::string masterUnitLoads, distribution; // empty where the file has no such column
+    // The measured texts, in the order of kMeasured; nullopt where the file has no such column.
+    std::array<std::optional<std::string>, 3> measured;
     std::vector<std::string> passed; // the passed-through cells, as PlantColumns::passed
     std::string rowError;            // set where the row could not be read
 };
@@ -54,15 +101,43 @@ struct PlantSegment {
 PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> &&cells,
                           std::size_t line);
 
-// A segment and its verdict: the status ok, missing or error, and the message.
+// What judging a plant takes beside its file.
+struct PlantOptions {
+    // Cables by designation: a cable cell that names an entry fills the row's empty R and C
+    // cells with its loop resistance and capacitance (in the separator in force). None: the
+    // cable is a name only.
+    const CableCatalogue *catalogue = nullptr;
+    // Notes in the row's message each filled R or C that is not the catalogue's figure, and a
+    // cable the catalogue does not hold.
+    bool checkCables = false;
+    // The master's capacity for every segment whose master_ul cell is empty or missing.
+    std::optional<std::int32_t> masterUnitLoads;
+    // The commissioning figures for every segment (they are computed anyway where the file
+    // has a measured column).
+    bool commissioning = false;
+};
+
+// A segment and its verdict: the status ok, missing or error, and the message: the failure's
+// where there is one, then the notes, "; " between them.
 struct JudgedSegment {
-    PlantSegment segment;
+    PlantSegment segment; // its R and C as filled from the catalogue
     SegmentVerdict verdict;
     bus::Status status = bus::Status::Ok;
     std::string message;
+    // Where asked (PlantOptions::commissioning, or a measured column) and judged.
+    std::optional<CommissioningFigures> commissioning;
+    std::array<Comparison, 3> measured; // in the order of kMeasured
 };
 
-JudgedSegment judgePlantSegment(PlantSegment segment, char separator);
+// Fills the row from the catalogue, reads its master_ul (a whole number from 0, as StrToInt
+// reads it; empty: the option's) and distribution ("end" or "even"; empty: end), judges it,
+// and compares what was measured. A master_ul or distribution it cannot read makes the row an
+// error, as a row of the wrong width is:
+//   "master_ul '-1' is no number of unit loads (a whole number from 0)"
+//   "distribution 'evenly' is neither end nor even"
+// A measured text that is no number is noted in the message, and the segment judged.
+JudgedSegment judgePlantSegment(PlantSegment segment, char separator,
+                                const PlantOptions &options = {});
 
 // The plant's verdict, gathered one segment at a time: the highest rate at which every segment
 // works, and the segments that fail at the rate above it (or at 300 Bit/s, where none is
@@ -93,16 +168,38 @@ private:
     std::array<std::vector<std::string>, 3> m_failingAt;
 };
 
-// The columns of the plan's answer, in order: segment, cable, R, C, N, L, the length page's
-// keys, the count page's keys (each page's "baud" as length_baud and count_baud), per rate
-// works_r, limit_r, margin_km_r, margin_meters_r, then highest_rate, status, message, then the
-// passed-through columns (a name the answer already has gets "input_" before it).
-std::vector<std::string> planColumns(const PlantColumns &columns);
+// The columns an answer has beyond today's: what the file and the options bring.
+struct PlanLayout {
+    bool master = false;            // master_ul: the file's column or the option
+    bool distribution = false;      // the file's column
+    bool commissioning = false;     // the option, or a measured column
+    std::array<bool, 3> measured{}; // each measured column the file has
 
-// A judged segment's cells under planColumns(): the inputs as given, the results written (empty
-// where a page stopped), "yes"/"no", the limiting rule and the margins per rate (empty where
-// the segment could not be judged), the highest rate ("9600", "2400", "300" or empty), the
-// status and the message.
-std::vector<std::string> planCells(const JudgedSegment &judged);
+    bool operator==(const PlanLayout &) const = default;
+};
+
+PlanLayout planLayout(const PlantColumns &columns, const PlantOptions &options);
+
+// The columns of the plan's answer, in order: segment, cable, R, C, N, L, [master_ul],
+// [distribution], the length page's keys, the count page's keys (each page's "baud" as
+// length_baud and count_baud), [even_max_length_km, even_max_meters], per rate works_r,
+// limit_r, margin_km_r, margin_meters_r, then highest_rate, status, message, [loop_ohm,
+// (measured_loop_ohm, deviates_loop_ohm), planned_capacitance_nf, idle_current_ma,
+// (measured_idle_ma, deviates_idle_ma), drop_v, (even_drop_v), (measured_voltage_v,
+// deviates_voltage_v)], then the passed-through columns (a name the answer already has gets
+// "input_" before it). The bracketed ones stand where the layout has them: with the default
+// layout the answer is as it was before the plant's own rules.
+std::vector<std::string> planColumns(const PlantColumns &columns, const PlanLayout &layout = {});
+
+// A judged segment's cells under planColumns(): the inputs as given (R and C as filled, the
+// master's capacity in force), the results written (empty where a page stopped), the spread
+// supply's length and meters for an even segment, "yes"/"no", the limiting rule and the
+// margins per rate (empty where the segment could not be judged), the highest rate ("9600",
+// "2400", "300" or empty), the status and the message, the commissioning figures and what was
+// measured ("yes"/"no" where it deviates more than 10 %, empty where not compared).
+std::vector<std::string> planCells(const JudgedSegment &judged, const PlanLayout &layout = {});
+// The same into cells, whose strings are reused (for a plant's rows, one after the other).
+void planCells(const JudgedSegment &judged, const PlanLayout &layout,
+               std::vector<std::string> &cells);
 
 } // namespace plan

@@ -2,6 +2,7 @@
 
 #include "bus/conversions.h"
 #include "plan/page_answer.h"
+#include "plan/spread.h"
 
 namespace plan {
 
@@ -15,13 +16,23 @@ std::array<RateNote, 3> rateNotes(const SegmentReport &report)
     for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
         RateNote &note = notes[r];
         note.rate = &bus::kRates[r];
-        if (!verdict.limited()) {
-            note.text = verdict.lengthPage.outcome().message;
+        if (!verdict.limits) {
+            note.text = verdict.lengthPage.outcome().status != bus::Status::Ok
+                            ? verdict.lengthPage.outcome().message
+                            : verdict.outcome.message;
             continue;
         }
-        const RateLimit &limit = verdict.rates[r];
-        if (limit.limit == Limit::Supply) {
-            note.kind = RateNote::Kind::Supply;
+        const RateLimit &limit = (*verdict.limits)[r];
+        if (limit.limit == Limit::Master) {
+            note.kind = RateNote::Kind::Master;
+            note.text = report.meters + " Zähler, " + bus::IntToStr(limit.masterUnitLoads) +
+                        (limit.masterUnitLoads == 1 ? " Lasteinheit" : " Lasteinheiten") +
+                        (limit.possible || limit.longest >= 0
+                             ? "; die Längen erlauben " + limit.longestKm() + " km"
+                             : "; die Kapazität lässt keine Länge zu");
+        } else if (limit.limit == Limit::Supply || limit.limit == Limit::SpreadSupply) {
+            note.kind = limit.limit == Limit::Supply ? RateNote::Kind::Supply
+                                                     : RateNote::Kind::SpreadSupply;
             note.text = "Kapazität: " + std::string(*verdict.lengthPage.find(bus::Field::Edit5)) +
                         " nF von " + std::to_string(note.rate->budgetNf) + " nF";
         } else if (!limit.possible) {
@@ -35,10 +46,19 @@ std::array<RateNote, 3> rateNotes(const SegmentReport &report)
             const PageAnswer atRateLength =
                 answerPage(bus::kCountPage, {report.resistance, report.capacitance, note.rateKm},
                            report.separator);
-            const auto allowed = atRateLength.find(bus::Field::Edit19);
-            note.text = allowed ? "Versorgung: " + report.meters + " von " + std::string(*allowed) +
-                                      " Zählern"
-                                : "Versorgung: " + atRateLength.outcome().message;
+            // What the supply allows there: the far end's meters, or spread evenly the spread
+            // supply's after the page; else why not.
+            const auto farEnd = atRateLength.find(bus::Field::Edit19);
+            bool known = farEnd.has_value();
+            std::string allowed = known ? std::string(*farEnd) : atRateLength.outcome().message;
+            const bool spreadEvenly = verdict.rules.distribution == Distribution::Even;
+            if (known && spreadEvenly) {
+                SpreadAnswer spread = spreadCount(report.resistance, note.rateKm, report.separator);
+                known = spread.outcome.status == bus::Status::Ok;
+                allowed = known ? std::move(spread.text) : std::move(spread.outcome.message);
+            }
+            note.text = spreadEvenly ? "Versorgung (verteilt): " : "Versorgung: ";
+            note.text += known ? report.meters + " von " + allowed + " Zählern" : allowed;
         }
     }
     return notes;
@@ -62,18 +82,24 @@ SegmentReport reportSegment(const Segment &segment, SegmentVerdict verdict, char
         report.chart = chartData(segment.resistance, segment.capacitance, separator,
                                  kDefaultChartMeters, *meters, segment.length, report.verdict);
     } else {
-        report.chart = chartData(segment.resistance, segment.capacitance, separator,
-                                 kDefaultChartMeters, std::nullopt, segment.length);
+        report.chart =
+            chartData(segment.resistance, segment.capacitance, separator, kDefaultChartMeters,
+                      std::nullopt, segment.length, report.verdict.rules);
     }
     return report;
 }
 
-SegmentReport reportSegment(const Segment &segment, char separator)
+SegmentReport reportSegment(const Segment &segment, char separator, const SegmentRules &rules)
 {
-    return reportSegment(segment, judgeSegment(segment, separator), separator);
+    return reportSegment(segment, judgeSegment(segment, separator, rules), separator);
 }
 
-std::string rulesText()
+std::string distributionText(Distribution distribution)
+{
+    return distribution == Distribution::Even ? "gleichmäßig verteilt" : "alle am fernen Ende";
+}
+
+std::string rulesText(const SegmentRules &rules)
 {
     const auto number = [](bus::Extended value) { return bus::FloatToStr(value, ','); };
     std::string budgets;
@@ -91,7 +117,16 @@ std::string rulesText()
            budgets + " erreichen. Die Zusammenfassung nennt stets " +
            std::string(bus::kSummaryBaud) +
            " Bits/s. Alle Werte sind die Ergebnisse, die das Programm mbusplan für dieselben "
-           "Eingaben zeigt.";
+           "Eingaben zeigt." +
+           (rules.distribution == Distribution::Even
+                ? " Verteilt: die Zähler in gleichen Abständen, der letzte am fernen Ende; der "
+                  "Spannungsabfall ist Kabelwiderstand mal Länge mal Strom mal (N + 1) / 2."
+                : "") +
+           (rules.masterUnitLoads
+                ? " Master: er speist " + bus::IntToStr(*rules.masterUnitLoads) +
+                      " Lasteinheiten zu je " + number(bus::kAmpsPerMeter * 1000) +
+                      " mA; mit mehr Zählern arbeitet das Segment bei keiner Baudrate."
+                : "");
 }
 
 } // namespace plan

@@ -15,11 +15,15 @@ namespace plan {
 // At one rate, for N meters: which rule limits, and what the other one leaves.
 struct RateNote {
     enum class Kind {
-        Failed,      // the length page stopped: `text` is its message
-        Supply,      // the supply limits: `text` is "Kapazität: 192,2 nF von 300 nF"
-        NoSegment,   // the meters alone hold more than the rate allows: `text` says so
-        Capacitance, // the capacitance limits at `rateKm`: `text` is "Versorgung: 50 von 142
-                     // Zählern", what the supply allows on that shorter cable
+        Failed,       // the length page stopped: `text` is its message
+        Supply,       // the supply limits: `text` is "Kapazität: 192,2 nF von 300 nF"
+        SpreadSupply, // the supply for meters spread evenly limits: `text` as for Supply
+        NoSegment,    // the meters alone hold more than the rate allows: `text` says so
+        Capacitance,  // the capacitance limits at `rateKm`: `text` is "Versorgung: 50 von 142
+                      // Zählern", what the supply (spread evenly where the meters are) allows
+                      // on that shorter cable
+        Master,       // more meters than the master supplies: `text` is "50 Zähler, 40
+                      // Lasteinheiten; die Längen erlauben 2,844 km"
     };
     const bus::Rate *rate = nullptr;
     Kind kind = Kind::Failed;
@@ -42,10 +46,14 @@ struct SegmentReport {
 //     9600 Bits/s: Capacitance at "1", "Versorgung: 50 von 142 Zählern"
 SegmentReport reportSegment(const Segment &segment, SegmentVerdict verdict, char separator);
 
-// The same, judging the segment first.
-SegmentReport reportSegment(const Segment &segment, char separator);
+// The same, judging the segment first by the rules given.
+SegmentReport reportSegment(const Segment &segment, char separator, const SegmentRules &rules = {});
 
-// The rules the results follow, worded from the core's own constants, in German.
-std::string rulesText();
+// The rules the results follow, worded from the core's own constants, in German; with a
+// segment's own rules, those too.
+std::string rulesText(const SegmentRules &rules = {});
+
+// How a report names a segment's distribution: "alle am fernen Ende" or "gleichmäßig verteilt".
+std::string distributionText(Distribution distribution);
 
 } // namespace plan

@@ -20,7 +20,31 @@ std::string_view magnitude(std::string_view text)
 
 std::string_view limitName(Limit limit)
 {
-    return limit == Limit::Supply ? "Versorgung" : "Kapazität";
+    switch (limit) {
+    case Limit::Supply:
+        return "Versorgung";
+    case Limit::Capacitance:
+        return "Kapazität";
+    case Limit::Master:
+        return "Master";
+    case Limit::SpreadSupply:
+        break;
+    }
+    return "Versorgung (verteilt)";
+}
+
+std::string_view distributionKey(Distribution distribution)
+{
+    return distribution == Distribution::Even ? "even" : "end";
+}
+
+std::optional<Distribution> parseDistribution(std::string_view text)
+{
+    if (text == "end")
+        return Distribution::End;
+    if (text == "even")
+        return Distribution::Even;
+    return std::nullopt;
 }
 
 RateLimit limitAt(Extended supplyKm, Extended rateKm)
@@ -32,32 +56,43 @@ RateLimit limitAt(Extended supplyKm, Extended rateKm)
     return at;
 }
 
-namespace {
-
-// The limit at each rate into limits[0..2] (RateLimits, or the RateLimit part of RateVerdicts),
-// from a length page that ran to its end, so that every text here reads back.
-template <typename Limits>
-void fillRateLimits(const PageAnswer &lengthPage, char separator, Limits &limits)
+std::optional<std::array<RateLimit, 3>> rateLimits(const PageAnswer &lengthPage, char separator,
+                                                   const SegmentRules &rules,
+                                                   const SpreadAnswer *spread)
 {
-    const Extended supplyKm = *lengthPage.value(bus::Field::Edit4, separator);
+    if (lengthPage.outcome().status != bus::Status::Ok)
+        return std::nullopt;
+    const bool spreadEvenly = rules.distribution == Distribution::Even;
+    if (spreadEvenly && (spread == nullptr || spread->outcome.status != bus::Status::Ok))
+        return std::nullopt;
+    // The page ran to its end, so every text here reads back; the spread length as its text
+    // reads back too, as Edit4's does.
+    const Extended supplyKm = spreadEvenly ? *bus::tryStrToFloat(spread->text, separator)
+                                           : *lengthPage.value(bus::Field::Edit4, separator);
+    const bool masterExceeded =
+        rules.masterUnitLoads &&
+        *bus::tryStrToInt(*lengthPage.find(bus::Field::Edit6)) > *rules.masterUnitLoads;
+    std::array<RateLimit, 3> limits;
     for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
         const bus::Rate &rate = bus::kRates[i];
         RateLimit &at = limits[i];
         at = limitAt(supplyKm, *lengthPage.value(rate.length, separator));
         at.rate = &rate;
-        at.longestKm = bus::FloatToStr(at.longest, separator);
+        at.separator = separator;
+        if (spreadEvenly && at.limit == Limit::Supply)
+            at.limit = Limit::SpreadSupply;
+        if (masterExceeded) {
+            at.limit = Limit::Master;
+            at.possible = false;
+            at.masterUnitLoads = *rules.masterUnitLoads;
+        }
     }
+    return limits;
 }
 
-} // namespace
-
-std::optional<std::array<RateLimit, 3>> rateLimits(const PageAnswer &lengthPage, char separator)
+std::string RateLimit::longestKm() const
 {
-    if (lengthPage.outcome().status != bus::Status::Ok)
-        return std::nullopt;
-    std::array<RateLimit, 3> limits;
-    fillRateLimits(lengthPage, separator, limits);
-    return limits;
+    return bus::FloatToStr(longest, separator);
 }
 
 const RateLimit *highestPossible(const std::array<RateLimit, 3> &limits)
@@ -77,38 +112,64 @@ const RateVerdict &SegmentVerdict::shownRate() const
     return rates[0];
 }
 
-SegmentVerdict judgeSegment(const Segment &segment, char separator)
+SegmentVerdict judgeSegment(const Segment &segment, char separator, const SegmentRules &rules)
 {
     SegmentVerdict verdict;
+    verdict.rules = rules;
+    const bool spreadEvenly = rules.distribution == Distribution::Even;
     verdict.lengthPage.run(bus::kLengthPage,
                            {segment.resistance, segment.capacitance, segment.meters}, separator);
     verdict.countPage.run(bus::kCountPage,
                           {segment.resistance, segment.capacitance, segment.length}, separator);
-    if (!verdict.limited()) {
-        verdict.outcome = verdict.lengthPage.outcome();
-        return verdict;
+    // The spread supply runs only where its page has run to its end on the same texts.
+    const auto ran = [](const PageAnswer &page) {
+        return page.outcome().status == bus::Status::Ok;
+    };
+    if (spreadEvenly && ran(verdict.lengthPage))
+        verdict.spreadLength = spreadLength(segment.resistance, segment.meters, separator);
+    if (spreadEvenly && ran(verdict.countPage))
+        verdict.spreadCount = spreadCount(segment.resistance, segment.length, separator);
+    verdict.limits = rateLimits(verdict.lengthPage, separator, rules,
+                                verdict.spreadLength ? &*verdict.spreadLength : nullptr);
+    const bus::Outcome *failure = nullptr;
+    const std::array<const bus::Outcome *, 4> order{
+        &verdict.lengthPage.outcome(),
+        verdict.spreadLength ? &verdict.spreadLength->outcome : nullptr,
+        &verdict.countPage.outcome(),
+        verdict.spreadCount ? &verdict.spreadCount->outcome : nullptr};
+    for (const bus::Outcome *outcome : order) {
+        if (failure == nullptr && outcome != nullptr && outcome->status != bus::Status::Ok)
+            failure = outcome;
     }
-    fillRateLimits(verdict.lengthPage, separator, verdict.rates);
-    if (verdict.countPage.outcome().status != bus::Status::Ok) {
-        verdict.outcome = verdict.countPage.outcome();
+    if (failure != nullptr) {
+        verdict.outcome = *failure;
         return verdict;
     }
 
     // Both pages ran to their end, so every text here reads back (the planned L and N as the
-    // pages read them).
-    const Extended supplyMeters = *verdict.countPage.value(bus::Field::Edit19, separator);
+    // pages read them, the spread count as its text reads back).
+    const Extended supplyMeters = spreadEvenly
+                                      ? *bus::tryStrToFloat(verdict.spreadCount->text, separator)
+                                      : *verdict.countPage.value(bus::Field::Edit19, separator);
     const Extended plannedKm = *bus::tryStrToFloat(segment.length, separator);
     const Extended plannedMeters = *bus::tryStrToInt(segment.meters);
-    for (RateVerdict &at : verdict.rates) {
-        const Extended rateMeters = *verdict.countPage.value(at.rate->count, separator);
+    for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
+        const RateLimit &limit = (*verdict.limits)[i];
+        const Extended rateMeters = *verdict.countPage.value(limit.rate->count, separator);
+        RateVerdict &at = verdict.rates[i];
+        static_cast<RateLimit &>(at) = limit;
         // A cable of negative length is no plan: it works nowhere, though it is shorter than
         // every limit.
-        at.works = plannedKm >= 0 && plannedKm <= at.longest;
-        at.marginKm = bus::FloatToStr(at.longest - plannedKm, separator);
-        at.marginMeters =
-            bus::FloatToStr(std::min(supplyMeters, rateMeters) - plannedMeters, separator);
+        at.works = limit.limit != Limit::Master && plannedKm >= 0 && plannedKm <= limit.longest;
+        at.marginKm = bus::FloatToStr(limit.longest - plannedKm, separator);
+        Extended meters = std::min(supplyMeters, rateMeters);
+        if (limit.limit == Limit::Master)
+            meters = *rules.masterUnitLoads;
+        else if (rules.masterUnitLoads)
+            meters = std::min<Extended>(meters, *rules.masterUnitLoads);
+        at.marginMeters = bus::FloatToStr(meters - plannedMeters, separator);
         if (at.works)
-            verdict.highestRate = at.rate;
+            verdict.highestRate = limit.rate;
     }
     return verdict;
 }
@@ -116,8 +177,15 @@ SegmentVerdict judgeSegment(const Segment &segment, char separator)
 std::string verdictSentence(const RateVerdict &verdict)
 {
     std::string sentence(verdict.rate->label);
-    const std::string_view rule =
-        verdict.limit == Limit::Supply ? "die Versorgung" : "die Kapazität";
+    if (verdict.limit == Limit::Master) {
+        sentence += ": nicht möglich – der Master speist ";
+        sentence += bus::IntToStr(verdict.masterUnitLoads);
+        sentence += verdict.masterUnitLoads == 1 ? " Lasteinheit; " : " Lasteinheiten; ";
+        sentence += magnitude(verdict.marginMeters);
+        sentence += " Zähler zu viel.";
+        return sentence;
+    }
+    const std::string rule = "die " + std::string(limitName(verdict.limit));
     if (!verdict.possible) {
         sentence += ": kein Segment möglich – ";
         sentence += rule;
@@ -127,7 +195,7 @@ std::string verdictSentence(const RateVerdict &verdict)
     sentence += verdict.works ? ": möglich – " : ": nicht möglich – ";
     sentence += rule;
     sentence += " erlaubt ";
-    sentence += verdict.longestKm;
+    sentence += verdict.longestKm();
     sentence += " km; ";
     if (verdict.marginKm.starts_with('-')) {
         sentence += magnitude(verdict.marginKm);

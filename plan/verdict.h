@@ -14,17 +14,26 @@
 //              margins      km left:     longest - L
 //                           meters left: min(Edit19, meters at r) - N
 //   highest rate            the highest rate at which the segment works, or none
+// Two rules of the plant come on top where a segment has them (SegmentRules):
+//   meters spread evenly    the spread supply (plan/spread.h) stands in for Edit4 and Edit19,
+//                           its limit named Versorgung (verteilt)
+//   the master's capacity   where N exceeds the unit loads the master port supplies, the
+//                           segment works at no rate, the limit Master at each, its meters'
+//                           margin capacity - N; otherwise the meters left are at most
+//                           capacity - N too
 // Every number is a result text read back with StrToFloat and the same separator (L and N too,
 // as the fields would read them), and every margin a text as FloatToStr gives it. A failed
 // computation or a missing input gives its message in place of a verdict.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "bus/pages.h"
 #include "plan/page_answer.h"
+#include "plan/spread.h"
 
 namespace plan {
 
@@ -37,20 +46,53 @@ struct Segment {
 };
 
 // The rule that limits a segment at a rate.
-enum class Limit { Supply, Capacitance };
+enum class Limit {
+    Supply,       // the far end's supply: Edit4
+    Capacitance,  // the rate's length
+    Master,       // more meters than the master port supplies
+    SpreadSupply, // the supply for meters spread evenly
+};
 
-// "Versorgung" or "Kapazität", as the verdicts name the rules.
+// "Versorgung", "Kapazität", "Master" or "Versorgung (verteilt)", as the verdicts name the
+// rules.
 std::string_view limitName(Limit limit);
+
+// How the meters of a segment stand along its cable.
+enum class Distribution {
+    End,  // all at the far end: the window's rule
+    Even, // N equal meters at equal spacing, the last at the far end
+};
+
+// "end" or "even", as a plant file names it.
+std::string_view distributionKey(Distribution distribution);
+// The distribution a plant file's text names, exactly "end" or "even"; nullopt otherwise.
+std::optional<Distribution> parseDistribution(std::string_view text);
+
+// What a segment is judged by beyond the window's two rules.
+struct SegmentRules {
+    Distribution distribution = Distribution::End;
+    // The unit loads the master port or repeater feeding the segment supplies (one unit load is
+    // one meter's current of the supply rule); none: no limit of the master's.
+    std::optional<std::int32_t> masterUnitLoads;
+
+    bool operator==(const SegmentRules &) const = default;
+};
 
 // What limits a cable for N meters at one rate: the length page's answer alone decides it.
 struct RateLimit {
     const bus::Rate *rate = nullptr;
     Limit limit = Limit::Supply;
     bus::Extended longest = 0; // min(Edit4, the length at the rate), km
-    std::string longestKm;     // the same as FloatToStr writes it
-    // Whether any cable works at this rate: the longest is at least 0 km. Where it is below,
-    // the meters alone are too many for the rate, and the length is never shown as a limit.
+    char separator = '.';      // of the texts the longest was read from
+    // Whether any cable works at this rate: the longest is at least 0 km, and the master
+    // supplies the meters. Where the longest is below, the meters alone are too many for the
+    // rate, and the length is never shown as a limit.
     bool possible = true;
+    std::int32_t masterUnitLoads = 0; // the master's capacity, where the limit is Master
+
+    // The longest as FloatToStr writes it with the separator: made when a sentence or a label
+    // asks, not for each segment of a plant whose answer does not show it.
+    std::string longestKm() const;
 };
 
 // The one rule: which of the supply's length and a rate's length limits, and whether any
@@ -63,49 +105,69 @@ struct RateLimit {
 RateLimit limitAt(bus::Extended supplyKm, bus::Extended rateKm);
 
 // The limit at each rate for the length page's answer, in the order of bus::kRates; nullopt
-// where the page did not run to its end.
+// where the page did not run to its end. With meters spread evenly, `spread` is spreadLength
+// for the same R and N, and must have succeeded: its length stands in for Edit4, limitAt
+// decides, and the supply's limit is SpreadSupply. A master that supplies fewer unit loads than
+// the page's N is the limit at every rate, where no rate is possible.
 //   rateLimits(answerPage(kLengthPage, {"75", "50", "50"}, ','), ',')
 //     -> Supply 2,844 km, Supply 2,844 km, Capacitance 1 km
-std::optional<std::array<RateLimit, 3>> rateLimits(const PageAnswer &lengthPage, char separator);
+//   the same with {Even} and spreadLength("75", "50", ',')
+//     -> SpreadSupply 5,577 km at 300 Bits/s, Capacitance 5 km and 1 km
+//   the same with a master of 40 unit loads -> Master at every rate, none possible
+std::optional<std::array<RateLimit, 3>> rateLimits(const PageAnswer &lengthPage, char separator,
+                                                   const SegmentRules &rules = {},
+                                                   const SpreadAnswer *spread = nullptr);
 
 // The highest rate that is possible, or nullptr where none is.
 const RateLimit *highestPossible(const std::array<RateLimit, 3> &limits);
 
 struct RateVerdict : RateLimit {
     bool works = false;
-    std::string marginKm;     // longestKm - L
+    std::string marginKm;     // longest - L
     std::string marginMeters; // min(Edit19, meters at r) - N
 };
 
 struct SegmentVerdict {
     PageAnswer lengthPage; // for (R, C, N)
     PageAnswer countPage;  // for (R, C, L)
-    // Ok, or the first failure of the two pages (the length page's first) with its message.
+    SegmentRules rules;
+    // For meters spread evenly: the spread supply's length for (R, N), where the length page
+    // ran to its end, and its meters for (R, L), where the count page did.
+    std::optional<SpreadAnswer> spreadLength, spreadCount;
+    // Ok, or the first failure in the order: the length page, the spread length, the count
+    // page, the spread count; with its message.
     bus::Outcome outcome;
-    // In the order of bus::kRates: the limit for N meters (the RateLimit part) where limited(),
-    // the segment's verdict (works and margins) where judged().
-    std::array<RateVerdict, 3> rates;
+    // The limits for N meters, where the length page ran to its end (even when the count page
+    // did not).
+    std::optional<std::array<RateLimit, 3>> limits;
+    std::array<RateVerdict, 3> rates;       // in the order of bus::kRates; set where judged()
     const bus::Rate *highestRate = nullptr; // nullptr: no rate, or a failure
 
     bool judged() const { return outcome.status == bus::Status::Ok; }
-    // Whether the length page ran to its end, so that the limits for N meters are known, even
-    // where the count page stopped.
-    bool limited() const { return lengthPage.outcome().status == bus::Status::Ok; }
     // The rate a one-line summary shows: the highest rate, or where there is none the lowest
     // (how far the segment fails there). Only where judged().
     const RateVerdict &shownRate() const;
 };
 
-// Runs both pages for the segment and judges it at every rate.
+// Runs both pages for the segment (and for meters spread evenly the spread supply after each)
+// and judges it at every rate.
 //   judgeSegment({"75", "50", "50", "2"}, ',')
 //     -> 300 and 2400 Bits/s work (Versorgung, longest 2,844 km; margins 0,844 km and 21),
 //        9600 Bits/s fails (Kapazität, longest 1 km; margins -1 km and -50); highest 2400
-SegmentVerdict judgeSegment(const Segment &segment, char separator);
+//   judgeSegment({"75", "50", "50", "2"}, ',', {Distribution::Even})
+//     -> 300 Bits/s works (Versorgung (verteilt), 5,577 km; margins 3,577 km and 91),
+//        2400 Bits/s works (Kapazität, 5 km; margins 3 km and 91); highest 2400
+//   judgeSegment({"75", "50", "50", "2"}, ',', {Distribution::End, 40})
+//     -> no rate: Master at each, margins 0,844 km, 0,844 km, -1 km and -10 meters
+SegmentVerdict judgeSegment(const Segment &segment, char separator, const SegmentRules &rules = {});
 
 // The verdict at one rate as one German sentence, for the reports.
 //   "2400 Bits/s: möglich – die Versorgung erlaubt 2,844 km; Reserve 0,844 km, 21 Zähler frei."
 //   "9600 Bits/s: nicht möglich – die Kapazität erlaubt 1 km; 1 km zu lang, 50 Zähler zu viel."
 //   "9600 Bits/s: kein Segment möglich – die Kapazität lässt keine Länge zu."
+//   "300 Bits/s: möglich – die Versorgung (verteilt) erlaubt 5,577 km; Reserve 3,577 km, 91
+//    Zähler frei."
+//   "300 Bits/s: nicht möglich – der Master speist 40 Lasteinheiten; 10 Zähler zu viel."
 std::string verdictSentence(const RateVerdict &verdict);
 
 // How the answers name a rate: its baud, "300", "2400" or "9600".

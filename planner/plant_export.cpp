@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,6 +12,7 @@
 
 #include "draw/write_file.h"
 #include "generated/version.h"
+#include "planner/catalogue.h"
 
 namespace planner {
 
@@ -24,13 +27,29 @@ std::size_t lineBreaks(const std::vector<std::string> &cells, const std::vector<
     return count;
 }
 
+// The SHA-256 of a file's bytes in hexadecimal; empty where it cannot be read.
+std::string fileDigest(const std::string &path)
+{
+    QFile file(QFile::decodeName(path.c_str()));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result().toHex().toStdString();
+}
+
 } // namespace
 
-draw::PlantForm plantForm(const PlantModel &model, const std::string &fileName)
+draw::PlantForm plantForm(const PlantModel &model, const std::string &fileName,
+                          const std::string &path)
 {
     draw::PlantForm form{
         fileName, "mbusplant " + std::string(mbusplan::kVersion), model.separator(), {}, {}};
     const PlantDocument &document = model.document();
+    form.trace.options.push_back("--decimal-separator=" + std::string(1, model.separator()));
+    if (!path.empty() && model.unchanged())
+        form.trace.sha256 = fileDigest(path);
+    if (model.judging().catalogue != nullptr)
+        form.trace.catalogue = model.judging().catalogue->files();
     const std::vector<std::size_t> written = writtenColumns(document);
     // The line each row begins on in the file as savePlant writes it.
     std::size_t line = 2 + lineBreaks(document.header, written);

@@ -12,8 +12,12 @@ class QPrinter;
 namespace planner {
 
 // The form of the plant as the model holds it: every row judged as shown, each with the line
-// it stands on in the plant file as saved, and the plant's verdict.
-draw::PlantForm plantForm(const PlantModel &model, const std::string &fileName);
+// it stands on in the plant file as saved, and the plant's verdict. Its first page names the
+// separator and the cable catalogue in force, as the plan command's does, and the SHA-256 of
+// the file at path where the plant is as it was opened or saved there (a plant with changes
+// not saved has no file to name).
+draw::PlantForm plantForm(const PlantModel &model, const std::string &fileName,
+                          const std::string &path = {});
 
 // Writes the form as a PDF, whole or not at all. Returns 0 or the errno of the failure.
 int exportPlantForm(const std::string &path, const draw::PlantForm &form);

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QUndoCommand>
 
+#include "planner/catalogue.h"
 #include "planner/cell_text.h"
 
 namespace planner {
@@ -168,19 +169,29 @@ void PlantModel::setSeparator(char separator)
     emit plantChanged();
 }
 
+plan::PlantOptions PlantModel::judging() const
+{
+    // Cables by name, as the plan command fills them where the plant names its cables.
+    plan::PlantOptions options;
+    if (const auto *columns = std::get_if<plan::PlantColumns>(&m_columns);
+        columns && columns->cable)
+        options.catalogue = &catalogueInForce().catalogue;
+    return options;
+}
+
 plan::JudgedSegment PlantModel::judgeRow(const Row &row) const
 {
     if (const auto *reason = std::get_if<std::string>(&m_columns)) {
         plan::PlantSegment segment;
         segment.rowError = *reason;
-        return plan::judgePlantSegment(std::move(segment), m_separator);
+        return plan::judgePlantSegment(std::move(segment), m_separator, judging());
     }
     plan::PlantSegment segment =
         plan::readPlantRow(std::get<plan::PlantColumns>(m_columns), Row(row), 0);
     // The cells are the document's; the verdict needs only the segment's own texts.
     segment.passed.clear();
     segment.passed.shrink_to_fit();
-    return plan::judgePlantSegment(std::move(segment), m_separator);
+    return plan::judgePlantSegment(std::move(segment), m_separator, judging());
 }
 
 void PlantModel::rejudge(std::size_t row)

@@ -39,6 +39,11 @@ public:
     // Judges every row again with another decimal separator. Not a change of the document.
     void setSeparator(char separator);
     QUndoStack *undoStack() { return &m_undo; }
+    // Whether the plant is as it was opened or last saved.
+    bool unchanged() const { return m_undo.isClean(); }
+    // What a row is judged by beside its cells: the cable catalogue where the plant names its
+    // cables, as the plan command fills R and C from it.
+    plan::PlantOptions judging() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

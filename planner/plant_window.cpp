@@ -511,8 +511,8 @@ void PlantWindow::exportPdf()
 
 bool PlantWindow::exportTo(const QString &path)
 {
-    const int error =
-        exportPlantForm(localName(path), plantForm(*m_model, localName(displayName())));
+    const int error = exportPlantForm(
+        localName(path), plantForm(*m_model, localName(displayName()), localName(m_path)));
     if (error != 0) {
         m_prompter->tell(this, QMessageBox::Critical,
                          QStringLiteral("„%1“ ist nicht geschrieben: %2. Eine frühere Datei "
@@ -536,7 +536,7 @@ void PlantWindow::print()
 
 bool PlantWindow::printOn(QPrinter &printer)
 {
-    if (printPlantForm(printer, plantForm(*m_model, localName(displayName()))))
+    if (printPlantForm(printer, plantForm(*m_model, localName(displayName()), localName(m_path))))
         return true;
     m_prompter->tell(this, QMessageBox::Critical,
                      QStringLiteral("Der Anlagenplan ließ sich nicht drucken."));

@@ -23,8 +23,12 @@
 #include "files/sheet.h"
 #include "files/text_encoding.h"
 #include "files/utf8.h"
+#include "plan/cable_catalogue.h"
+#include "plan/chart_data.h"
+#include "plan/commissioning.h"
 #include "plan/decimal_range.h"
 #include "plan/page_answer.h"
+#include "plan/spread.h"
 #include "plan/sweep.h"
 #include "plan/verdict.h"
 #include "platform/decimal_separator.h"
@@ -179,9 +183,48 @@ TEST(HeaderExamples, PlanVerdictAndCsvReader)
         plan::rateLimits(plan::answerPage(bus::kLengthPage, {"75", "50", "50"}, ','), ',');
     ASSERT_TRUE(defaults.has_value());
     EXPECT_EQ((*defaults)[1].limit, plan::Limit::Supply);
-    EXPECT_EQ((*defaults)[1].longestKm, "2,844");
+    EXPECT_EQ((*defaults)[1].longestKm(), "2,844");
     EXPECT_EQ((*defaults)[2].limit, plan::Limit::Capacitance);
-    EXPECT_EQ((*defaults)[2].longestKm, "1");
+    EXPECT_EQ((*defaults)[2].longestKm(), "1");
+    const plan::PageAnswer fifty = plan::answerPage(bus::kLengthPage, {"75", "50", "50"}, ',');
+    const plan::SpreadAnswer spreadFifty = plan::spreadLength("75", "50", ',');
+    const auto spread = plan::rateLimits(fifty, ',', {plan::Distribution::Even, {}}, &spreadFifty);
+    ASSERT_TRUE(spread.has_value());
+    EXPECT_EQ((*spread)[0].limit, plan::Limit::SpreadSupply);
+    EXPECT_EQ((*spread)[0].longestKm(), "5,577");
+    EXPECT_EQ((*spread)[1].limit, plan::Limit::Capacitance);
+    EXPECT_EQ((*spread)[1].longestKm(), "5");
+    EXPECT_EQ((*spread)[2].longestKm(), "1");
+    const auto master = plan::rateLimits(fifty, ',', {plan::Distribution::End, 40});
+    ASSERT_TRUE(master.has_value());
+    for (const plan::RateLimit &at : *master) {
+        EXPECT_EQ(at.limit, plan::Limit::Master);
+        EXPECT_FALSE(at.possible);
+    }
+
+    const plan::SegmentVerdict even =
+        plan::judgeSegment({"75", "50", "50", "2"}, ',', {plan::Distribution::Even, {}});
+    EXPECT_EQ(even.highestRate->baud, 2400);
+    EXPECT_EQ(even.rates[0].marginKm, "3,577");
+    EXPECT_EQ(even.rates[0].marginMeters, "91");
+    EXPECT_EQ(even.rates[1].limit, plan::Limit::Capacitance);
+    EXPECT_EQ(even.rates[1].marginKm, "3");
+    EXPECT_EQ(even.rates[1].marginMeters, "91");
+    EXPECT_EQ(plan::verdictSentence(even.rates[0]),
+              "300 Bits/s: möglich – die Versorgung (verteilt) erlaubt 5,577 km; Reserve 3,577 km, "
+              "91 Zähler frei.");
+    const plan::SegmentVerdict small =
+        plan::judgeSegment({"75", "50", "50", "2"}, ',', {plan::Distribution::End, 40});
+    EXPECT_EQ(small.highestRate, nullptr);
+    EXPECT_EQ(small.rates[0].marginKm, "0,844");
+    EXPECT_EQ(small.rates[2].marginKm, "-1");
+    EXPECT_EQ(small.rates[2].marginMeters, "-10");
+    EXPECT_EQ(plan::verdictSentence(small.rates[0]),
+              "300 Bits/s: nicht möglich – der Master speist 40 Lasteinheiten; 10 Zähler zu viel.");
+
+    EXPECT_EQ(plan::spreadLength("75", "50", ',').text, "5,577");
+    EXPECT_EQ(plan::spreadLength("75", "1", ',').text, "142,222");
+    EXPECT_EQ(plan::spreadCount("75", "2", ',').text, "141");
 
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -217,6 +260,39 @@ TEST(HeaderExamples, FilesEncodingsAndSheets)
     EXPECT_EQ(files::numberText(0.5, ','), "0,5");
     EXPECT_EQ(files::numberText(100000, '.'), "100000");
     EXPECT_EQ(files::numberText(1.0 / 3, ','), "0,3333333333333333");
+}
+
+TEST(HeaderExamples, PlanCataloguesAndCommissioning)
+{
+    EXPECT_EQ(plan::foldDesignation("J-Y(St)Y 2x0,8"), "j-y(st)y2x0.8");
+    EXPECT_EQ(plan::foldDesignation("j-y(st)y 2X0.8"), "j-y(st)y2x0.8");
+    EXPECT_EQ(plan::inSeparator("13,3", '.'), "13.3");
+    EXPECT_EQ(plan::inSeparator("74", '.'), "74");
+    EXPECT_EQ(plan::userCataloguePath("/x", "/home/u"), "/x/mbusplan/cables.csv");
+    EXPECT_EQ(plan::userCataloguePath(nullptr, "/home/u"), "/home/u/.config/mbusplan/cables.csv");
+
+    const plan::CommissioningFigures figures =
+        plan::commissioningFigures({"75", "50", "50", "2"}, plan::Distribution::Even, ',');
+    EXPECT_EQ(figures.loopOhm, "150");
+    EXPECT_EQ(figures.capacitanceNf, "150");
+    EXPECT_EQ(figures.idleMa, "75");
+    EXPECT_EQ(figures.dropV, "11,25");
+    EXPECT_EQ(figures.spreadDropV, "5,7375");
+    EXPECT_EQ(plan::compareMeasured("165", "150", ',').deviates, false);
+    EXPECT_EQ(plan::compareMeasured("165,5", "150", ',').deviates, true);
+    EXPECT_EQ(plan::compareMeasured("1.5", "150", ',').problem,
+              "'1.5' n'est pas une valeur en virgule flottante correcte.");
+    std::vector<std::string> planned;
+    for (const plan::SheetLine &line :
+         plan::commissioningSheet({"75", "50", "50", "2"}, plan::Distribution::End, {}, ',').lines)
+        planned.push_back(line.planned);
+    EXPECT_EQ(planned, (std::vector<std::string>{"150 Ohm", "150 nF", "75 mA", "11,25 V"}));
+
+    const plan::ChartData master =
+        plan::chartData("75", "50", ',', 250, 50, {}, {plan::Distribution::End, 40});
+    EXPECT_EQ(master.markerText,
+              "50 Zähler: bei keiner Baudrate möglich: der Master speist nur 40 Lasteinheiten");
+    EXPECT_EQ(master.masterText, "Master: 40 Lasteinheiten");
 }
 
 TEST(HeaderExamples, CommandLine)

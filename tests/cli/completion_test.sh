@@ -38,7 +38,7 @@ check() {
     fi
 }
 
-check 'mbuscalc ' 'batch chart count length plan report sweep'
+check 'mbuscalc ' 'batch cables chart count length plan report sweep'
 check 'mbuscalc s' 'sweep'
 check 'mbuscalc --' '--decimal-separator= --help --version'
 check 'mbuscalc --decimal-separator=' ', .'
@@ -49,14 +49,16 @@ check 'mbuscalc sweep count 75 50 --' '--decimal-separator= --help --length'
 check 'mbuscalc length --' '-- --decimal-separator= --help --json'
 check 'mbuscalc count --j' '--json'
 check 'mbuscalc batch --' '--decimal-separator= --help'
-check 'mbuscalc report 75 50 50 2 --' '--decimal-separator= --help --output'
+check 'mbuscalc report 75 50 50 2 --' '--decimal-separator= --distribution --help --master-ul --output'
+check 'mbuscalc report 75 50 50 2 --distribution ' 'end even'
 # Texts are the user's numbers, and after "--" every word is one.
 check 'mbuscalc length 75 ' ''
 check 'mbuscalc length -- -' ''
 # The value of an option is no command or page.
 check 'mbuscalc chart --meters-max 250 --o' '--output'
 check 'mbuscalc chart --meters ' ''
-check 'mbuscalc chart 75 50 --' '--decimal-separator= --help --length --meters --meters-max --output'
+check 'mbuscalc chart 75 50 --' '--decimal-separator= --distribution --help --length --master-ul --meters --meters-max --output'
+check 'mbuscalc chart --master-ul 40 75 50 --o' '--output'
 check 'mbuscalc chart 75 50 --length ' ''
 check 'mbuscalc chart 75 50 --length 2 --o' '--output'
 check 'mbuscalc sweep length --meters 1..9 ' ''
@@ -65,15 +67,20 @@ check 'mbuscalc chart 75 50 --output ' 'out plan.png plan.svg'
 check 'mbuscalc report 75 50 50 2 --output=' 'out plan.pdf'
 check 'mbuscalc report --output p' 'plan.pdf'
 # plan: its options, its formats, the plant file, and what --output can write.
-check 'mbuscalc plan --' '--decimal-separator= --encoding --format --help --output --sheet'
+check 'mbuscalc plan --' '--check-cables --commissioning --decimal-separator= --encoding --format --help --master-ul --output --planner --project --revision --sheet --site'
 check 'mbuscalc plan --format ' 'csv json text xlsx'
 check 'mbuscalc plan --format csv ' 'notes.txt out plant.csv plant.ods plant.xlsx'
 check 'mbuscalc plan plant.csv --output ' 'notes.txt out plan.pdf plant.csv plant.xlsx'
 check 'mbuscalc plan --encoding ' 'utf-16be utf-16le utf-8 windows-1252'
 check 'mbuscalc plan --encoding w' 'windows-1252'
-# The value of --sheet is the user's; after it, the plant file.
+# The value of --sheet, --master-ul or --project is the user's; after it, the plant file.
 check 'mbuscalc plan --sheet ' ''
 check 'mbuscalc plan --sheet Anlage p' 'plant.csv plant.ods plant.xlsx'
+check 'mbuscalc plan --master-ul ' ''
+check 'mbuscalc plan --project Süd p' 'plant.csv plant.ods plant.xlsx'
+# cables: its format, nothing else to name.
+check 'mbuscalc cables --' '--decimal-separator= --format --help'
+check 'mbuscalc cables --format ' 'csv text'
 
 if ((failures > 0)); then
     exit 1

@@ -380,6 +380,168 @@ TEST_F(PlanCommand, HostileFilesNameTheirLimit)
     EXPECT_EQ(zipBomb.out, "");
 }
 
+// A plant that uses every new column: a cable by name, a master's capacity, a segment spread
+// evenly, measured values.
+const std::string kRulesPlant =
+    "segment;cable;R;C;N;L;master_ul;distribution;measured_loop_ohm;measured_idle_ma;"
+    "measured_voltage_v\n"
+    "K;J-Y(St)Y 2x0,8;;;50;2;;;170;75;\n"
+    "E;J-Y(St)Y 2x0,8;75;50;50;2;;even;;;5,8\n"
+    "M;J-Y(St)Y 2x0,8;75;50;50;2;40;;;;\n";
+
+TEST_F(PlanCommand, CablesByNameMasterAndSpreadSegments)
+{
+    const std::string plant = write("rules.csv", kRulesPlant);
+    const ProcessOptions environment{{}, {"XDG_CONFIG_HOME=" + m_folder.string()}, {}, -1};
+    const auto csv = runProcess(
+        kProgram, {"plan", "--decimal-separator=,", "--format=csv", "--check-cables", plant},
+        environment);
+    EXPECT_EQ(csv.err, "");
+    EXPECT_EQ(csv.exitStatus, 1); // M works at no rate
+    const auto rows = lines(csv.out);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0],
+              "segment;cable;R;C;N;L;master_ul;distribution;max_length_km;total_capacitance_nf;"
+              "length_300_km;length_2400_km;length_9600_km;meters;length_baud;summary_length_km;"
+              "max_meters;meters_300;meters_2400;meters_9600;length_km;count_baud;summary_meters;"
+              "even_max_length_km;even_max_meters;works_300;limit_300;margin_km_300;"
+              "margin_meters_300;works_2400;limit_2400;margin_km_2400;margin_meters_2400;"
+              "works_9600;limit_9600;margin_km_9600;margin_meters_9600;highest_rate;status;"
+              "message;loop_ohm;measured_loop_ohm;deviates_loop_ohm;planned_capacitance_nf;"
+              "idle_current_ma;measured_idle_ma;deviates_idle_ma;drop_v;even_drop_v;"
+              "measured_voltage_v;deviates_voltage_v");
+    // R and C from the catalogue; the loop measured 170 Ohm against 148 Ohm.
+    EXPECT_EQ(rows[1], "K;J-Y(St)Y 2x0,8;74;100;50;2;;;2,882;338,2;9,5;2,5;0,5;50;2400;2,5;72;"
+                       "800;100;-100;2;2400;72;;;yes;Versorgung;0,882;22;yes;Kapazität;0,5;22;"
+                       "no;Kapazität;-1,5;-150;2400;ok;;148;170;yes;250;75;75;no;11,1;;;");
+    EXPECT_EQ(rows[2], "E;J-Y(St)Y 2x0,8;75;50;50;2;;even;2,844;192,2;19;5;1;50;2400;2,844;71;"
+                       "900;200;0;2;2400;71;5,577;141;yes;Versorgung (verteilt);3,577;91;yes;"
+                       "Kapazität;3;91;no;Kapazität;-1;-50;2400;ok;\"R 75 is not the catalogue's "
+                       "74 for J-Y(St)Y 2x0,8; C 50 is not the catalogue's 100 for J-Y(St)Y "
+                       "2x0,8\";150;;;150;75;;;11,25;5,7375;5,8;no");
+    EXPECT_NE(rows[3].find(";no;Master;0,844;-10;no;Master;0,844;-10;no;Master;-1;-10;;ok;"),
+              std::string::npos)
+        << rows[3];
+
+    // The text table names the master's rule and the spread supply, and the measurements.
+    const auto text = runProcess(kProgram, {"plan", "--decimal-separator=,", plant}, environment);
+    const auto table = lines(text.out);
+    ASSERT_EQ(table.size(), 7u);
+    EXPECT_TRUE(table[0].starts_with("Segment  Kabel           R   C    N   L  Master  Verteilung"))
+        << table[0];
+    EXPECT_TRUE(table[0].ends_with("  Höchste Rate  Meldung  Messung")) << table[0];
+    EXPECT_TRUE(table[1].ends_with("  Abweichung über 10 %: Schleife")) << table[1];
+    EXPECT_NE(table[2].find("  verteilt    ja, Versorgung (verteilt), 3,577 km  "),
+              std::string::npos)
+        << table[2];
+    EXPECT_TRUE(table[2].ends_with("  im Rahmen")) << table[2];
+    EXPECT_NE(table[3].find("  40      am Ende     nein, Master, -10 Zähler  "), std::string::npos)
+        << table[3];
+
+    // The option stands in for a row without its own capacity; the user's catalogue wins.
+    fs::create_directories(m_folder / "mbusplan");
+    write("mbusplan/cables.csv",
+          "designation;resistance_ohm_per_km;basis;loop_ohm_per_km;capacitance_nf_per_km;source\n"
+          "j-y(st)y 2X0.8;36;conductor;72;98;own measurement\n");
+    const auto own = runProcess(
+        kProgram, {"plan", "--decimal-separator=,", "--format=json", "--master-ul=45", plant},
+        environment);
+    const auto objects = lines(own.out);
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_TRUE(objects[0].starts_with(R"({"segment":"K","cable":"J-Y(St)Y 2x0,8","R":"72",)"
+                                       R"("C":"98","N":"50","L":"2","master_ul":"45",)"))
+        << objects[0];
+    EXPECT_NE(objects[0].find(R"("limit_300":"Master")"), std::string::npos);
+    EXPECT_NE(objects[2].find(R"("master_ul":"40")"), std::string::npos);
+}
+
+TEST_F(PlanCommand, CommissioningColumnsOnlyWhenAsked)
+{
+    const std::string plant = write("p.csv", "segment;R;C;N;L\nS;75;50;50;2\n");
+    const auto plain =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--format=csv", plant});
+    EXPECT_TRUE(lines(plain.out)[0].ends_with(";highest_rate;status;message"));
+    const auto asked = runProcess(
+        kProgram, {"plan", "--decimal-separator=,", "--format=csv", "--commissioning", plant});
+    const auto rows = lines(asked.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(
+        rows[0].ends_with(";message;loop_ohm;planned_capacitance_nf;idle_current_ma;drop_v"));
+    EXPECT_TRUE(rows[1].ends_with(";2400;ok;;150;150;75;11,25")) << rows[1];
+}
+
+TEST_F(PlanCommand, RulesThatCannotBeUsed)
+{
+    const std::string plant = write("rules.csv", kRulesPlant);
+    const struct {
+        const char *name;
+        std::vector<std::string> arguments;
+        std::string error;
+    } usage[] = {
+        {"a negative capacity",
+         {"--master-ul=-1"},
+         "--master-ul takes the master's unit loads, a whole number from 0"},
+        {"a capacity that is no number",
+         {"--master-ul", "viele"},
+         "--master-ul takes the master's unit loads, a whole number from 0"},
+        {"a flag with a value", {"--check-cables=yes"}, "--check-cables takes no value"},
+    };
+    for (const auto &c : usage) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments{"plan", "--decimal-separator=,"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        arguments.push_back(plant);
+        const auto run = runProcess(kProgram, arguments);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.err, "mbuscalc: " + c.error + "\n" + kTryHelp);
+        EXPECT_EQ(run.out, "");
+    }
+    // A user's catalogue that cannot be used stops a plan that names cables.
+    fs::create_directories(m_folder / "mbusplan");
+    const std::string broken = write("mbusplan/cables.csv", "designation;basis\n");
+    const auto run = runProcess(kProgram, {"plan", "--decimal-separator=,", plant},
+                                {{}, {"XDG_CONFIG_HOME=" + m_folder.string()}, {}, -1});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err,
+              "mbuscalc: " + broken + " line 1: no column 'resistance_ohm_per_km'\n" + kTryHelp);
+}
+
+TEST_F(PlanCommand, CablesListsTheCatalogue)
+{
+    const ProcessOptions environment{{}, {"XDG_CONFIG_HOME=" + m_folder.string()}, {}, -1};
+    const auto shipped = runProcess(kProgram, {"cables", "--decimal-separator=."}, environment);
+    EXPECT_EQ(shipped.exitStatus, 0);
+    const auto table = lines(shipped.out);
+    ASSERT_GE(table.size(), 10u);
+    EXPECT_EQ(table[0],
+              "Kabel             R (Ohm/km)      Schleife (Ohm/km)  C (nF/km)  Katalog    "
+              "Quelle");
+    EXPECT_EQ(table[2], "J-Y(St)Y 2x0,8    37 je Leiter    74                 100        "
+                        "eingebaut  Kamstrup, M-Bus Master MultiPort 250L guide, p.16");
+    EXPECT_TRUE(table[8].starts_with("LiYY 2x1,5        13.3 je Leiter  26.6  ")) << table[8];
+    EXPECT_EQ(table.back(), "Katalog: eingebaut (9 Einträge)");
+    // As a catalogue file it is the shipped file itself.
+    const auto csv = runProcess(kProgram, {"cables", "--format=csv"}, environment);
+    std::ifstream source(MBUS_SOURCE_DIR "/plan/cables.csv", std::ios::binary);
+    EXPECT_EQ(csv.out, std::string(std::istreambuf_iterator<char>(source), {}));
+
+    fs::create_directories(m_folder / "mbusplan");
+    const std::string own = write(
+        "mbusplan/cables.csv",
+        "designation;resistance_ohm_per_km;basis;loop_ohm_per_km;capacitance_nf_per_km;source\n"
+        "LIYY 2x0.5;40;conductor;80;115;own measurement\nOwn 4x1,5;24;loop;24;60;own\n");
+    const auto mine =
+        lines(runProcess(kProgram, {"cables", "--decimal-separator=,"}, environment).out);
+    EXPECT_TRUE(
+        mine[5].starts_with("LIYY 2x0.5        40 je Leiter    80                 115        "
+                            "eigene Datei  own measurement"))
+        << mine[5];
+    EXPECT_TRUE(mine[10].starts_with("Own 4x1,5")) << mine[10];
+    EXPECT_EQ(mine.back(), "Katalog: eingebaut (9 Einträge); " + own + " (2 Einträge)");
+    EXPECT_EQ(runProcess(kProgram, {"cables", "x"}).err,
+              "mbuscalc: cables takes no texts\n" + kTryHelp);
+}
+
 std::string pdfText(const fs::path &file, int first, int last)
 {
     const auto run =
@@ -388,19 +550,39 @@ std::string pdfText(const fs::path &file, int first, int last)
     return run.out;
 }
 
+// Every word of a page body ends above the footer's line, at 798 pt of the page's 842.
+void expectClearOfTheFooter(const fs::path &file)
+{
+    const std::string boxes = runProcess("/usr/bin/pdftotext", {"-bbox", file.string(), "-"}).out;
+    // <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>
+    const auto attribute = [&](std::size_t from, const std::string &name) {
+        const std::size_t at = boxes.find(name + "=\"", from) + name.size() + 2;
+        return std::stod(boxes.substr(at, boxes.find('"', at) - at));
+    };
+    for (std::size_t at = boxes.find("<word "); at != std::string::npos;
+         at = boxes.find("<word ", at + 1)) {
+        const std::size_t textStart = boxes.find('>', at) + 1;
+        const std::string text = boxes.substr(textStart, boxes.find('<', textStart) - textStart);
+        if (attribute(at, "yMin") < 798) {
+            EXPECT_LE(attribute(at, "yMax"), 798) << text;
+        }
+    }
+}
+
 TEST_F(PlanCommand, DocumentationForm)
 {
     const fs::path form = m_folder / "Anlage Süd.pdf";
-    const auto run = runProcess(
-        kProgram,
-        {"plan", "--decimal-separator=,", "--output", form.string(), write("p.csv", kPlant)},
-        {{}, {"DISPLAY=", "QT_QPA_PLATFORM="}, {}, -1});
+    const std::string plant = write("p.csv", kPlant);
+    const auto run =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--output", form.string(), plant},
+                   {{}, {"DISPLAY=", "QT_QPA_PLATFORM="}, {}, -1});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(lines(run.out).size(), 8u); // the table still goes to standard output
 
+    // The summary, a report a segment, a commissioning sheet a segment.
     const auto info = runProcess("/usr/bin/pdfinfo", {form.string()});
-    EXPECT_NE(info.out.find("Pages:           5\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Pages:           9\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("(A4)"), std::string::npos);
     // Every font embedded: the "emb" column of each font's line says so.
     const auto fonts = lines(runProcess("/usr/bin/pdffonts", {form.string()}).out);
@@ -408,17 +590,77 @@ TEST_F(PlanCommand, DocumentationForm)
     for (std::size_t i = 2; i < fonts.size(); ++i)
         EXPECT_EQ(fonts[i].substr(fonts[0].find("emb"), 3), "yes") << fonts[i];
 
+    const std::string digest = runProcess("/usr/bin/sha256sum", {plant}).out.substr(0, 64);
     const std::string summary = pdfText(form, 1, 1);
-    for (const char *expected :
-         {"M-Bus Anlagenplan", "Die Anlage arbeitet bei keiner Baudrate.",
-          "Bei 300 Bits/s scheitern 2 von 4 Segmenten", "S1", "2400 Bits/s", "0,844", "S2",
-          "9600 Bits/s", "line 5 has 4 cells", "p.csv", "mbuscalc", "Seite 1 von 5"})
+    for (const std::string &expected :
+         {std::string("M-Bus Anlagenplan"), std::string("Die Anlage arbeitet bei keiner Baudrate."),
+          std::string("Bei 300 Bits/s scheitern 2 von 4 Segmenten"), std::string("S1"),
+          std::string("2400 Bits/s"), std::string("0,844"), std::string("S2"),
+          std::string("9600 Bits/s"), std::string("line 5 has 4 cells"), std::string("p.csv"),
+          std::string("mbuscalc"), std::string("Seite 1 von 9"), std::string("Projekt: –"),
+          "SHA-256 der Anlagendatei: " + digest, std::string("Optionen: --decimal-separator=,"),
+          std::string("Kabelkatalog: eingebaut (9 Einträge)")})
         EXPECT_NE(summary.find(expected), std::string::npos) << expected;
     const std::string first = pdfText(form, 2, 2);
-    for (const char *expected : {"Segment S1", "Kabel: J-Y(St)Y 2x2x0,8", "2400 Bits/s: möglich",
-                                 "9600 Bits/s: nicht", "1 km zu lang", "Seite 2 von 5"})
+    for (const char *expected :
+         {"Segment S1", "Kabel: J-Y(St)Y 2x2x0,8", "Verteilung der Zähler: alle am fernen Ende",
+          "2400 Bits/s: möglich", "9600 Bits/s: nicht", "1 km zu lang", "Seite 2 von 9"})
         EXPECT_NE(first.find(expected), std::string::npos) << expected;
     EXPECT_NE(pdfText(form, 5, 5).find("Die Zeile ist nicht lesbar"), std::string::npos);
+    // The commissioning sheet of S1: R 75, C 50, N 50 on 2 km.
+    const std::string sheet = pdfText(form, 6, 6);
+    for (const char *expected :
+         {"Inbetriebnahme Segment S1", "Schleifenwiderstand des Kabels (R · L)", "150 Ohm",
+          "Kapazität bei geplanter Länge (C · L + N · 1 nF)", "150 nF", "Ruhestrom (N · 1,5 mA)",
+          "75 mA", "11,25 V", "gemessen", "Datum", "Unterschrift", "Seite 6 von 9"})
+        EXPECT_NE(sheet.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(sheet.find("gleichmäßig verteilt ("), std::string::npos);
+    EXPECT_NE(pdfText(form, 9, 9).find("Kein Urteil, keine Sollwerte: line 5 has 4 cells"),
+              std::string::npos);
+    expectClearOfTheFooter(form);
+}
+
+// A form that can be traced, from a plant on standard input (read once): the planner's fields,
+// the digest of exactly what was read, the options and the catalogue in force; the measured
+// values on the sheets beside the planned ones.
+TEST_F(PlanCommand, TraceableFormFromStandardInput)
+{
+    const fs::path form = m_folder / "form.pdf";
+    ProcessOptions options{kRulesPlant,
+                           {"DISPLAY=", "QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=" + m_folder.string()},
+                           {},
+                           -1};
+    const auto run =
+        runProcess(kProgram,
+                   {"plan", "--decimal-separator=,", "--format=csv", "--project", "Wohnanlage Süd",
+                    "--site", "Lindenstraße 4", "--planner", "A. Planer", "--revision", "3",
+                    "--master-ul=60", "--check-cables", "--output", form.string(), "-"},
+                   options);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(lines(run.out).size(), 4u); // every row judged from the one reading
+    const std::string digest = runProcess("/usr/bin/sha256sum", {}, kRulesPlant).out.substr(0, 64);
+    const std::string first = pdfText(form, 1, 1);
+    for (const std::string &expected :
+         {std::string("Projekt: Wohnanlage Süd"), std::string("Standort: Lindenstraße 4"),
+          std::string("Planer: A. Planer"), std::string("Revision: 3"),
+          std::string("Anlagendatei Standardeingabe, 3 Segmente"),
+          "SHA-256 der Anlagendatei: " + digest,
+          std::string("Optionen: --decimal-separator=, --master-ul=60 --check-cables"),
+          std::string("Grenze verteilt")})
+        EXPECT_NE(first.find(expected), std::string::npos) << expected;
+    // K's sheet: 148 Ohm planned, 170 measured, more than 10 % off; E's spread drop.
+    const std::string k = pdfText(form, 5, 5);
+    for (const char *expected : {"148 Ohm", "170 Ohm", "über 10 %", "75 mA", "im Rahmen"})
+        EXPECT_NE(k.find(expected), std::string::npos) << expected;
+    const std::string e = pdfText(form, 6, 6);
+    for (const char *expected :
+         {"Verteilung der Zähler: gleichmäßig verteilt", "5,7375 V", "5,8 V", "11,25 V"})
+        EXPECT_NE(e.find(expected), std::string::npos) << expected;
+    EXPECT_NE(pdfText(form, 4, 4).find("Master"), std::string::npos);
+    // What --check-cables noted stands on the segment's page.
+    EXPECT_NE(pdfText(form, 3, 3).find("Hinweise: R 75 is not the catalogue's 74"),
+              std::string::npos);
+    expectClearOfTheFooter(form);
 }
 
 // The form's words agree with their numbers.

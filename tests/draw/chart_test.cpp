@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -345,6 +346,81 @@ TEST(Chart, ShortLengthsReadBackFromTheLowPlot)
     // With few meters there is no need of it.
     EXPECT_TRUE(draw::layoutChart(kFrame, plan::chartData("75", "50", ',', 250, std::nullopt))
                     .lowPlot.isEmpty());
+}
+
+// Spread evenly, the spread supply is a curve of its own beside the far end's (5,577 against
+// 2,844 km at 50 meters), bounds the regions, and swaps with the rates where it crosses them:
+// at 300 Bit/s 20,317 > 19,74 km at 13 meters, 18,962 <= 19,72 at 14.
+TEST(Chart, SpreadSupplyIsACurveOfItsOwn)
+{
+    const plan::SegmentRules even{plan::Distribution::Even, {}};
+    const plan::ChartData data = plan::chartData("75", "50", ',', 250, 50, "2", even);
+    ASSERT_EQ(data.curves.size(), 5u);
+    const plan::Curve &spread = data.curves.back();
+    EXPECT_EQ(spread.kind, plan::CurveKind::SpreadSupply);
+    EXPECT_EQ(spread.name, "Versorgung (16 V, verteilt)");
+    EXPECT_EQ(spread.points.at(49), 5.577);
+    EXPECT_EQ(data.curves[0].points.at(49), 2.844);
+    EXPECT_EQ(data.regions[0].top.at(49), 5.577);
+    EXPECT_EQ(data.regions[1].top.at(49), 5);
+    EXPECT_EQ(data.crossings.at(0).rate, 0u);
+    EXPECT_EQ(data.crossings.at(0).meters, 14);
+    EXPECT_EQ(data.crossings.at(0).km, 18.962);
+    EXPECT_EQ(data.markerText, "50 Zähler, 2 km: bis 2400 Bits/s möglich, begrenzt durch die "
+                               "Kapazität (höchstens 5 km)");
+    // Drawn in a style of its own, named in the legend.
+    const auto drawnElements = elements(drawn(data, draw::ImageFormat::Svg));
+    std::set<QString> patterns;
+    for (const plan::Curve &curve : data.curves) {
+        SCOPED_TRACE(curve.name);
+        const auto line = std::find_if(drawnElements.begin(), drawnElements.end(), [&](auto &e) {
+            return e.tag == QLatin1String("polyline") &&
+                   e["stroke"] == draw::curveStyle(curve).colour.name();
+        });
+        ASSERT_NE(line, drawnElements.end());
+        patterns.insert((*line)["stroke"] + (*line)["stroke-dasharray"]);
+    }
+    EXPECT_EQ(patterns.size(), data.curves.size());
+    EXPECT_TRUE(std::any_of(drawnElements.begin(), drawnElements.end(), [](auto &e) {
+        return e.text == QStringLiteral("Versorgung (16 V, verteilt)");
+    }));
+}
+
+// The master's capacity is a line at its meters, beyond which no region reaches; the marker
+// names it where N is beyond it.
+TEST(Chart, MasterCapacityIsALineThatEndsTheRegions)
+{
+    const plan::SegmentRules master{plan::Distribution::End, 40};
+    const plan::ChartData data = plan::chartData("75", "50", ',', 250, 50, std::nullopt, master);
+    EXPECT_EQ(data.masterUnitLoads, 40);
+    EXPECT_EQ(data.masterText, "Master: 40 Lasteinheiten");
+    EXPECT_EQ(data.markerText, "50 Zähler: bei keiner Baudrate möglich: der Master speist nur 40 "
+                               "Lasteinheiten");
+    for (const plan::Region &region : data.regions) {
+        EXPECT_TRUE(region.top.at(39).has_value()) << region.name;  // 40 meters
+        EXPECT_FALSE(region.top.at(40).has_value()) << region.name; // 41 meters
+    }
+    const draw::ChartLayout layout = draw::layoutChart(kFrame, data);
+    const double x = layout.map(40, 0).x();
+    const auto drawnElements = elements(drawn(data, draw::ImageFormat::Svg));
+    EXPECT_TRUE(std::any_of(drawnElements.begin(), drawnElements.end(), [&](auto &e) {
+        if (e.tag != QLatin1String("polyline") || e["stroke"] != QLatin1String("#55007a"))
+            return false;
+        const auto ends = pathVertices(e["points"]);
+        return ends.size() == 2 && std::abs(ends[0].x() - x) < 0.01 &&
+               std::abs(ends[1].x() - x) < 0.01 &&
+               std::abs(ends[0].y() - layout.plot.bottom()) < 0.01 &&
+               std::abs(ends[1].y() - layout.plot.top()) < 0.01;
+    }));
+    EXPECT_TRUE(std::any_of(drawnElements.begin(), drawnElements.end(), [](auto &e) {
+        return e.text == QStringLiteral("Master: 40 Lasteinheiten");
+    }));
+    // Without the segment's own rules, none of it.
+    const plan::ChartData plain = plan::chartData("75", "50", ',', 250, 50);
+    EXPECT_FALSE(plain.masterUnitLoads.has_value());
+    EXPECT_EQ(plain.curves.size(), 4u);
+    EXPECT_EQ(draw::layoutChart(kFrame, plain).plot,
+              draw::layoutChart(kFrame, data).plot.adjusted(0, 0, 0, 24));
 }
 
 // The marker's label, for N alone and on a planned length, and where it is drawn: whole,

@@ -56,6 +56,7 @@ lacks "$plant" usr/share/icons/hicolor/256x256/apps/mbusplan.png
 has "$calc" usr/bin/mbuscalc
 has "$calc" usr/share/bash-completion/completions/mbuscalc
 has "$calc" usr/share/doc/mbuscalc/copyright
+has "$calc" usr/share/mbusplan/cables.csv
 lacks "$calc" usr/bin/mbusplan
 lacks "$calc" usr/share/applications
 recommends=$(dpkg-deb -f "$dist/mbusplan_${version}_${arch}.deb" Recommends)

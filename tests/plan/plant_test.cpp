@@ -1,6 +1,9 @@
 // Reading a plant file (its CSV dialect, its header, rows of the wrong width), the plant's
-// verdict, and the answer's columns and cells against both pages' own results.
+// verdict, and the answer's columns and cells against both pages' own results; the cable
+// catalogue, the master's capacity, the meters' distribution and the commissioning figures in
+// the answer.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,8 @@
 #include <unistd.h>
 
 #include "files/csv_reader.h"
+#include "plan/cable_catalogue.h"
+#include "plan/commissioning.h"
 #include "plan/page_answer.h"
 #include "plan/plant.h"
 #include "plan/plant_file.h"
@@ -58,6 +63,32 @@ TEST(CsvReader, Records)
         EXPECT_EQ(records(c.text, ';'), c.expected);
     }
     EXPECT_EQ(records("1.5,\"a,b\"\n", ','), (std::vector<Cells>{{"1.5", "a,b"}}));
+}
+
+// A cell that runs across the reader's 64 KiB blocks, and a line's end split between two.
+TEST(CsvReader, RecordsAcrossBlocks)
+{
+    const std::string longCell(70000, 'x');
+    const std::string first(65535 - 2,
+                            'y'); // "\r" is the first block's last byte, "\n" the next's first
+    const std::string text = "a;" + first + "\r\nb;" + longCell + "\n\"q\";" + longCell + "\"z\n";
+    char name[] = "/tmp/mbus-csv-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+    files::CsvReader reader(fd, ';');
+    Cells cells;
+    ASSERT_TRUE(reader.next(cells));
+    EXPECT_EQ(cells, (Cells{"a", first}));
+    ASSERT_TRUE(reader.next(cells));
+    EXPECT_EQ(cells, (Cells{"b", longCell}));
+    ASSERT_TRUE(reader.next(cells));
+    EXPECT_EQ(cells, (Cells{"q", longCell + "\"z"})); // a quote inside a cell stands
+    EXPECT_EQ(reader.line(), 3u);
+    EXPECT_FALSE(reader.next(cells));
+    ::close(fd);
+    ::unlink(name);
 }
 
 TEST(PlantHeader, ColumnsInAnyOrder)
@@ -206,3 +237,376 @@ TEST(PlantVerdict, EachRateIsAskedOnItsOwn)
 }
 
 } // namespace
+
+namespace {
+
+using Row = std::map<std::string, std::string>;
+
+// A judged row's answer as column -> cell.
+Row answerRow(const plan::PlantColumns &columns, const plan::JudgedSegment &judged,
+              const plan::PlanLayout &layout)
+{
+    const Cells names = plan::planColumns(columns, layout);
+    const Cells cells = plan::planCells(judged, layout);
+    EXPECT_EQ(names.size(), cells.size());
+    Row row;
+    for (std::size_t i = 0; i < names.size() && i < cells.size(); ++i)
+        row[names[i]] = cells[i];
+    return row;
+}
+
+plan::PlantColumns columnsOf(const Cells &header)
+{
+    auto read = plan::readPlantHeader(header);
+    EXPECT_TRUE(std::holds_alternative<plan::PlantColumns>(read));
+    return std::get<plan::PlantColumns>(std::move(read));
+}
+
+const plan::CableCatalogue &shippedCatalogue()
+{
+    static const plan::CableCatalogue catalogue =
+        std::get<plan::CableCatalogue>(plan::loadCatalogue({}));
+    return catalogue;
+}
+
+} // namespace
+
+TEST(PlantColumns, TheNewColumnsAreReadNotPassed)
+{
+    const plan::PlantColumns columns =
+        columnsOf({"segment", "R", "C", "N", "L", "measured_idle_ma", "distribution", "floor",
+                   "master_ul", "measured_loop_ohm", "measured_voltage_v"});
+    EXPECT_EQ(columns.masterUnitLoads, 8u);
+    EXPECT_EQ(columns.distribution, 6u);
+    EXPECT_EQ(columns.measured[0], 9u);
+    EXPECT_EQ(columns.measured[1], 5u);
+    EXPECT_EQ(columns.measured[2], 10u);
+    EXPECT_EQ(columns.passedNames, (Cells{"floor"}));
+    EXPECT_EQ(plan::planLayout(columns, {}),
+              (plan::PlanLayout{true, true, true, {true, true, true}}));
+
+    // The columns a spreadsheet's reader must take as numbers.
+    for (const auto &[key, numeric] : {std::pair{"R", true},
+                                       {"C", true},
+                                       {"N", true},
+                                       {"L", true},
+                                       {"master_ul", true},
+                                       {"measured_loop_ohm", true},
+                                       {"measured_idle_ma", true},
+                                       {"measured_voltage_v", true},
+                                       {"segment", false},
+                                       {"cable", false},
+                                       {"remarks", false},
+                                       {"distribution", false},
+                                       {"floor", false}})
+        EXPECT_EQ(plan::isNumericPlantColumn(key), numeric) << key;
+    EXPECT_EQ(plan::findPlantColumn("master_ul")->heading, "Master (Lasteinheiten)");
+}
+
+// Without the new columns and options, the answer is today's: the default layout adds nothing.
+TEST(PlantColumns, NoNewColumnsNoNewAnswers)
+{
+    const plan::PlantColumns columns = columnsOf({"segment", "cable", "R", "C", "N", "L"});
+    const plan::PlanLayout layout =
+        plan::planLayout(columns, {&shippedCatalogue(), true, {}, false});
+    EXPECT_EQ(layout, plan::PlanLayout{});
+    EXPECT_EQ(plan::planColumns(columns, layout), plan::planColumns(columns));
+}
+
+TEST(PlantCables, TheCatalogueFillsEmptyCells)
+{
+    const plan::PlantColumns columns = columnsOf({"segment", "cable", "R", "C", "N", "L"});
+    plan::CableCatalogue withUsers = shippedCatalogue();
+    withUsers.add({{"LiYY 2x0,5", "40", plan::ResistanceBasis::Conductor, "80", "115", "own", "",
+                    "/home/u/.config/mbusplan/cables.csv"}},
+                  "/home/u/.config/mbusplan/cables.csv");
+    const struct {
+        const char *name;
+        Cells row; // segment, cable, R, C, N, L
+        char separator;
+        bool check;
+        const plan::CableCatalogue *catalogue;
+        const char *r, *c, *message;
+    } cases[] = {
+        {"both cells filled",
+         {"S", "J-Y(St)Y 2x0,8", "", "", "50", "2"},
+         ',',
+         false,
+         &shippedCatalogue(),
+         "74",
+         "100",
+         ""},
+        {"re-written with the separator in force",
+         {"S", "liyy 2X1.5", "", "", "50", "0.5"},
+         '.',
+         false,
+         &shippedCatalogue(),
+         "26.6",
+         "120",
+         ""},
+        {"a filled cell wins",
+         {"S", "J-Y(St)Y 2x0,8", "75", "", "50", "2"},
+         ',',
+         false,
+         &shippedCatalogue(),
+         "75",
+         "100",
+         ""},
+        {"a filled cell that differs, checked",
+         {"S", "J-Y(St)Y 2x0,8", "75", "90", "50", "2"},
+         ',',
+         true,
+         &shippedCatalogue(),
+         "75",
+         "90",
+         "R 75 is not the catalogue's 74 for J-Y(St)Y 2x0,8; C 90 is not the catalogue's 100 "
+         "for J-Y(St)Y 2x0,8"},
+        {"the same figure written otherwise is no difference",
+         {"S", "J-Y(St)Y 2x0,8", "74,0", "1E2", "50", "2"},
+         ',',
+         true,
+         &shippedCatalogue(),
+         "74,0",
+         "1E2",
+         ""},
+        {"an unknown cable, checked",
+         {"S", "NYM 3x1,5", "75", "50", "50", "2"},
+         ',',
+         true,
+         &shippedCatalogue(),
+         "75",
+         "50",
+         "cable 'NYM 3x1,5' is not in the catalogue"},
+        {"an unknown cable leaves its cells empty",
+         {"S", "NYM 3x1,5", "", "50", "50", "2"},
+         ',',
+         false,
+         &shippedCatalogue(),
+         "",
+         "50",
+         "Manque paramètres"},
+        {"no catalogue: the cable is a name",
+         {"S", "J-Y(St)Y 2x0,8", "", "", "50", "2"},
+         ',',
+         false,
+         nullptr,
+         "",
+         "",
+         "Manque paramètres"},
+        {"the user's entry wins",
+         {"S", "LiYY 2x0,5", "", "", "50", "2"},
+         ',',
+         false,
+         &withUsers,
+         "80",
+         "115",
+         ""},
+        {"a failure's message first, then the notes",
+         {"S", "J-Y(St)Y 2x0,8", "75", "0", "50", "2"},
+         ',',
+         true,
+         &shippedCatalogue(),
+         "75",
+         "0",
+         "Division par zéro en virgule flottante.; R 75 is not the catalogue's 74 for J-Y(St)Y "
+         "2x0,8; C 0 is not the catalogue's 100 for J-Y(St)Y 2x0,8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const plan::JudgedSegment judged =
+            plan::judgePlantSegment(plan::readPlantRow(columns, Cells(c.row), 2), c.separator,
+                                    {c.catalogue, c.check, {}, false});
+        EXPECT_EQ(judged.segment.resistance, c.r);
+        EXPECT_EQ(judged.segment.capacitance, c.c);
+        EXPECT_EQ(judged.message, c.message);
+    }
+    // The filled cells are the answer's, and judged.
+    const plan::JudgedSegment filled = plan::judgePlantSegment(
+        plan::readPlantRow(columns, {"S", "J-Y(St)Y 2x0,8", "", "", "50", "2"}, 2), ',',
+        {&shippedCatalogue(), false, {}, false});
+    const Row row = answerRow(columns, filled, {});
+    EXPECT_EQ(row.at("R"), "74");
+    EXPECT_EQ(row.at("max_length_km"), "2,882");
+}
+
+TEST(PlantRules, MasterAndDistributionCells)
+{
+    const plan::PlantColumns columns =
+        columnsOf({"segment", "R", "C", "N", "L", "master_ul", "distribution"});
+    const plan::PlanLayout layout = plan::planLayout(columns, {});
+    const struct {
+        const char *name;
+        Cells row; // segment, R, C, N, L, master_ul, distribution
+        std::optional<std::int32_t> option;
+        Row expected; // a few cells of the answer
+    } cases[] = {
+        {"N = capacity works",
+         {"S", "75", "50", "50", "2", "50", ""},
+         {},
+         {{"master_ul", "50"},
+          {"limit_300", "Versorgung"},
+          {"margin_meters_300", "0"},
+          {"highest_rate", "2400"},
+          {"status", "ok"}}},
+        {"capacity + 1 meters fail at every rate",
+         {"S", "75", "50", "51", "2", "50", ""},
+         {},
+         {{"works_300", "no"},
+          {"limit_300", "Master"},
+          {"margin_meters_300", "-1"},
+          {"limit_9600", "Master"},
+          {"highest_rate", ""},
+          {"status", "ok"}}},
+        {"the option for a row without its own",
+         {"S", "75", "50", "50", "2", "", ""},
+         40,
+         {{"master_ul", "40"}, {"limit_2400", "Master"}, {"margin_meters_2400", "-10"}}},
+        {"the row's own wins over the option",
+         {"S", "75", "50", "50", "2", "60", ""},
+         40,
+         {{"master_ul", "60"}, {"limit_2400", "Versorgung"}, {"margin_meters_2400", "10"}}},
+        {"spread evenly",
+         {"S", "75", "50", "50", "2", "", "even"},
+         {},
+         {{"distribution", "even"},
+          {"even_max_length_km", "5,577"},
+          {"even_max_meters", "141"},
+          {"limit_300", "Versorgung (verteilt)"},
+          {"margin_km_300", "3,577"},
+          {"max_length_km", "2,844"}}},
+        {"at the far end, named",
+         {"S", "75", "50", "50", "2", "", "end"},
+         {},
+         {{"even_max_length_km", ""}, {"limit_300", "Versorgung"}}},
+        {"a capacity that is no number",
+         {"S", "75", "50", "50", "2", "viele", ""},
+         {},
+         {{"status", "error"},
+          {"message", "master_ul 'viele' is no number of unit loads (a whole number from 0)"},
+          {"max_length_km", ""}}},
+        {"a negative capacity",
+         {"S", "75", "50", "50", "2", "-1", ""},
+         {},
+         {{"status", "error"},
+          {"message", "master_ul '-1' is no number of unit loads (a whole number from 0)"}}},
+        {"an unknown distribution",
+         {"S", "75", "50", "50", "2", "", "Even"},
+         {},
+         {{"status", "error"}, {"message", "distribution 'Even' is neither end nor even"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const plan::JudgedSegment judged = plan::judgePlantSegment(
+            plan::readPlantRow(columns, Cells(c.row), 2), ',', {nullptr, false, c.option, false});
+        const Row row = answerRow(columns, judged, layout);
+        for (const auto &[column, cell] : c.expected)
+            EXPECT_EQ(row.at(column), cell) << column;
+    }
+}
+
+TEST(PlantCommissioning, FiguresAndMeasurements)
+{
+    const plan::PlantColumns columns =
+        columnsOf({"segment", "R", "C", "N", "L", "distribution", "measured_loop_ohm",
+                   "measured_idle_ma", "measured_voltage_v"});
+    const plan::PlanLayout layout = plan::planLayout(columns, {});
+    EXPECT_EQ(plan::planColumns(columns, layout).back(), "deviates_voltage_v");
+    const struct {
+        const char *name;
+        Cells row; // segment, R, C, N, L, distribution, the three measured
+        Row expected;
+    } cases[] = {
+        {"the figures, nothing measured",
+         {"S", "75", "50", "50", "2", "", "", "", ""},
+         {{"loop_ohm", "150"},
+          {"planned_capacitance_nf", "150"},
+          {"idle_current_ma", "75"},
+          {"drop_v", "11,25"},
+          {"even_drop_v", ""},
+          {"measured_loop_ohm", ""},
+          {"deviates_loop_ohm", ""},
+          {"deviates_voltage_v", ""},
+          {"message", ""}}},
+        {"within 10 %, and exactly 10 % off",
+         {"S", "75", "50", "50", "2", "", "160", "82,5", "11"},
+         {{"measured_loop_ohm", "160"},
+          {"deviates_loop_ohm", "no"},
+          {"deviates_idle_ma", "no"},
+          {"deviates_voltage_v", "no"}}},
+        {"more than 10 % off",
+         {"S", "75", "50", "50", "2", "", "165,5", "60", "12,5"},
+         {{"deviates_loop_ohm", "yes"},
+          {"deviates_idle_ma", "yes"},
+          {"deviates_voltage_v", "yes"},
+          {"status", "ok"}}},
+        {"spread evenly: the drop held against the spread one",
+         {"S", "75", "50", "50", "2", "even", "", "", "5,8"},
+         {{"drop_v", "11,25"}, {"even_drop_v", "5,7375"}, {"deviates_voltage_v", "no"}}},
+        {"a measured text that is no number is noted",
+         {"S", "75", "50", "50", "2", "", "150 Ohm", "", ""},
+         {{"deviates_loop_ohm", ""},
+          {"status", "ok"},
+          {"message",
+           "measured_loop_ohm: '150 Ohm' n'est pas une valeur en virgule flottante correcte."}}},
+        {"no figures where the segment is not judged",
+         {"S", "75", "0", "50", "2", "", "150", "", ""},
+         {{"loop_ohm", ""}, {"deviates_loop_ohm", ""}, {"status", "error"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const plan::JudgedSegment judged =
+            plan::judgePlantSegment(plan::readPlantRow(columns, Cells(c.row), 2), ',');
+        const Row row = answerRow(columns, judged, layout);
+        for (const auto &[column, cell] : c.expected)
+            EXPECT_EQ(row.at(column), cell) << column;
+    }
+
+    // Asked for without a measured column: the figures alone.
+    const plan::PlantColumns plain = columnsOf({"segment", "R", "C", "N", "L"});
+    const plan::PlantOptions asked{nullptr, false, {}, true};
+    const Cells names = plan::planColumns(plain, plan::planLayout(plain, asked));
+    EXPECT_EQ((Cells(names.end() - 4, names.end())),
+              (Cells{"loop_ohm", "planned_capacitance_nf", "idle_current_ma", "drop_v"}));
+}
+
+TEST(Commissioning, FiguresByTheirText)
+{
+    const struct {
+        plan::Segment segment;
+        char separator;
+        const char *loop, *capacitance, *idle, *drop, *spreadDrop;
+    } cases[] = {
+        {{"75", "50", "50", "2"}, ',', "150", "150", "75", "11,25", "5,7375"},
+        {{"74", "100", "10", "0,5"}, ',', "37", "60", "15", "0,555", "0,30525"},
+        {{"26.6", "120", "250", "1.2"}, '.', "31.92", "394", "375", "11.97", "6.00894"},
+        {{"75", "50", "1", "0"}, ',', "0", "1", "1,5", "0", "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.segment.resistance) + " " + std::string(c.segment.length));
+        const plan::CommissioningFigures figures =
+            plan::commissioningFigures(c.segment, plan::Distribution::Even, c.separator);
+        EXPECT_EQ(figures.outcome.status, bus::Status::Ok);
+        EXPECT_EQ(figures.loopOhm, c.loop);
+        EXPECT_EQ(figures.capacitanceNf, c.capacitance);
+        EXPECT_EQ(figures.idleMa, c.idle);
+        EXPECT_EQ(figures.dropV, c.drop);
+        EXPECT_EQ(figures.spreadDropV, c.spreadDrop);
+    }
+    const plan::CommissioningFigures huge =
+        plan::commissioningFigures({"1E4000", "50", "50", "1E4000"}, plan::Distribution::End, ',');
+    EXPECT_EQ(huge.outcome.message, "Débordement en virgule flottante.");
+    EXPECT_EQ(huge.loopOhm, "");
+    // All at the far end: no spread drop.
+    EXPECT_EQ(plan::commissioningFigures({"75", "50", "50", "2"}, plan::Distribution::End, ',')
+                  .spreadDropV,
+              "");
+
+    EXPECT_EQ(plan::compareMeasured("165", "150", ',').deviates, false);
+    EXPECT_EQ(plan::compareMeasured("165,5", "150", ',').deviates, true);
+    EXPECT_EQ(plan::compareMeasured("135", "150", ',').deviates, false);
+    EXPECT_EQ(plan::compareMeasured("134", "150", ',').deviates, true);
+    EXPECT_EQ(plan::compareMeasured("", "150", ',').deviates, std::nullopt);
+    EXPECT_EQ(plan::compareMeasured("0,1", "0", ',').deviates, true);
+    EXPECT_EQ(plan::compareMeasured("1.5", "150", ',').problem,
+              "'1.5' n'est pas une valeur en virgule flottante correcte.");
+}

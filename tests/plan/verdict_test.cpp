@@ -1,5 +1,6 @@
 // Planned segments with known verdicts: working at every rate, at 300 Bit/s only, at none; a
-// tie between the two lengths; failing computations; a negative length at a rate.
+// tie between the two lengths; failing computations; a negative length at a rate; the
+// master's capacity and meters spread evenly on top.
 
 #include <string>
 #include <vector>
@@ -27,10 +28,41 @@ struct Case {
     std::vector<RateCase> rates; // 300, 2400, 9600 Bit/s; empty where the segment has a failure
     int highestBaud = 0;         // 0: none
     std::string message = {};    // the failure's, as the error box shows it
+    plan::SegmentRules rules = {};
 };
 
 constexpr Limit S = Limit::Supply;
 constexpr Limit K = Limit::Capacitance;
+constexpr Limit M = Limit::Master;
+constexpr Limit V = Limit::SpreadSupply;
+constexpr auto kEven = plan::Distribution::Even;
+constexpr auto kEnd = plan::Distribution::End;
+
+void expectVerdicts(const Case &c)
+{
+    SCOPED_TRACE(c.name);
+    const plan::SegmentVerdict verdict = plan::judgeSegment(c.segment, ',', c.rules);
+    EXPECT_EQ(verdict.highestRate == nullptr ? 0 : verdict.highestRate->baud, c.highestBaud);
+    if (c.rates.empty()) {
+        EXPECT_FALSE(verdict.judged());
+        EXPECT_EQ(verdict.outcome.message, c.message);
+        return;
+    }
+    ASSERT_TRUE(verdict.judged()) << verdict.outcome.message;
+    for (std::size_t i = 0; i < c.rates.size(); ++i) {
+        SCOPED_TRACE(std::string(verdict.rates[i].rate->label));
+        const RateCase &expected = c.rates[i];
+        const plan::RateVerdict &at = verdict.rates[i];
+        EXPECT_EQ(at.works, expected.works);
+        EXPECT_EQ(at.limit, expected.limit);
+        EXPECT_EQ(at.possible, expected.possible);
+        EXPECT_EQ(at.longestKm(), expected.longestKm);
+        EXPECT_EQ(at.marginKm, expected.marginKm);
+        if (std::string_view(expected.marginMeters) != "...") {
+            EXPECT_EQ(at.marginMeters, expected.marginMeters);
+        }
+    }
+}
 
 TEST(Verdict, Table)
 {
@@ -91,30 +123,100 @@ TEST(Verdict, Table)
          "'2.0' n'est pas une valeur en virgule flottante correcte."},
         {"a missing length", {"75", "50", "50", ""}, {}, 0, "Manque paramètres"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const plan::SegmentVerdict verdict = plan::judgeSegment(c.segment, ',');
-        EXPECT_EQ(verdict.highestRate == nullptr ? 0 : verdict.highestRate->baud, c.highestBaud);
-        if (c.rates.empty()) {
-            EXPECT_FALSE(verdict.judged());
-            EXPECT_EQ(verdict.outcome.message, c.message);
-            continue;
-        }
-        ASSERT_TRUE(verdict.judged()) << verdict.outcome.message;
-        for (std::size_t i = 0; i < c.rates.size(); ++i) {
-            SCOPED_TRACE(std::string(verdict.rates[i].rate->label));
-            const RateCase &expected = c.rates[i];
-            const plan::RateVerdict &at = verdict.rates[i];
-            EXPECT_EQ(at.works, expected.works);
-            EXPECT_EQ(at.limit, expected.limit);
-            EXPECT_EQ(at.possible, expected.possible);
-            EXPECT_EQ(at.longestKm, expected.longestKm);
-            EXPECT_EQ(at.marginKm, expected.marginKm);
-            if (std::string_view(expected.marginMeters) != "...") {
-                EXPECT_EQ(at.marginMeters, expected.marginMeters);
-            }
-        }
-    }
+    for (const Case &c : cases)
+        expectVerdicts(c);
+}
+
+// The defaults (2,844 km by the supply, 71 meters on 2 km) with a master, spread evenly
+// (5,577 km, 141 meters on 2 km), and both.
+TEST(Verdict, MasterAndSpreadRules)
+{
+    const Case cases[] = {
+        {"a master of exactly N unit loads works, with no meter free",
+         {"75", "50", "50", "2"},
+         {{true, S, "2,844", "0,844", "0"},
+          {true, S, "2,844", "0,844", "0"},
+          {false, K, "1", "-1", "-50"}},
+         2400,
+         {},
+         {kEnd, 50}},
+        {"one unit load short: Master at every rate",
+         {"75", "50", "50", "2"},
+         {{false, M, "2,844", "0,844", "-1", false},
+          {false, M, "2,844", "0,844", "-1", false},
+          {false, M, "1", "-1", "-1", false}},
+         0,
+         {},
+         {kEnd, 49}},
+        {"a small master ahead of a rate no segment reaches",
+         {"75", "50", "150", "0,5"},
+         {{false, M, "0,948", "0,448", "-90", false},
+          {false, M, "0,948", "0,448", "-90", false},
+          {false, M, "-1", "-1,5", "-90", false}},
+         0,
+         {},
+         {kEnd, 60}},
+        {"a master with room: the meters free are the master's",
+         {"75", "50", "10", "0,5"},
+         {{true, S, "14,222", "13,722", "50"},
+          {true, K, "5,8", "5,3", "50"},
+          {true, K, "1,8", "1,3", "50"}},
+         9600,
+         {},
+         {kEnd, 60}},
+        {"spread evenly: the spread supply limits at 300 Bit/s",
+         {"75", "50", "50", "2"},
+         {{true, V, "5,577", "3,577", "91"},
+          {true, K, "5", "3", "91"},
+          {false, K, "1", "-1", "-50"}},
+         2400,
+         {},
+         {kEven, {}}},
+        {"spread evenly, a length the far end would not allow",
+         {"75", "50", "50", "4"},
+         {{true, V, "5,577", "1,577", "20"},
+          {true, K, "5", "1", "20"},
+          {false, K, "1", "-3", "-150"}},
+         2400,
+         {},
+         {kEven, {}}},
+        {"one meter spread: the far end's length, 142,222 km",
+         {"75", "0,5", "1", "100"},
+         {{true, V, "142,222", "42,222", "0"},
+          {true, V, "142,222", "42,222", "0"},
+          {true, V, "142,222", "42,222", "0"}},
+         9600,
+         {},
+         {kEven, {}}},
+        {"spread evenly and a master",
+         {"75", "50", "50", "2"},
+         {{false, M, "5,577", "3,577", "-5", false},
+          {false, M, "5", "3", "-5", false},
+          {false, M, "1", "-1", "-5", false}},
+         0,
+         {},
+         {kEven, 45}},
+        {"N = -1 spread: no current, the spread length's failure",
+         {"75", "50", "-1", "2"},
+         {},
+         0,
+         "Division par zéro en virgule flottante.",
+         {kEven, {}}},
+        {"the count page's failure stays the page's",
+         {"75", "50", "50", "0"},
+         {},
+         0,
+         "Division par zéro en virgule flottante.",
+         {kEven, {}}},
+        {"the length page's failure stays the page's",
+         {"75", "50", "x", "2"},
+         {},
+         0,
+         "'x' n'est pas une valeur entière correcte.",
+         {kEven, 10}},
+    };
+    for (const Case &c : cases)
+        expectVerdicts(c);
 }
 
 TEST(Verdict, Sentences)
@@ -129,6 +231,17 @@ TEST(Verdict, Sentences)
     const plan::SegmentVerdict crowded = plan::judgeSegment({"75", "50", "150", "0,5"}, ',');
     EXPECT_EQ(plan::verdictSentence(crowded.rates[2]),
               "9600 Bits/s: kein Segment möglich – die Kapazität lässt keine Länge zu.");
+    const plan::SegmentVerdict spread =
+        plan::judgeSegment({"75", "50", "50", "2"}, ',', {kEven, {}});
+    EXPECT_EQ(plan::verdictSentence(spread.rates[0]),
+              "300 Bits/s: möglich – die Versorgung (verteilt) erlaubt 5,577 km; Reserve 3,577 km, "
+              "91 Zähler frei.");
+    const plan::SegmentVerdict small = plan::judgeSegment({"75", "50", "50", "2"}, ',', {kEnd, 40});
+    EXPECT_EQ(plan::verdictSentence(small.rates[0]),
+              "300 Bits/s: nicht möglich – der Master speist 40 Lasteinheiten; 10 Zähler zu viel.");
+    const plan::SegmentVerdict single = plan::judgeSegment({"75", "50", "2", "2"}, ',', {kEnd, 1});
+    EXPECT_EQ(plan::verdictSentence(single.rates[2]),
+              "9600 Bits/s: nicht möglich – der Master speist 1 Lasteinheit; 1 Zähler zu viel.");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` puts exactly what a desktop and a shell expect in place: the programs
 # without a RUNPATH, the desktop entries, the icons at every size, the software catalogue's
-# entries, the manual pages and mbuscalc's bash completion. Usage: install_test.sh BUILD_DIR
+# entries, the manual pages, mbuscalc's bash completion and the shipped cable catalogue.
+# Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -19,6 +20,7 @@ expected=(bin/mbuscalc bin/mbusplan bin/mbusplant
     share/bash-completion/completions/mbuscalc
     share/icons/hicolor/scalable/apps/mbusplan.svg share/icons/hicolor/scalable/apps/mbusplant.svg
     share/man/man1/mbuscalc.1 share/man/man1/mbusplan.1 share/man/man1/mbusplant.1
+    share/mbusplan/cables.csv
     share/metainfo/org.example.mbusplan.metainfo.xml
     share/metainfo/org.example.mbusplant.metainfo.xml)
 for size in "${sizes[@]}"; do

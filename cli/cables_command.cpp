@@ -1,0 +1,149 @@
+// mbuscalc cables: the cable catalogue in force, every entry with its figures and its source,
+// as an aligned table or as a catalogue file to start one's own from.
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/exit_status.h"
+#include "cli/standard_output.h"
+#include "files/csv_writer.h"
+#include "plan/cable_catalogue.h"
+
+namespace cli {
+
+namespace {
+
+// Characters, not bytes: each UTF-8 sequence counts once.
+std::size_t displayWidth(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string alignedTable(const std::vector<std::vector<std::string>> &rows)
+{
+    std::vector<std::size_t> widths(rows.front().size(), 0);
+    for (const auto &row : rows)
+        for (std::size_t i = 0; i < row.size(); ++i)
+            widths[i] = std::max(widths[i], displayWidth(row[i]));
+    std::string text;
+    for (const auto &row : rows) {
+        std::string line;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            line += row[i];
+            if (i + 1 < row.size())
+                line.append(widths[i] - displayWidth(row[i]) + 2, ' ');
+        }
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        text += line + '\n';
+    }
+    return text;
+}
+
+// Where an entry comes from: the compiled-in or the installed shipped catalogue, or a file of
+// the user's.
+std::string originName(const plan::CableEntry &entry, const plan::CableCatalogue &catalogue)
+{
+    if (entry.origin == plan::kCompiledIn)
+        return "eingebaut";
+    return entry.origin == catalogue.files().front().origin ? "installiert" : "eigene Datei";
+}
+
+std::string catalogueText(const plan::CableCatalogue &catalogue, char separator)
+{
+    std::vector<std::vector<std::string>> rows{
+        {"Kabel", "R (Ohm/km)", "Schleife (Ohm/km)", "C (nF/km)", "Katalog", "Quelle"}};
+    std::string notes;
+    for (const plan::CableEntry &entry : catalogue.entries()) {
+        rows.push_back(
+            {entry.designation,
+             plan::inSeparator(entry.resistance, separator) +
+                 (entry.basis == plan::ResistanceBasis::Loop ? " Schleife" : " je Leiter"),
+             plan::inSeparator(entry.loopOhmPerKm, separator),
+             plan::inSeparator(entry.capacitanceNfPerKm, separator), originName(entry, catalogue),
+             entry.source});
+        if (!entry.note.empty())
+            notes += "  " + entry.designation + ": " + entry.note + '\n';
+    }
+    std::string text = alignedTable(rows);
+    if (!notes.empty())
+        text += "\nHinweise:\n" + notes;
+    text += "\nKatalog: ";
+    for (const plan::CatalogueFile &file : catalogue.files()) {
+        if (&file != &catalogue.files().front())
+            text += "; ";
+        text += file.origin + " (" + std::to_string(file.entries) +
+                (file.entries == 1 ? " Eintrag)" : " Einträge)");
+    }
+    return text + '\n';
+}
+
+// The entries in the catalogue's own dialect, under its own columns.
+void writeCatalogue(const plan::CableCatalogue &catalogue, files::Output &out)
+{
+    files::CsvWriter csv(out, files::csvDelimiter(plan::kCatalogueSeparator));
+    for (const char *name : {"designation", "resistance_ohm_per_km", "basis", "loop_ohm_per_km",
+                             "capacitance_nf_per_km", "source", "note"})
+        csv.cell(name);
+    csv.endRow();
+    for (const plan::CableEntry &entry : catalogue.entries()) {
+        for (const std::string_view cell :
+             {std::string_view(entry.designation), std::string_view(entry.resistance),
+              plan::basisKey(entry.basis), std::string_view(entry.loopOhmPerKm),
+              std::string_view(entry.capacitanceNfPerKm), std::string_view(entry.source),
+              std::string_view(entry.note)})
+            csv.cell(cell);
+        csv.endRow();
+    }
+    csv.flush();
+}
+
+int runCables(const Arguments &arguments)
+{
+    if (!arguments.texts().empty())
+        return usageError("cables takes no texts");
+    const std::string *format = arguments.value("format");
+    if (format != nullptr && *format != "text" && *format != "csv")
+        return usageError("--format takes text or csv");
+    const auto separator = decimalSeparator(arguments);
+    if (!separator)
+        return kExitUsage;
+    auto loaded = plan::loadCatalogue(
+        plan::catalogueSources(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    if (const auto *reason = std::get_if<std::string>(&loaded))
+        return usageError(*reason);
+    const auto &catalogue = std::get<plan::CableCatalogue>(loaded);
+    if (format != nullptr && *format == "csv")
+        writeCatalogue(catalogue, standardOutput());
+    else
+        standardOutput().write(catalogueText(catalogue, *separator));
+    return finishOutput(kExitDone);
+}
+
+constexpr Option kCablesOptions[] = {kSeparatorOption,
+                                     {"format", "FORMAT",
+                                      "text (an aligned table, the default), or csv: the entries\n"
+                                      "as a catalogue file, to begin one's own from"}};
+
+} // namespace
+
+const Command kCablesCommand{
+    "cables",
+    "cables [--decimal-separator=C] [--format text|csv]",
+    "the cable catalogue: every cable by name with its figures and source",
+    "Lists the cables that a plant file's cable column may name: each with its resistance as\n"
+    "published (per conductor or for the loop), the loop resistance that the supply rule takes\n"
+    "as R, its capacitance, the catalogue it comes from and the source of its figures. The\n"
+    "shipped catalogue is installed as share/mbusplan/cables.csv (and compiled in); entries of\n"
+    "$XDG_CONFIG_HOME/mbusplan/cables.csv (default ~/.config/mbusplan/cables.csv) are added,\n"
+    "and replace a shipped one of the same name. Names match after folding case, spaces and\n"
+    "the decimal mark. The catalogue is CSV with ';' between cells and ',' as the decimal mark.\n",
+    kCablesOptions,
+    runCables};
+
+} // namespace cli

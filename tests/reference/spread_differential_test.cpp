@@ -1,0 +1,258 @@
+// The spread supply's steps (plan/spread.h) held against the same steps in exact rationals
+// (GMP), each rounded here on its own to extended or single precision, ties to even: the
+// product's result must be the reference's to the bit, and its text the reference's text
+// (reference::floatToStr). The inputs are the values StrToFloat reads, which the conversions'
+// own differential test holds; the constants are derived here from their decimal definitions.
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include "bus/computations.h"
+#include "bus/conversions.h"
+#include "plan/spread.h"
+#include "tests/reference/exact_extended.h"
+#include "tests/reference/reference_conversions.h"
+
+namespace {
+
+// A binary floating-point format: significand bits, the exponent of the smallest subnormal's
+// last bit, and the power of two at which it overflows.
+struct Format {
+    int digits;
+    int lowestExponent;
+    int overflowExponent;
+};
+constexpr Format kExtended{64, reference::kLowestExponent, 16384};
+constexpr Format kSingle{24, -149, 128};
+
+mpq_class powerOfTwo(long e)
+{
+    mpz_class p = 1;
+    mpz_mul_2exp(p.get_mpz_t(), p.get_mpz_t(), static_cast<mp_bitcnt_t>(std::labs(e)));
+    return e >= 0 ? mpq_class(p) : mpq_class(mpz_class(1), p);
+}
+
+// The exact value rounded to the format, ties to even; nullopt beyond its range (EOverflow).
+std::optional<mpq_class> rounded(const mpq_class &exact, Format format)
+{
+    if (exact == 0)
+        return exact;
+    const bool negative = exact < 0;
+    const mpq_class magnitude = abs(exact);
+    // 2^e <= magnitude < 2^(e+1)
+    long e = static_cast<long>(mpz_sizeinbase(magnitude.get_num_mpz_t(), 2)) -
+             static_cast<long>(mpz_sizeinbase(magnitude.get_den_mpz_t(), 2));
+    while (magnitude < powerOfTwo(e))
+        --e;
+    while (magnitude >= powerOfTwo(e + 1))
+        ++e;
+    const long quantum = std::max<long>(e - (format.digits - 1), format.lowestExponent);
+    const mpq_class scaled = magnitude / powerOfTwo(quantum);
+    mpz_class whole = scaled.get_num() / scaled.get_den(); // floor: scaled > 0
+    const mpq_class rest = scaled - mpq_class(whole);
+    if (rest > mpq_class(1, 2) || (rest == mpq_class(1, 2) && mpz_odd_p(whole.get_mpz_t())))
+        ++whole;
+    const mpq_class result = mpq_class(whole) * powerOfTwo(quantum);
+    if (result >= powerOfTwo(format.overflowExponent))
+        return std::nullopt;
+    return negative ? mpq_class(-result) : result;
+}
+
+mpq_class exactOf(long double value)
+{
+    const reference::ExactExtended exact = reference::fromLongDouble(value);
+    if (exact.kind == reference::ExactExtended::Kind::Zero)
+        return 0;
+    mpz_class significand;
+    mpz_set_ui(significand.get_mpz_t(), exact.significand); // unsigned long: 64 bits here
+    const mpq_class magnitude = mpq_class(significand) * powerOfTwo(exact.exponent);
+    return exact.negative ? mpq_class(-magnitude) : magnitude;
+}
+
+// A value that extended holds exactly (a rounded one) as extended.
+long double toExtended(const mpq_class &value)
+{
+    if (value == 0)
+        return 0;
+    // |value| = m x 2^e with m odd, at most 64 bits; the denominator is a power of two.
+    mpz_class m = abs(value.get_num());
+    const auto zeros = static_cast<long>(mpz_scan1(m.get_mpz_t(), 0));
+    mpz_fdiv_q_2exp(m.get_mpz_t(), m.get_mpz_t(), static_cast<mp_bitcnt_t>(zeros));
+    const long e = zeros - static_cast<long>(mpz_sizeinbase(value.get_den_mpz_t(), 2) - 1);
+    const long double magnitude =
+        std::ldexp(static_cast<long double>(m.get_ui()), static_cast<int>(e));
+    return value < 0 ? -magnitude : magnitude;
+}
+
+// The reference's answer: a value, or the failure by name.
+struct Expected {
+    std::optional<mpq_class> value;
+    std::string failure; // "overflow" or "zero divide" where value is empty
+};
+
+Expected overflow()
+{
+    return {std::nullopt, "overflow"};
+}
+
+// The spread length's steps, each rounded to extended.
+Expected referenceLength(long double r, std::int32_t n)
+{
+    const mpq_class ampsPerMeter(0.0015); // the double, exactly
+    const mpq_class kmPerMetre = *rounded(mpq_class(1, 1000), kExtended);
+    const mpq_class spaced = *rounded(mpq_class(n) + 1, kExtended);
+    const auto current = rounded(spaced * ampsPerMeter, kExtended);
+    if (*current == 0)
+        return {std::nullopt, "zero divide"};
+    const auto perOhm = rounded(mpq_class(32) / *current, kExtended);
+    if (!perOhm)
+        return overflow();
+    if (r == 0)
+        return {std::nullopt, "zero divide"};
+    const auto l0 = rounded(*perOhm / exactOf(r), kExtended);
+    if (!l0)
+        return overflow();
+    const auto scaled = rounded(*l0 * 1000, kExtended);
+    if (!scaled)
+        return overflow();
+    const mpz_class metres = scaled->get_num() / scaled->get_den(); // truncates toward zero
+    const auto km = rounded(mpq_class(metres) * kmPerMetre, kExtended);
+    return km ? Expected{km, ""} : overflow();
+}
+
+// The spread count's steps: R and L stored single, the arithmetic in extended, the count
+// stored single.
+Expected referenceCount(long double r, long double l)
+{
+    const auto rs = rounded(exactOf(r), kSingle);
+    const auto ls = rounded(exactOf(l), kSingle);
+    if (!rs || !ls)
+        return overflow();
+    const auto cable = rounded(*rs * *ls, kExtended);
+    const auto current = rounded(*cable * mpq_class(0.0015), kExtended);
+    if (*current == 0)
+        return {std::nullopt, "zero divide"};
+    const auto perMeter = rounded(mpq_class(32) / *current, kExtended);
+    if (!perMeter)
+        return overflow();
+    const auto count = rounded(*rounded(*perMeter - 1, kExtended), kSingle);
+    return count ? Expected{count, ""} : overflow();
+}
+
+std::string failureName(const std::string &message)
+{
+    if (message == "Division par zéro en virgule flottante.")
+        return "zero divide";
+    if (message == "Débordement en virgule flottante.")
+        return "overflow";
+    return message;
+}
+
+// The text the answer shows: the value as FloatToStr writes it, a count floored first.
+std::string referenceText(const mpq_class &value, bool floored)
+{
+    mpq_class shown = value;
+    if (floored) {
+        mpz_class whole;
+        mpz_fdiv_q(whole.get_mpz_t(), value.get_num_mpz_t(), value.get_den_mpz_t());
+        shown = whole;
+    }
+    return reference::floatToStr(reference::fromLongDouble(toExtended(shown)), ',');
+}
+
+struct Case {
+    const char *name;
+    const char *resistance;
+    const char *third; // N for the length, L for the count
+    const char *text;  // the answer's text, or the failure's name
+};
+
+void check(const Case &c, const plan::SpreadAnswer &product, const Expected &expected, bool floored)
+{
+    if (!expected.value) {
+        EXPECT_EQ(product.outcome.status, bus::Status::Error);
+        EXPECT_EQ(failureName(product.outcome.message), expected.failure);
+        EXPECT_EQ(c.text, expected.failure);
+        return;
+    }
+    ASSERT_EQ(product.outcome.status, bus::Status::Ok) << product.outcome.message;
+    EXPECT_EQ(product.value, toExtended(*expected.value));
+    EXPECT_EQ(product.text, referenceText(*expected.value, floored));
+    EXPECT_EQ(product.text, c.text);
+}
+
+TEST(SpreadDifferential, LengthToTheBit)
+{
+    const Case cases[] = {
+        {"the header's example", "75", "50", "5,577"},
+        {"one meter: the far end's length", "75", "1", "142,222"},
+        {"two meters: four thirds of the far end", "75", "2", "94,814"},
+        {"a short cable in metres", "130", "250", "0,653"},
+        {"the metres are cut, not rounded", "600", "10000", "0,003"},
+        {"below a metre: 0 km", "1000", "2000000", "0"},
+        // N + 1 = 2^31 needs more than 32 bits; the current is exact in extended.
+        {"N + 1 beyond 32 bits", "0,000001", "2147483647", "9,934"},
+        {"a very thin cable and the most meters", "1E-12", "2147483647", "9934107,462"},
+        {"negative meters spread back", "75", "-5", "-71,111"},
+        {"N = -1: no current, no length", "75", "-1", "zero divide"},
+        {"negative resistance", "-75", "50", "-5,577"},
+        // The far end for these texts fits the range; twice its length does not.
+        {"twice the far end beyond the range", "5E-4926", "2", "overflow"},
+        {"a resistance near the largest", "1E4900", "50", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto product = plan::spreadLength(c.resistance, c.third, ',');
+        check(c, product,
+              referenceLength(*bus::tryStrToFloat(c.resistance, ','), *bus::tryStrToInt(c.third)),
+              false);
+    }
+}
+
+TEST(SpreadDifferential, CountToTheBit)
+{
+    const Case cases[] = {
+        {"count: the header's example", "75", "2", "141"},
+        {"count: a long cable leaves less than one meter", "75", "1000", "-1"},
+        {"count: half a km", "75", "0,5", "567"},
+        {"count: a fraction rounded in single precision", "37", "0,123", "4686"},
+        {"count: a thin cable, the count rounded to single", "0,001", "0,001", "21333331968"},
+        {"count: twice the far end beyond single precision", "5E-35", "1", "overflow"},
+        {"count: negative length", "75", "-2", "-144"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto product = plan::spreadCount(c.resistance, c.third, ',');
+        check(c, product,
+              referenceCount(*bus::tryStrToFloat(c.resistance, ','),
+                             *bus::tryStrToFloat(c.third, ',')),
+              true);
+    }
+}
+
+// One meter spread is a meter at the far end: the spread length is the length page's Edit4,
+// which also holds the whole metres' constants alike.
+TEST(SpreadDifferential, OneMeterIsTheFarEnd)
+{
+    for (const char *r : {"75", "0,5", "37,5", "1E-10", "123456,789", "3"}) {
+        SCOPED_TRACE(r);
+        plan::SpreadAnswer spread = plan::spreadLength(r, "1", ',');
+        struct Sink final : bus::ResultSink {
+            std::string edit4;
+            void write(bus::Field field, std::string_view text) override
+            {
+                if (field == bus::Field::Edit4)
+                    edit4 = text;
+            }
+        } sink;
+        bus::runPage(bus::kLengthPage, {r, "50", "1"}, ',', sink);
+        EXPECT_EQ(spread.text, sink.edit4);
+    }
+}
+
+} // namespace
