@@ -9,41 +9,13 @@
 #include "cli/command.h"
 #include "cli/exit_status.h"
 #include "cli/standard_output.h"
+#include "cli/text_output.h"
 #include "files/csv_writer.h"
 #include "plan/cable_catalogue.h"
 
 namespace cli {
 
 namespace {
-
-// Characters, not bytes: each UTF-8 sequence counts once.
-std::size_t displayWidth(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-std::string alignedTable(const std::vector<std::vector<std::string>> &rows)
-{
-    std::vector<std::size_t> widths(rows.front().size(), 0);
-    for (const auto &row : rows)
-        for (std::size_t i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], displayWidth(row[i]));
-    std::string text;
-    for (const auto &row : rows) {
-        std::string line;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            line += row[i];
-            if (i + 1 < row.size())
-                line.append(widths[i] - displayWidth(row[i]) + 2, ' ');
-        }
-        while (!line.empty() && line.back() == ' ')
-            line.pop_back();
-        text += line + '\n';
-    }
-    return text;
-}
 
 // Where an entry comes from: the compiled-in or the installed shipped catalogue, or a file of
 // the user's.
@@ -54,7 +26,8 @@ std::string originName(const plan::CableEntry &entry, const plan::CableCatalogue
     return entry.origin == catalogue.files().front().origin ? "installiert" : "eigene Datei";
 }
 
-std::string catalogueText(const plan::CableCatalogue &catalogue, char separator)
+// The entries as a table, then the notes where sources disagree, then the files read.
+void writeCatalogueTable(const plan::CableCatalogue &catalogue, char separator, files::Output &out)
 {
     std::vector<std::vector<std::string>> rows{
         {"Kabel", "R (Ohm/km)", "Schleife (Ohm/km)", "C (nF/km)", "Katalog", "Quelle"}};
@@ -70,7 +43,8 @@ std::string catalogueText(const plan::CableCatalogue &catalogue, char separator)
         if (!entry.note.empty())
             notes += "  " + entry.designation + ": " + entry.note + '\n';
     }
-    std::string text = alignedTable(rows);
+    writeAlignedTable(rows, out);
+    std::string text;
     if (!notes.empty())
         text += "\nHinweise:\n" + notes;
     text += "\nKatalog: ";
@@ -80,7 +54,7 @@ std::string catalogueText(const plan::CableCatalogue &catalogue, char separator)
         text += file.origin + " (" + std::to_string(file.entries) +
                 (file.entries == 1 ? " Eintrag)" : " Einträge)");
     }
-    return text + '\n';
+    out.write(text + '\n');
 }
 
 // The entries in the catalogue's own dialect, under its own columns.
@@ -121,7 +95,7 @@ int runCables(const Arguments &arguments)
     if (format != nullptr && *format == "csv")
         writeCatalogue(catalogue, standardOutput());
     else
-        standardOutput().write(catalogueText(catalogue, *separator));
+        writeCatalogueTable(catalogue, *separator, standardOutput());
     return finishOutput(kExitDone);
 }
 

@@ -5,6 +5,7 @@
 
 #include "bus/conversions.h"
 #include "cli/json_writer.h"
+#include "cli/text_output.h"
 #include "files/csv_writer.h"
 #include "files/sheet.h"
 
@@ -144,26 +145,8 @@ public:
     }
     void end(const plan::PlantVerdict &plant) override
     {
-        std::vector<std::size_t> widths(m_rows.front().size(), 0);
-        for (const auto &row : m_rows)
-            for (std::size_t i = 0; i < row.size(); ++i)
-                widths[i] = std::max(widths[i], displayWidth(row[i]));
+        writeAlignedTable(m_rows, m_out);
         std::string text;
-        for (const auto &row : m_rows) {
-            std::string line;
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                line += row[i];
-                if (i + 1 < row.size())
-                    line.append(widths[i] - displayWidth(row[i]) + 2, ' ');
-            }
-            while (!line.empty() && line.back() == ' ')
-                line.pop_back();
-            text += line + '\n';
-            if (text.size() >= 1 << 16) {
-                m_out.write(text);
-                text.clear();
-            }
-        }
         const bus::Rate *rate = plant.highestRate();
         text += "\nAnlage: ";
         text += rate != nullptr ? "höchste Baudrate " + std::string(rate->label)
@@ -209,14 +192,6 @@ private:
         if (!off.empty())
             return "Abweichung über 10 %: " + off;
         return compared ? "im Rahmen" : "";
-    }
-
-    // Characters, not bytes: each UTF-8 sequence counts once.
-    static std::size_t displayWidth(std::string_view text)
-    {
-        return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        }));
     }
 
     files::Output &m_out;

@@ -82,18 +82,7 @@ private:
                          : "no sheet '" + m_wanted + "' (its sheets: " + m_names + ")");
             return false;
         }
-        char block[1 << 16];
-        const std::size_t got = m_archive.readBlock(block, sizeof block);
-        if (got == 0 && !m_archive.problem().empty()) {
-            fail(m_archive.problem());
-            return false;
-        }
-        m_done = got == 0;
-        if (!feed(std::string_view(block, got), m_done)) {
-            m_done = true;
-            fail(XmlParser::problem());
-        }
-        return m_failure.empty();
+        return parseBlock(m_archive, *this, m_done);
     }
 
     void start(XmlName name, const char **attributes) override

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "files/xml_parser.h"
+
 namespace files {
 
 namespace {
@@ -81,6 +83,22 @@ void SheetSource::add(SheetRow &&row, std::size_t repeat)
 {
     if (repeat > 0)
         m_rows.emplace_back(std::move(row), repeat);
+}
+
+bool SheetSource::parseBlock(ZipArchive &archive, XmlParser &parser, bool &done)
+{
+    char block[1 << 16];
+    const std::size_t got = archive.readBlock(block, sizeof block);
+    if (got == 0 && !archive.problem().empty()) {
+        fail(archive.problem());
+        return false;
+    }
+    done = got == 0;
+    if (!parser.feed(std::string_view(block, got), done)) {
+        done = true;
+        fail(parser.problem());
+    }
+    return m_failure.empty();
 }
 
 void SheetSource::fail(std::string problem)

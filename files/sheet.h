@@ -74,6 +74,7 @@ struct SheetOptions {
 };
 
 class SheetSource; // the format's reading of the sheet
+class XmlParser;
 
 class SheetReader {
 public:
@@ -115,6 +116,9 @@ protected:
     void add(SheetRow &&row, std::size_t repeat = 1);
     // Keeps the first problem.
     void fail(std::string problem);
+    // Hands the parser the next block of the archive's open part (the sheet's XML); done once
+    // the part has ended. False where it has, or where unpacking or parsing stopped.
+    bool parseBlock(ZipArchive &archive, XmlParser &parser, bool &done);
 
     std::string m_failure;
     std::string m_sheet;

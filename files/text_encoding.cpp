@@ -16,20 +16,11 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
-// iconv's name of an encoding.
+// iconv's name of an encoding: the name we give it (glibc's iconv takes names in any case),
+// a literal and so ended by a NUL.
 const char *iconvName(Encoding encoding)
 {
-    switch (encoding) {
-    case Encoding::Utf16Le:
-        return "UTF-16LE";
-    case Encoding::Utf16Be:
-        return "UTF-16BE";
-    case Encoding::Windows1252:
-        return "WINDOWS-1252";
-    case Encoding::Utf8:
-        break;
-    }
-    return "UTF-8";
+    return encodingName(encoding).data();
 }
 
 // The bytes of one unit of text that iconv could not take: skipped as one ill-formed byte.

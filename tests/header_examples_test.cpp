@@ -341,6 +341,11 @@ TEST(HeaderExamples, CommandLine)
     lines.clear();
     cli::appendResultLines(plan::answerPage(bus::kCountPage, {"75", "50", "2"}, ','), lines);
     EXPECT_NE(lines.find("\n300 Bits/s: 900\n"), std::string::npos);
+
+    EXPECT_EQ(cli::displayWidth("Zähler"), 6u);
+    testing_support::StringOutput table;
+    cli::writeAlignedTable({{"Kabel", "C"}, {"LiYY 2x0,5", "120"}}, table);
+    EXPECT_EQ(table.text, "Kabel       C\nLiYY 2x0,5  120\n");
 }
 
 } // namespace
