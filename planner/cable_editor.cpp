@@ -1,0 +1,155 @@
+#include "planner/cable_editor.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStandardItemModel>
+
+#include "planner/catalogue.h"
+#include "planner/plant_model.h"
+
+namespace planner {
+
+namespace {
+
+// Where an item of the list keeps its second line.
+constexpr int kLineRole = Qt::UserRole + 1;
+
+QString qt(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The list's items on two lines: the designation, and below it in the text's lighter colour
+// the figures and the source.
+class EntryLines final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString designation = item.text;
+        item.text.clear();
+        const QWidget *widget = option.widget;
+        QStyle *style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorRole role = selected ? QPalette::HighlightedText : QPalette::Text;
+        const int line = option.fontMetrics.height();
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Normal, role));
+        QFont bold = option.font;
+        bold.setBold(true);
+        painter->setFont(bold);
+        painter->drawText(text.adjusted(0, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                          QFontMetrics(bold).elidedText(designation, Qt::ElideRight, text.width()));
+        painter->setFont(option.font);
+        if (!selected)
+            painter->setPen(option.palette.color(QPalette::Normal, QPalette::PlaceholderText));
+        painter->drawText(text.adjusted(0, 2 + line, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                          option.fontMetrics.elidedText(index.data(kLineRole).toString(),
+                                                        Qt::ElideRight, text.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QSize one = QStyledItemDelegate::sizeHint(option, index);
+        const int width =
+            option.fontMetrics.horizontalAdvance(index.data(kLineRole).toString()) + 16;
+        return {std::max(one.width(), std::min(width, 720)), 2 * option.fontMetrics.height() + 6};
+    }
+};
+
+char separatorOf(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const PlantModel *>(index.model());
+    return model != nullptr ? model->separator() : plan::kCatalogueSeparator;
+}
+
+} // namespace
+
+std::string entryLine(const plan::CableEntry &entry, char separator)
+{
+    std::string line = plan::inSeparator(entry.loopOhmPerKm, separator) + " Ohm/km Schleife";
+    if (entry.basis == plan::ResistanceBasis::Conductor)
+        line += " (" + plan::inSeparator(entry.resistance, separator) + " je Leiter)";
+    line +=
+        ", " + plan::inSeparator(entry.capacitanceNfPerKm, separator) + " nF/km – " + entry.source;
+    return line;
+}
+
+std::string entryDetails(const plan::CableEntry &entry, char separator)
+{
+    std::string details = entry.designation + ": " + entryLine(entry, separator);
+    if (!entry.note.empty())
+        details += "\nHinweis: " + entry.note;
+    if (entry.origin != plan::kCompiledIn)
+        details += "\nAus " + entry.origin;
+    return details;
+}
+
+QWidget *CableDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                     const QModelIndex &index) const
+{
+    auto *editor = new QComboBox(parent);
+    editor->setObjectName(QStringLiteral("cableEditor"));
+    editor->setAccessibleName(QStringLiteral("Kabel"));
+    editor->setEditable(true);
+    // Typed text stays as typed: nothing completes it, nothing joins the list.
+    editor->setCompleter(nullptr);
+    editor->setInsertPolicy(QComboBox::NoInsert);
+    editor->setMaxVisibleItems(12);
+    editor->setItemDelegate(new EntryLines(editor));
+    const char separator = separatorOf(index);
+    auto *items = new QStandardItemModel(editor);
+    for (const plan::CableEntry &entry : catalogueInForce().catalogue.entries()) {
+        auto *item = new QStandardItem(qt(entry.designation));
+        const QString line = qt(entryLine(entry, separator));
+        item->setData(line, kLineRole);
+        item->setData(line, Qt::AccessibleDescriptionRole);
+        // A tool tip takes what looks like markup as rich text: the user's file is outside.
+        item->setToolTip(Qt::convertFromPlainText(qt(entryDetails(entry, separator))));
+        item->setEditable(false);
+        items->appendRow(item);
+    }
+    editor->setModel(items);
+    editor->view()->setTextElideMode(Qt::ElideRight);
+    // A cable chosen from the list is the edit's end.
+    auto *self = const_cast<CableDelegate *>(this);
+    connect(editor, &QComboBox::activated, self, [self, editor] {
+        emit self->commitData(editor);
+        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    });
+    return editor;
+}
+
+void CableDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    if (combo == nullptr)
+        return QStyledItemDelegate::setEditorData(editor, index);
+    const QString text = index.data(Qt::EditRole).toString();
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+    combo->setEditText(text);
+    // As in a cell's line edit: the first key typed takes the place of the text.
+    combo->lineEdit()->selectAll();
+}
+
+void CableDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                 const QModelIndex &index) const
+{
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    if (combo == nullptr)
+        return QStyledItemDelegate::setModelData(editor, model, index);
+    model->setData(index, combo->currentText(), Qt::EditRole);
+}
+
+} // namespace planner
