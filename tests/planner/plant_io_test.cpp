@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include "planner/plant_io.h"
+#include "planner/plant_model.h"
 
 namespace {
 
@@ -218,6 +219,34 @@ TEST_F(PlantFiles, ReadAsThePlantReaderReadIt)
     const planner::OpenedPlant sheet = planner::openPlant(MBUS_PLANTS_DATA "/plant.xlsx", ',');
     ASSERT_TRUE(sheet.opened) << sheet.error;
     EXPECT_EQ(sheet.readAs, (planner::ReadAs{plan::PlantFormat::Xlsx, files::Encoding::Utf8, {}}));
+}
+
+// The plant as spreadsheets save it, in every form the reader knows, opens as the UTF-8 CSV
+// does: the same rows, and judged, the same verdicts.
+TEST(PlantFixtures, EveryFormOpensAsTheUtf8Csv)
+{
+    const auto open = [](const std::string &name) {
+        planner::OpenedPlant opened = planner::openPlant(MBUS_PLANTS_DATA "/" + name, ',');
+        EXPECT_TRUE(opened.opened) << opened.error;
+        EXPECT_TRUE(opened.skipped.empty());
+        return opened;
+    };
+    const planner::OpenedPlant utf8 = open("plant-utf8.csv");
+    ASSERT_EQ(utf8.document.rows.size(), 6u);
+    planner::PlantModel expected;
+    expected.setDocument(utf8.document, ',');
+    for (const char *name :
+         {"plant.ods", "plant.xlsx", "plant-excel-1252.csv", "plant-excel-unicode.txt"}) {
+        SCOPED_TRACE(name);
+        const planner::OpenedPlant opened = open(name);
+        EXPECT_EQ(opened.document.header, utf8.document.header);
+        EXPECT_EQ(opened.document.rows, utf8.document.rows);
+        planner::PlantModel model;
+        model.setDocument(opened.document, ',');
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                EXPECT_EQ(model.cellText(r, c), expected.cellText(r, c)) << r << ", " << c;
+    }
 }
 
 TEST(PlantFileNames, SpreadsheetsAndTabsByName)
