@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("eine Anlagendatei (CSV), die geöffnet wird"));
+                                 QStringLiteral("eine Anlagendatei (CSV, .xlsx oder .ods), die geöffnet wird"));
     parser.process(application);
 
     planner::PlantWindow window;
