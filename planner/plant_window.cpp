@@ -26,9 +26,9 @@
 
 #include "files/csv_writer.h"
 #include "generated/version.h"
-#include "planner/cable_editor.h"
 #include "planner/catalogue.h"
 #include "planner/cell_block.h"
+#include "planner/list_editor.h"
 #include "planner/plant_export.h"
 #include "planner/plant_io.h"
 #include "planner/plant_model.h"
@@ -124,7 +124,13 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
-    m_table->setItemDelegateForColumn(int(inputColumn("cable")), new CableDelegate(m_table));
+    m_table->setItemDelegateForColumn(int(inputColumn("cable")),
+                                      new ListDelegate(cableOffers, QStringLiteral("cableEditor"),
+                                                       QStringLiteral("Kabel"), m_table));
+    m_table->setItemDelegateForColumn(int(inputColumn("distribution")),
+                                      new ListDelegate(distributionOffers,
+                                                       QStringLiteral("distributionEditor"),
+                                                       QStringLiteral("Verteilung"), m_table));
     sizeColumns();
 
     auto *left = new QWidget;

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "planner/cable_editor.h"
 #include "planner/catalogue.h"
 #include "planner/cell_block.h"
 #include "planner/cell_text.h"
+#include "planner/list_editor.h"
 #include "planner/plant_io.h"
 #include "planner/plant_model.h"
 

@@ -451,6 +451,7 @@ void PlantWindowTest::otherEncodingsAndDelimitersAreSavedBack()
 
 // The Kabel column's editor lists the catalogue and takes any text; a cable chosen fills the
 // cell alone, in one step, and judging takes R and C from the catalogue where they are empty.
+// The Verteilung column's offers the two words the plan reads.
 void PlantWindowTest::theCableEditorOffersTheCatalogue()
 {
     openPlant();
@@ -493,6 +494,20 @@ void PlantWindowTest::theCableEditorOffersTheCatalogue()
     type(1, Cable, "Eigenes Kabel");
     QCOMPARE(cellText(1, Cable), "Eigenes Kabel");
     QVERIFY(m_prompter->told.empty());
+
+    table.setCurrentIndex(model.index(0, Distribution));
+    table.edit(model.index(0, Distribution));
+    QPointer<QComboBox> distribution =
+        table.viewport()->findChild<QComboBox *>("distributionEditor");
+    QVERIFY(distribution != nullptr);
+    QCOMPARE(distribution->itemText(0), "end");
+    QCOMPARE(distribution->itemData(1, Qt::AccessibleDescriptionRole).toString(),
+             "Zähler gleichmäßig verteilt");
+    distribution->setCurrentIndex(1);
+    emit distribution->activated(1);
+    QTRY_VERIFY(distribution.isNull());
+    QCOMPARE(cellText(0, Distribution), "even");
+    QCOMPARE(cellText(0, kInputs + 1), "Versorgung (verteilt)");
 }
 
 // The Einstellungen menu's options judge as the plan command's, and are kept.

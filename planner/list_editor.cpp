@@ -1,4 +1,4 @@
-#include "planner/cable_editor.h"
+#include "planner/list_editor.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStandardItemModel>
 
+#include "plan/segment_report.h"
+#include "plan/verdict.h"
 #include "planner/catalogue.h"
 #include "planner/plant_model.h"
 
@@ -96,12 +98,39 @@ std::string entryDetails(const plan::CableEntry &entry, char separator)
     return details;
 }
 
-QWidget *CableDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                     const QModelIndex &index) const
+std::vector<Offer> cableOffers(char separator)
+{
+    std::vector<Offer> offers;
+    for (const plan::CableEntry &entry : catalogueInForce().catalogue.entries())
+        offers.push_back(
+            {entry.designation, entryLine(entry, separator), entryDetails(entry, separator)});
+    return offers;
+}
+
+std::vector<Offer> distributionOffers(char)
+{
+    std::vector<Offer> offers;
+    for (const plan::Distribution distribution :
+         {plan::Distribution::End, plan::Distribution::Even}) {
+        const std::string key(plan::distributionKey(distribution));
+        const std::string line = "Zähler " + plan::distributionText(distribution);
+        offers.push_back({key, line, key + ": " + line});
+    }
+    return offers;
+}
+
+ListDelegate::ListDelegate(Offers offers, QString name, QString accessibleName, QObject *parent)
+    : QStyledItemDelegate(parent), m_offers(offers), m_name(std::move(name)),
+      m_accessibleName(std::move(accessibleName))
+{
+}
+
+QWidget *ListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                    const QModelIndex &index) const
 {
     auto *editor = new QComboBox(parent);
-    editor->setObjectName(QStringLiteral("cableEditor"));
-    editor->setAccessibleName(QStringLiteral("Kabel"));
+    editor->setObjectName(m_name);
+    editor->setAccessibleName(m_accessibleName);
     editor->setEditable(true);
     // Typed text stays as typed: nothing completes it, nothing joins the list.
     editor->setCompleter(nullptr);
@@ -110,20 +139,20 @@ QWidget *CableDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
     editor->setItemDelegate(new EntryLines(editor));
     const char separator = separatorOf(index);
     auto *items = new QStandardItemModel(editor);
-    for (const plan::CableEntry &entry : catalogueInForce().catalogue.entries()) {
-        auto *item = new QStandardItem(qt(entry.designation));
-        const QString line = qt(entryLine(entry, separator));
+    for (const Offer &offer : m_offers(separator)) {
+        auto *item = new QStandardItem(qt(offer.text));
+        const QString line = qt(offer.line);
         item->setData(line, kLineRole);
         item->setData(line, Qt::AccessibleDescriptionRole);
         // A tool tip takes what looks like markup as rich text: the user's file is outside.
-        item->setToolTip(Qt::convertFromPlainText(qt(entryDetails(entry, separator))));
+        item->setToolTip(Qt::convertFromPlainText(qt(offer.details)));
         item->setEditable(false);
         items->appendRow(item);
     }
     editor->setModel(items);
     editor->view()->setTextElideMode(Qt::ElideRight);
-    // A cable chosen from the list is the edit's end.
-    auto *self = const_cast<CableDelegate *>(this);
+    // An entry chosen from the list is the edit's end.
+    auto *self = const_cast<ListDelegate *>(this);
     connect(editor, &QComboBox::activated, self, [self, editor] {
         emit self->commitData(editor);
         emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -131,7 +160,7 @@ QWidget *CableDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
     return editor;
 }
 
-void CableDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+void ListDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *combo = qobject_cast<QComboBox *>(editor);
     if (combo == nullptr)
@@ -143,8 +172,8 @@ void CableDelegate::setEditorData(QWidget *editor, const QModelIndex &index) con
     combo->lineEdit()->selectAll();
 }
 
-void CableDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
-                                 const QModelIndex &index) const
+void ListDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                const QModelIndex &index) const
 {
     auto *combo = qobject_cast<QComboBox *>(editor);
     if (combo == nullptr)
