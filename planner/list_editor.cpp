@@ -1,8 +1,11 @@
 #include "planner/list_editor.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -70,6 +73,27 @@ public:
     }
 };
 
+// The editor's combo box keeps the keys that open its list (Alt+Down, Alt+Up) from the table's
+// shortcuts that move rows: while a cell is edited, they are the list's.
+class ListEditor final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) &&
+                key->modifiers() == Qt::AltModifier) {
+                event->accept();
+                return true;
+            }
+        }
+        return QComboBox::event(event);
+    }
+};
+
 char separatorOf(const QModelIndex &index)
 {
     const auto *model = qobject_cast<const PlantModel *>(index.model());
@@ -128,7 +152,7 @@ ListDelegate::ListDelegate(Offers offers, QString name, QString accessibleName, 
 QWidget *ListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                     const QModelIndex &index) const
 {
-    auto *editor = new QComboBox(parent);
+    auto *editor = new ListEditor(parent);
     editor->setObjectName(m_name);
     editor->setAccessibleName(m_accessibleName);
     editor->setEditable(true);
@@ -151,6 +175,12 @@ QWidget *ListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     }
     editor->setModel(items);
     editor->view()->setTextElideMode(Qt::ElideRight);
+    // The list as wide as its second lines, within reason, however narrow the column is.
+    int widest = 0;
+    for (int row = 0; row < items->rowCount(); ++row)
+        widest = std::max(widest, editor->fontMetrics().horizontalAdvance(
+                                      items->item(row)->data(kLineRole).toString()));
+    editor->view()->setMinimumWidth(std::min(widest + 32, 720));
     // An entry chosen from the list is the edit's end.
     auto *self = const_cast<ListDelegate *>(this);
     connect(editor, &QComboBox::activated, self, [self, editor] {
