@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QWheelEvent>
 
 #include "plan/segment_report.h"
 #include "plan/verdict.h"
@@ -73,8 +74,10 @@ public:
     }
 };
 
-// The editor's combo box keeps the keys that open its list (Alt+Down, Alt+Up) from the table's
-// shortcuts that move rows: while a cell is edited, they are the list's.
+// The editor's combo box. A combo box takes an entry at Up, Down or a turn of the wheel, which
+// here would end the edit with a cable nobody chose: those keys open the list instead, and the
+// wheel scrolls the table. The keys that open its list (Alt+Down, Alt+Up) are kept from the
+// table's shortcuts that move rows: while a cell is edited, they are the list's.
 class ListEditor final : public QComboBox {
 public:
     using QComboBox::QComboBox;
@@ -92,6 +95,26 @@ protected:
         }
         return QComboBox::event(event);
     }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (event->modifiers() == Qt::NoModifier) {
+                showPopup();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
 };
 
 char separatorOf(const QModelIndex &index)

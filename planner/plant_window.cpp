@@ -131,7 +131,7 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
                                       new ListDelegate(distributionOffers,
                                                        QStringLiteral("distributionEditor"),
                                                        QStringLiteral("Verteilung"), m_table));
-    sizeColumns();
+    sizeColumns(0, m_model->columnCount() - 1);
 
     auto *left = new QWidget;
     auto *leftLayout = new QVBoxLayout(left);
@@ -165,7 +165,9 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &PlantWindow::keepCurrentIndex);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { m_detailTimer.start(); });
-    connect(m_model, &QAbstractItemModel::columnsInserted, this, &PlantWindow::sizeColumns);
+    // The figures' columns, where they come: the others keep the widths the user gave them.
+    connect(m_model, &QAbstractItemModel::columnsInserted, this,
+            [this](const QModelIndex &, int first, int last) { sizeColumns(first, last); });
     connect(m_model->undoStack(), &QUndoStack::cleanChanged, this, &PlantWindow::updateTitle);
     m_detailTimer.setSingleShot(true);
     m_detailTimer.setInterval(0);
@@ -186,11 +188,11 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
     QTimer::singleShot(0, this, &PlantWindow::tellCatalogueProblem);
 }
 
-void PlantWindow::sizeColumns()
+void PlantWindow::sizeColumns(int first, int last)
 {
     const int character = m_table->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     const auto *header = static_cast<const TableHeader *>(m_table->horizontalHeader());
-    for (int c = 0; c < m_model->columnCount(); ++c) {
+    for (int c = first; c <= last; ++c) {
         // Room for the cells' usual texts, and for the heading on its two lines.
         const QString heading = m_model->headerData(c, Qt::Horizontal).toString();
         m_table->setColumnWidth(c, std::max(columnCharacters(*m_model, c) * character + 12,

@@ -116,7 +116,7 @@ private:
     void setSeparatorSetting(const QString &setting);
     void askMasterUnitLoads();
     void changePlanSettings(const PlanSettings &settings);
-    void sizeColumns();
+    void sizeColumns(int first, int last);
     void tellCatalogueProblem();
     void rememberRecent(const QString &path);
     void fillRecentMenu();

@@ -472,11 +472,15 @@ void PlantWindowTest::theCableEditorOffersTheCatalogue()
              "MultiPort 250L guide, p.16 and p.20; IEC 60228");
     QVERIFY(editor->itemData(chosen, Qt::ToolTipRole).toString().contains("Hinweis:"));
 
-    // Alt+Down opens the list, as in any combo box: it moves no rows while a cell is edited.
-    QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
-    QTRY_VERIFY(editor->view()->isVisible());
-    QCOMPARE(cellText(2, Segment), "Haus B");
-    editor->hidePopup();
+    // Alt+Down opens the list, as in any combo box: it moves no rows while a cell is edited;
+    // Down opens it too, and takes no entry.
+    for (const Qt::KeyboardModifier modifier : {Qt::AltModifier, Qt::NoModifier}) {
+        QTest::keyClick(editor, Qt::Key_Down, modifier);
+        QTRY_VERIFY(editor->view()->isVisible());
+        QCOMPARE(cellText(2, Segment), "Haus B");
+        QCOMPARE(editor->currentText(), "J-Y(St)Y 2x2x0,8");
+        editor->hidePopup();
+    }
 
     const int steps = model.undoStack()->count();
     editor->setCurrentIndex(chosen);
