@@ -10,6 +10,7 @@
 
 #include "planner/catalogue.h"
 #include "planner/cell_text.h"
+#include "planner/list_editor.h"
 
 namespace planner {
 
@@ -349,11 +350,18 @@ QVariant PlantModel::data(const QModelIndex &index, int role) const
         return qt(shownText(cellText(row, column)));
     case Qt::EditRole:
         return qt(cellText(row, column));
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
         // A tool tip takes what looks like markup as rich text: the cell's text goes in escaped.
-        if (column == messageColumn() || isInputColumn(column))
-            return Qt::convertFromPlainText(qt(shownText(cellText(row, column))));
+        if (column == messageColumn() || isInputColumn(column)) {
+            std::string tip = shownText(cellText(row, column));
+            // A cable of the catalogue: what judging takes from it.
+            if (column == int(inputColumn("cable")) && judging().catalogue != nullptr)
+                if (const plan::CableEntry *entry = judging().catalogue->find(cell(row, column)))
+                    tip = entryDetails(*entry, m_separator);
+            return Qt::convertFromPlainText(qt(tip));
+        }
         return {};
+    }
     case Qt::BackgroundRole:
         if (isInputColumn(column))
             return {};

@@ -192,6 +192,17 @@ TEST(PlantModel, SettingsJudgeAsThePlansOptions)
                      "R 75 is not the catalogue's 74 for J-Y(St)Y 2x0,8"}));
     EXPECT_EQ(verdict(2).back(), "cable 'Klingeldraht' is not in the catalogue");
     EXPECT_EQ(verdict(2)[14], "5,7375");
+    // A catalogued cable's cell names its figures; another cable's, its text (spaces kept as
+    // no-break spaces).
+    const auto tip = [&](int row) {
+        return model.data(model.index(row, Cable), Qt::ToolTipRole)
+            .toString()
+            .replace(QChar::Nbsp, ' ')
+            .toStdString();
+    };
+    EXPECT_EQ(tip(1), "<p>J-Y(St)Y 2x0,8: 74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, "
+                      "M-Bus Master MultiPort 250L guide, p.16</p>");
+    EXPECT_EQ(tip(2), "<p>Klingeldraht</p>");
     // Back to no options: the answers of before, the figures' columns gone.
     model.setSettings({});
     EXPECT_EQ(shown(model), before);
