@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "bus/pages.h"
+#include "plan/plant.h"
 
 namespace planner {
 
@@ -19,20 +20,61 @@ struct InputColumn {
     std::string_view description; // what the cell holds, for assistive technology
 };
 
+// The heading plan/plant.h gives a column of the plant file; a key it lacks does not compile.
+consteval std::string_view plantHeading(std::string_view key)
+{
+    for (const plan::PlantColumn &column : plan::kPlantColumns)
+        if (column.key == key)
+            return column.heading;
+    throw "no column of the plant file";
+}
+
 // clang-format off
-inline constexpr std::array<InputColumn, 7> kInputColumns{{
+inline constexpr std::array<InputColumn, 12> kInputColumns{{
     {"segment", "Segment", "", "Name des Segments"},
-    {"cable", "Kabel", "", "Kabeltyp"},
+    {"cable", "Kabel", "", "Kabeltyp, eine Bezeichnung des Kabelkatalogs oder ein eigener Name"},
     {"R", "R (Ohm/km)", bus::kResistance.defaultText, "Kabelwiderstand in Ohm/km"},
     {"C", "C (nF/km)", bus::kCapacitance.defaultText, "Kabelkapazität in nF/km"},
     {"N", "N", bus::kLengthPage.inputs[2].defaultText, "Anzahl der Zähler"},
     {"L", "L (km)", bus::kCountPage.inputs[2].defaultText, "Kabellänge in km"},
     {"remarks", "Bemerkungen", "", "Bemerkungen"},
+    {"master_ul", plantHeading("master_ul"), "",
+     "Lasteinheiten, die der Master des Segments speist; leer: die Einstellung"},
+    {"distribution", plantHeading("distribution"), "",
+     "Verteilung der Zähler: end (alle am fernen Ende, leer ebenso) oder even (gleichmäßig)"},
+    {"measured_loop_ohm", plantHeading("measured_loop_ohm"), "",
+     "Gemessener Schleifenwiderstand in Ohm"},
+    {"measured_idle_ma", plantHeading("measured_idle_ma"), "", "Gemessener Ruhestrom in mA"},
+    {"measured_voltage_v", plantHeading("measured_voltage_v"), "",
+     "Gemessener Spannungsabfall am fernen Ende in V"},
 }};
 // clang-format on
 
 inline constexpr std::size_t kInputColumnCount = kInputColumns.size();
 // A new row is named in the first; the segments failing are named by it.
 static_assert(kInputColumns[0].key == "segment");
+
+// Every column the plan reads is shown, so that the window keeps and edits it.
+consteval bool showsEveryPlantColumn()
+{
+    for (const plan::PlantColumn &column : plan::kPlantColumns) {
+        bool shown = false;
+        for (const InputColumn &input : kInputColumns)
+            shown = shown || input.key == column.key;
+        if (!shown)
+            return false;
+    }
+    return true;
+}
+static_assert(showsEveryPlantColumn());
+
+// Where the column of that key stands among the shown input columns.
+consteval std::size_t inputColumn(std::string_view key)
+{
+    for (std::size_t c = 0; c < kInputColumnCount; ++c)
+        if (kInputColumns[c].key == key)
+            return c;
+    throw "no shown input column";
+}
 
 } // namespace planner

@@ -24,8 +24,9 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("M-Bus-Anlagen planen"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("eine Anlagendatei (CSV), die geöffnet wird"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("eine Anlagendatei (CSV, .xlsx oder .ods), die geöffnet wird"));
     parser.process(application);
 
     planner::PlantWindow window;

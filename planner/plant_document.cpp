@@ -48,7 +48,9 @@ PlantDocument documentFor(std::vector<std::string> fileHeader)
 PlantDocument newPlant()
 {
     PlantDocument document = documentFor({});
-    document.fileColumns = document.header.size();
+    // Written always: the columns from the segment to its remarks; the plant's own rules (the
+    // master, the distribution, what was measured) where a row has them.
+    document.fileColumns = inputColumn("remarks") + 1;
     document.rows.push_back(newRow(document, 1));
     return document;
 }

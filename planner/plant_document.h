@@ -25,7 +25,8 @@ struct PlantDocument {
     std::vector<Row> rows;
 };
 
-// A new plant: every shown column, and one row of the window's defaults.
+// A new plant: every shown column, and one row of the window's defaults. Its file has the
+// columns from segment to remarks, and each of the others where a row holds a text in it.
 PlantDocument newPlant();
 
 // A document for the header of a plant file (which plan::readPlantHeader accepts), with the

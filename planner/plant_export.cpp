@@ -40,17 +40,24 @@ std::string fileDigest(const std::string &path)
 } // namespace
 
 draw::PlantForm plantForm(const PlantModel &model, const std::string &fileName,
-                          const std::string &path)
+                          const std::string &path, const FormFields &fields)
 {
     draw::PlantForm form{
         fileName, "mbusplant " + std::string(mbusplan::kVersion), model.separator(), {}, {}};
     const PlantDocument &document = model.document();
-    form.trace.options.push_back("--decimal-separator=" + std::string(1, model.separator()));
+    form.trace.project = fields.project;
+    form.trace.site = fields.site;
+    form.trace.planner = fields.planner;
+    form.trace.revision = fields.revision;
+    form.trace.options = commandLineOptions(model.settings(), model.separator());
     if (!path.empty() && model.unchanged())
         form.trace.sha256 = fileDigest(path);
-    if (model.judging().catalogue != nullptr)
-        form.trace.catalogue = model.judging().catalogue->files();
     const std::vector<std::size_t> written = writtenColumns(document);
+    // The plan command reads the catalogue where the file has a cable column.
+    const std::size_t cable = inputPositions(document)[inputColumn("cable")];
+    const bool namesCables = std::find(written.begin(), written.end(), cable) != written.end();
+    if (model.judging().catalogue != nullptr && namesCables)
+        form.trace.catalogue = model.judging().catalogue->files();
     // The line each row begins on in the file as savePlant writes it.
     std::size_t line = 2 + lineBreaks(document.header, written);
     form.segments.reserve(document.rows.size());

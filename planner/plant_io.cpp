@@ -23,10 +23,28 @@ Row cellsOf(const plan::PlantColumns &columns, plan::PlantSegment &&segment)
     cells[columns.length] = std::move(segment.length);
     if (columns.cable)
         cells[*columns.cable] = std::move(segment.cable);
+    if (columns.masterUnitLoads)
+        cells[*columns.masterUnitLoads] = std::move(segment.masterUnitLoads);
+    if (columns.distribution)
+        cells[*columns.distribution] = std::move(segment.distribution);
+    for (std::size_t m = 0; m < columns.measured.size(); ++m)
+        if (columns.measured[m] && segment.measured[m])
+            cells[*columns.measured[m]] = std::move(*segment.measured[m]);
     // The remarks are among the passed-through cells.
     for (std::size_t i = 0; i < columns.passed.size() && i < segment.passed.size(); ++i)
         cells[columns.passed[i]] = std::move(segment.passed[i]);
     return cells;
+}
+
+std::string suffixOf(const std::string &path)
+{
+    const std::size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.')
+        return {};
+    std::string suffix = path.substr(dot + 1);
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return suffix;
 }
 
 } // namespace
@@ -44,6 +62,11 @@ OpenedPlant openPlant(const std::string &path, char separator)
         return opened;
     }
     opened.document = documentFor(file.headerCells());
+    opened.readAs.format = file.format();
+    if (file.format() == plan::PlantFormat::Csv) {
+        opened.readAs.encoding = file.encoding();
+        opened.readAs.delimiter = file.delimiter();
+    }
     const plan::PlantColumns &columns = file.columns();
     plan::PlantSegment segment;
     while (file.next(segment)) {
@@ -62,11 +85,12 @@ OpenedPlant openPlant(const std::string &path, char separator)
     return opened;
 }
 
-int savePlant(const std::string &path, const PlantDocument &document, char separator)
+int savePlant(const std::string &path, const PlantDocument &document, char separator,
+              std::optional<char> delimiter)
 {
     const std::vector<std::size_t> columns = writtenColumns(document);
     return files::writeFile(path, [&](files::Output &out) {
-        files::CsvWriter csv(out, files::csvDelimiter(separator));
+        files::CsvWriter csv(out, delimiter.value_or(files::csvDelimiter(separator)));
         const auto row = [&](const std::vector<std::string> &cells) {
             for (const std::size_t c : columns)
                 csv.cell(c < cells.size() ? std::string_view(cells[c]) : std::string_view());
@@ -81,19 +105,21 @@ int savePlant(const std::string &path, const PlantDocument &document, char separ
     });
 }
 
-bool writesInPlace(const std::string &path)
+bool spreadsheetName(const std::string &path)
 {
-    const std::size_t dot = path.find_last_of("./");
-    if (dot == std::string::npos || path[dot] != '.')
-        return true;
-    std::string suffix = path.substr(dot + 1);
-    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    // The formats of spreadsheets, and tab-separated text, which a CSV file would not keep.
-    for (const char *other : {"xlsx", "xls", "ods", "fods", "tsv", "tab"})
-        if (suffix == other)
-            return false;
-    return true;
+    const std::string suffix = suffixOf(path);
+    for (const char *sheet : {"xlsx", "xls", "ods", "fods"})
+        if (suffix == sheet)
+            return true;
+    return false;
+}
+
+std::optional<char> savedDelimiter(const std::string &path, std::optional<char> readWith)
+{
+    const std::string suffix = suffixOf(path);
+    if (suffix == "tsv" || suffix == "tab")
+        return '\t';
+    return readWith;
 }
 
 } // namespace planner

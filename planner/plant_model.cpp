@@ -10,18 +10,13 @@
 
 #include "planner/catalogue.h"
 #include "planner/cell_text.h"
+#include "planner/list_editor.h"
 
 namespace planner {
 
 namespace {
 
 constexpr int kInputs = static_cast<int>(kInputColumnCount);
-constexpr int kColumns = kInputs + static_cast<int>(kVerdictColumns.size());
-
-const VerdictColumn &verdictColumn(int column)
-{
-    return kVerdictColumns[std::size_t(column - kInputs)];
-}
 
 QString qt(std::string_view text)
 {
@@ -159,14 +154,38 @@ void PlantModel::setSeparator(char separator)
     if (separator == m_separator)
         return;
     m_separator = separator;
-    m_tally = {};
-    for (std::size_t r = 0; r < m_document.rows.size(); ++r) {
-        m_judged[r] = judgeRow(m_document.rows[r]);
-        m_tally.add(standingOf(m_judged[r]));
-    }
-    if (!m_document.rows.empty())
-        emit dataChanged(index(0, kInputs), index(rowCount() - 1, kColumns - 1));
-    emit plantChanged();
+    rejudgeAll();
+}
+
+void PlantModel::setSettings(const PlanSettings &settings)
+{
+    if (settings == m_settings)
+        return;
+    const bool columnsChange = settings.commissioning != m_settings.commissioning;
+    std::vector<VerdictColumn> columns = planner::verdictColumns(settings.commissioning);
+    // The figures' columns stand where the longer list has them and the shorter does not.
+    const auto &longer = columns.size() > m_verdictColumns.size() ? columns : m_verdictColumns;
+    const auto &shorter = columns.size() > m_verdictColumns.size() ? m_verdictColumns : columns;
+    const int first =
+        kInputs +
+        int(std::mismatch(shorter.begin(), shorter.end(), longer.begin()).first - shorter.begin());
+    const int last = first + int(longer.size() - shorter.size()) - 1;
+    if (columnsChange && settings.commissioning)
+        beginInsertColumns({}, first, last);
+    else if (columnsChange)
+        beginRemoveColumns({}, first, last);
+    m_settings = settings;
+    m_verdictColumns = std::move(columns);
+    if (columnsChange && settings.commissioning)
+        endInsertColumns();
+    else if (columnsChange)
+        endRemoveColumns();
+    rejudgeAll();
+}
+
+const VerdictColumn &PlantModel::verdictColumn(int column) const
+{
+    return m_verdictColumns[std::size_t(column - kInputs)];
 }
 
 plan::PlantOptions PlantModel::judging() const
@@ -176,7 +195,22 @@ plan::PlantOptions PlantModel::judging() const
     if (const auto *columns = std::get_if<plan::PlantColumns>(&m_columns);
         columns && columns->cable)
         options.catalogue = &catalogueInForce().catalogue;
+    options.checkCables = m_settings.checkCables;
+    options.masterUnitLoads = m_settings.masterUnitLoads;
+    options.commissioning = m_settings.commissioning;
     return options;
+}
+
+void PlantModel::rejudgeAll()
+{
+    m_tally = {};
+    for (std::size_t r = 0; r < m_document.rows.size(); ++r) {
+        m_judged[r] = judgeRow(m_document.rows[r]);
+        m_tally.add(standingOf(m_judged[r]));
+    }
+    if (!m_document.rows.empty())
+        emit dataChanged(index(0, kInputs), index(rowCount() - 1, columnCount() - 1));
+    emit plantChanged();
 }
 
 plan::JudgedSegment PlantModel::judgeRow(const Row &row) const
@@ -217,7 +251,7 @@ void PlantModel::applyCells(const std::vector<CellChange> &changes, bool after)
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     for (const std::size_t row : touched)
         rejudge(row);
-    emit dataChanged(index(int(low), 0), index(int(high), kColumns - 1));
+    emit dataChanged(index(int(low), 0), index(int(high), columnCount() - 1));
     emit plantChanged();
 }
 
@@ -286,7 +320,7 @@ int PlantModel::rowCount(const QModelIndex &parent) const
 
 int PlantModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : kColumns;
+    return parent.isValid() ? 0 : kInputs + int(m_verdictColumns.size());
 }
 
 bool PlantModel::isInputColumn(int column)
@@ -308,7 +342,7 @@ std::string PlantModel::cellText(int row, int column) const
 
 QVariant PlantModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumns)
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     const int row = index.row(), column = index.column();
     switch (role) {
@@ -316,11 +350,18 @@ QVariant PlantModel::data(const QModelIndex &index, int role) const
         return qt(shownText(cellText(row, column)));
     case Qt::EditRole:
         return qt(cellText(row, column));
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
         // A tool tip takes what looks like markup as rich text: the cell's text goes in escaped.
-        if (column == kColumns - 1 || isInputColumn(column))
-            return Qt::convertFromPlainText(qt(shownText(cellText(row, column))));
+        if (column == messageColumn() || isInputColumn(column)) {
+            std::string tip = shownText(cellText(row, column));
+            // A cable of the catalogue: what judging takes from it.
+            if (column == int(inputColumn("cable")) && judging().catalogue != nullptr)
+                if (const plan::CableEntry *entry = judging().catalogue->find(cell(row, column)))
+                    tip = entryDetails(*entry, m_separator);
+            return Qt::convertFromPlainText(qt(tip));
+        }
         return {};
+    }
     case Qt::BackgroundRole:
         if (isInputColumn(column))
             return {};
@@ -328,7 +369,7 @@ QVariant PlantModel::data(const QModelIndex &index, int role) const
             return QBrush(*works ? kWorksTint : kFailsTint);
         return {};
     case Qt::ForegroundRole:
-        if (column == kColumns - 1)
+        if (column == messageColumn())
             return QBrush(kMessageText);
         return {};
     default:
@@ -343,7 +384,7 @@ QVariant PlantModel::headerData(int section, Qt::Orientation orientation, int ro
             return section + 1;
         return {};
     }
-    if (section < 0 || section >= kColumns)
+    if (section < 0 || section >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
         return isInputColumn(section) ? qt(kInputColumns[std::size_t(section)].heading)

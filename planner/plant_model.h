@@ -1,10 +1,12 @@
 #pragma once
 // The plant in the window: a table model that owns the document (planner/plant_document.h) and
-// shows each row's inputs (kInputColumns) and beside them its verdict (kVerdictColumns).
+// shows each row's inputs (kInputColumns) and beside them its verdict (verdictColumns(), the
+// commissioning figures among them where the settings ask).
 //
 //   a cell typed -> setData -> one QUndoCommand on undoStack() -> the row's cells change
 //     -> the row is judged again: plan::readPlantRow and plan::judgePlantSegment, the plan
-//        command's own code path, on the row's cells; the verdict is kept per row
+//        command's own code path, on the row's cells with the options the settings give
+//        (judging()); the verdict is kept per row
 //     -> the plant's verdict (PlantTally) takes the row's old standing out and its new one in
 //     -> dataChanged for the row, then plantChanged()
 // Nothing but the rows that change is judged again, so an edit costs the same with one row or
@@ -20,6 +22,7 @@
 #include <QUndoStack>
 
 #include "plan/plant.h"
+#include "planner/plan_settings.h"
 #include "planner/plant_document.h"
 #include "planner/plant_tally.h"
 #include "planner/verdict_columns.h"
@@ -41,9 +44,20 @@ public:
     QUndoStack *undoStack() { return &m_undo; }
     // Whether the plant is as it was opened or last saved.
     bool unchanged() const { return m_undo.isClean(); }
+    // Judges every row again by other settings; the commissioning figures' columns come or go
+    // with them. Not a change of the document.
+    void setSettings(const PlanSettings &settings);
+    const PlanSettings &settings() const { return m_settings; }
     // What a row is judged by beside its cells: the cable catalogue where the plant names its
-    // cables, as the plan command fills R and C from it.
+    // cables, as the plan command fills R and C from it, and the settings as the plan command's
+    // options.
     plan::PlantOptions judging() const;
+    // The verdict's columns as shown, after the input columns.
+    const std::vector<VerdictColumn> &verdictColumns() const { return m_verdictColumns; }
+    // The verdict column shown at the model's column, which must not be an input column.
+    const VerdictColumn &verdictColumn(int column) const;
+    // The model's column of the message, the last.
+    int messageColumn() const { return columnCount() - 1; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -113,12 +127,15 @@ private:
     void moveRaw(std::size_t first, std::size_t count, int delta);
     plan::JudgedSegment judgeRow(const Row &row) const;
     void rejudge(std::size_t row);
+    void rejudgeAll();
     Row emptyRow() const { return Row(m_document.header.size()); }
 
     PlantDocument m_document;
     std::variant<plan::PlantColumns, std::string> m_columns; // or why the header is unusable
     std::array<std::size_t, kInputColumnCount> m_positions{};
     char m_separator = '.';
+    PlanSettings m_settings;
+    std::vector<VerdictColumn> m_verdictColumns = planner::verdictColumns(false);
     std::vector<plan::JudgedSegment> m_judged; // one a row
     PlantTally m_tally;
     QUndoStack m_undo;

@@ -24,13 +24,17 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "files/csv_writer.h"
 #include "generated/version.h"
+#include "planner/catalogue.h"
 #include "planner/cell_block.h"
+#include "planner/list_editor.h"
 #include "planner/plant_export.h"
 #include "planner/plant_io.h"
 #include "planner/plant_model.h"
 #include "planner/plant_summary.h"
 #include "planner/segment_detail.h"
+#include "planner/table_header.h"
 #include "platform/decimal_separator.h"
 
 namespace planner {
@@ -59,14 +63,18 @@ QString errorText(int error)
 }
 
 // The width of a column, in characters of the table's font.
-int columnCharacters(int column)
+int columnCharacters(const PlantModel &model, int column)
 {
     if (PlantModel::isInputColumn(column)) {
         const std::string_view key = kInputColumns[std::size_t(column)].key;
-        return key == "segment" ? 12 : key == "cable" || key == "remarks" ? 16 : 9;
+        if (key == "segment")
+            return 12;
+        if (key == "cable" || key == "remarks")
+            return 16;
+        // The plant's own columns: as wide as their headings on two lines.
+        return key == "N" ? 7 : 9;
     }
-    const VerdictColumn &verdict = kVerdictColumns[std::size_t(column) - kInputColumnCount];
-    switch (verdict.kind) {
+    switch (model.verdictColumn(column).kind) {
     case VerdictColumn::Kind::Works:
         return 9;
     case VerdictColumn::Kind::Limit:
@@ -75,10 +83,19 @@ int columnCharacters(int column)
         return 19;
     case VerdictColumn::Kind::HighestRate:
         return 11;
+    case VerdictColumn::Kind::Figure:
+        return 9;
+    case VerdictColumn::Kind::Deviation:
+        return 10;
     case VerdictColumn::Kind::Message:
         break;
     }
     return 40;
+}
+
+QString qtEncoding(files::Encoding encoding)
+{
+    return qt(files::encodingName(encoding));
 }
 
 } // namespace
@@ -90,8 +107,10 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
       m_detail(new SegmentDetail)
 {
     setObjectName(QStringLiteral("plantWindow"));
+    m_model->setSettings(loadPlanSettings());
     m_model->setDocument(planner::newPlant(), separator());
 
+    m_table->setHorizontalHeader(new TableHeader(m_table));
     m_table->setObjectName(QStringLiteral("plantTable"));
     m_table->setAccessibleName(QStringLiteral("Segmente der Anlage"));
     m_table->setModel(m_model);
@@ -105,9 +124,14 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
-    const int character = m_table->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        m_table->setColumnWidth(c, columnCharacters(c) * character + 12);
+    m_table->setItemDelegateForColumn(int(inputColumn("cable")),
+                                      new ListDelegate(cableOffers, QStringLiteral("cableEditor"),
+                                                       QStringLiteral("Kabel"), m_table));
+    m_table->setItemDelegateForColumn(int(inputColumn("distribution")),
+                                      new ListDelegate(distributionOffers,
+                                                       QStringLiteral("distributionEditor"),
+                                                       QStringLiteral("Verteilung"), m_table));
+    sizeColumns(0, m_model->columnCount() - 1);
 
     auto *left = new QWidget;
     auto *leftLayout = new QVBoxLayout(left);
@@ -141,6 +165,9 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &PlantWindow::keepCurrentIndex);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { m_detailTimer.start(); });
+    // The figures' columns, where they come: the others keep the widths the user gave them.
+    connect(m_model, &QAbstractItemModel::columnsInserted, this,
+            [this](const QModelIndex &, int first, int last) { sizeColumns(first, last); });
     connect(m_model->undoStack(), &QUndoStack::cleanChanged, this, &PlantWindow::updateTitle);
     m_detailTimer.setSingleShot(true);
     m_detailTimer.setInterval(0);
@@ -157,6 +184,34 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
     plantChanged();
     showCurrentSegment();
     m_table->setFocus();
+    // Once the window stands: a box needs it as its parent.
+    QTimer::singleShot(0, this, &PlantWindow::tellCatalogueProblem);
+}
+
+void PlantWindow::sizeColumns(int first, int last)
+{
+    const int character = m_table->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const auto *header = static_cast<const TableHeader *>(m_table->horizontalHeader());
+    for (int c = first; c <= last; ++c) {
+        // Room for the cells' usual texts, and for the heading on its two lines.
+        const QString heading = m_model->headerData(c, Qt::Horizontal).toString();
+        m_table->setColumnWidth(c, std::max(columnCharacters(*m_model, c) * character + 12,
+                                            header->twoLineWidth(heading) + 16));
+    }
+}
+
+void PlantWindow::tellCatalogueProblem()
+{
+    // Said once in the program's life, by its first window: the catalogue is loaded once.
+    static bool told = false;
+    const std::string &problem = catalogueInForce().problem;
+    if (told || problem.empty())
+        return;
+    told = true;
+    m_prompter->tell(this, QMessageBox::Warning,
+                     QStringLiteral("Der eigene Kabelkatalog ist nicht lesbar: %1\nEs gelten die "
+                                    "mitgelieferten Kabel.")
+                         .arg(qt(problem)));
 }
 
 PlantWindow::~PlantWindow()
@@ -197,6 +252,8 @@ void PlantWindow::createActions()
     file->addAction(action("actionSaveAs", QStringLiteral("Speichern &unter …"),
                            QKeySequence::SaveAs, &PlantWindow::saveAs, true));
     file->addSeparator();
+    file->addAction(action("actionFormFields", QStringLiteral("&Angaben zum Formular …"),
+                           QKeySequence(), &PlantWindow::editFormFields, true));
     file->addAction(action("actionExport", QStringLiteral("Als &PDF exportieren …"),
                            QKeySequence(Qt::CTRL | Qt::Key_E), &PlantWindow::exportPdf, true));
     file->addAction(action("actionPrint", QStringLiteral("&Drucken …"), QKeySequence::Print,
@@ -282,6 +339,30 @@ void PlantWindow::createActions()
     if (m_separators->checkedAction() == nullptr)
         m_separators->actions().front()->setChecked(true);
 
+    // What the plan command takes as options, for the same verdicts.
+    settingsMenu->addSeparator();
+    settingsMenu->addAction(action("actionMasterUnitLoads",
+                                   QStringLiteral("&Lasteinheiten des Masters …"), QKeySequence(),
+                                   &PlantWindow::askMasterUnitLoads, true));
+    m_checkCables = settingsMenu->addAction(QStringLiteral("&Kabel mit dem Katalog prüfen"));
+    m_checkCables->setObjectName(QStringLiteral("actionCheckCables"));
+    m_checkCables->setCheckable(true);
+    m_checkCables->setChecked(m_model->settings().checkCables);
+    connect(m_checkCables, &QAction::toggled, this, [this](bool checked) {
+        PlanSettings settings = m_model->settings();
+        settings.checkCables = checked;
+        changePlanSettings(settings);
+    });
+    m_commissioning = settingsMenu->addAction(QStringLiteral("&Inbetriebnahmewerte als Spalten"));
+    m_commissioning->setObjectName(QStringLiteral("actionCommissioning"));
+    m_commissioning->setCheckable(true);
+    m_commissioning->setChecked(m_model->settings().commissioning);
+    connect(m_commissioning, &QAction::toggled, this, [this](bool checked) {
+        PlanSettings settings = m_model->settings();
+        settings.commissioning = checked;
+        changePlanSettings(settings);
+    });
+
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     help->addAction(action("actionAbout", QStringLiteral("Ü&ber mbusplant"), QKeySequence(),
                            &PlantWindow::about, true));
@@ -303,6 +384,27 @@ void PlantWindow::setSeparatorSetting(const QString &setting)
                                  .arg(QLatin1Char(separator())));
 }
 
+void PlantWindow::askMasterUnitLoads()
+{
+    std::optional<std::int32_t> unitLoads = m_model->settings().masterUnitLoads;
+    if (!m_prompter->askMasterUnitLoads(this, unitLoads))
+        return;
+    PlanSettings settings = m_model->settings();
+    settings.masterUnitLoads = unitLoads;
+    changePlanSettings(settings);
+}
+
+void PlantWindow::changePlanSettings(const PlanSettings &settings)
+{
+    storePlanSettings(settings);
+    m_model->setSettings(settings);
+    QStringList options;
+    for (const std::string &option : commandLineOptions(settings, separator()))
+        options << qt(option);
+    statusBar()->showMessage(
+        QStringLiteral("Jede Zeile neu beurteilt, wie mbuscalc plan %1").arg(options.join(' ')));
+}
+
 QString PlantWindow::displayName() const
 {
     return m_path.isEmpty() ? QStringLiteral("Unbenannt") : QFileInfo(m_path).fileName();
@@ -314,10 +416,10 @@ void PlantWindow::updateTitle()
     setWindowModified(!m_model->undoStack()->isClean());
 }
 
-void PlantWindow::setFile(const QString &path)
+void PlantWindow::setFile(const QString &path, const ReadAs &readAs)
 {
     m_path = path;
-    m_inPlace = path.isEmpty() || writesInPlace(localName(path));
+    m_readAs = readAs;
     updateTitle();
 }
 
@@ -380,6 +482,7 @@ void PlantWindow::newPlant()
         return;
     m_model->setDocument(planner::newPlant(), separator());
     setFile({});
+    m_formFields = {};
 }
 
 QString PlantWindow::lastFolder() const
@@ -412,7 +515,8 @@ bool PlantWindow::loadFile(const QString &path)
         return false;
     }
     m_model->setDocument(std::move(opened.document), separator());
-    setFile(QFileInfo(path).absoluteFilePath());
+    setFile(QFileInfo(path).absoluteFilePath(), opened.readAs);
+    m_formFields = loadFormFields(m_path);
     QSettings().setValue(QStringLiteral("lastFolder"), QFileInfo(path).absolutePath());
     rememberRecent(QFileInfo(path).absoluteFilePath());
     if (!opened.skipped.empty()) {
@@ -433,8 +537,14 @@ bool PlantWindow::loadFile(const QString &path)
             text += QStringLiteral("\n… und %1 weitere").arg(lines.size() - shown);
         m_prompter->tell(this, QMessageBox::Warning, text, lines.join(QLatin1Char('\n')));
     }
-    statusBar()->showMessage(
-        QStringLiteral("%1 geöffnet: %2 Segmente").arg(name).arg(m_model->rowCount()));
+    QString opening = QStringLiteral("%1 geöffnet: %2 Segmente").arg(name).arg(m_model->rowCount());
+    if (m_readAs.format == plan::PlantFormat::Csv && m_readAs.encoding != files::Encoding::Utf8)
+        opening += QStringLiteral("; gelesen als %1, gespeichert wird UTF-8")
+                       .arg(qtEncoding(m_readAs.encoding));
+    else if (m_readAs.format != plan::PlantFormat::Csv)
+        opening += QStringLiteral("; ein Tabellendokument, gespeichert wird es als CSV unter "
+                                  "anderem Namen");
+    statusBar()->showMessage(opening);
     return true;
 }
 
@@ -450,8 +560,19 @@ void PlantWindow::saveAs()
 
 bool PlantWindow::saveDocument()
 {
-    if (m_path.isEmpty() || !m_inPlace)
+    // A spreadsheet is never written over as CSV.
+    if (m_path.isEmpty() || m_readAs.format != plan::PlantFormat::Csv)
         return saveDocumentAs();
+    if (m_readAs.encoding != files::Encoding::Utf8) {
+        switch (m_prompter->askRecode(this, displayName(), qtEncoding(m_readAs.encoding))) {
+        case Prompter::Recode::Overwrite:
+            break;
+        case Prompter::Recode::SaveAs:
+            return saveDocumentAs();
+        case Prompter::Recode::Cancel:
+            return false;
+        }
+    }
     return saveTo(m_path);
 }
 
@@ -459,17 +580,18 @@ bool PlantWindow::saveDocumentAs()
 {
     QString suggested =
         m_path.isEmpty() ? QStringLiteral("%1/anlage.csv").arg(lastFolder()) : m_path;
-    if (!m_path.isEmpty() && !m_inPlace) {
+    if (!m_path.isEmpty() && m_readAs.format != plan::PlantFormat::Csv) {
         const QFileInfo info(m_path);
         suggested = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
                     QStringLiteral(".csv");
     }
-    const QString path =
-        m_prompter->saveFileName(this, QStringLiteral("Anlage speichern unter"), suggested,
-                                 QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
+    const QString path = m_prompter->saveFileName(
+        this, QStringLiteral("Anlage speichern unter"), suggested,
+        QStringLiteral("CSV-Dateien (*.csv);;Tabulatorgetrennte Dateien (*.tsv);;Alle Dateien "
+                       "(*)"));
     if (path.isEmpty())
         return false;
-    if (!writesInPlace(localName(path))) {
+    if (spreadsheetName(localName(path))) {
         m_prompter->tell(this, QMessageBox::Warning,
                          QStringLiteral("mbusplant speichert Anlagen als CSV. „%1“ ist ein "
                                         "anderes Format: wählen Sie einen Namen auf .csv.")
@@ -481,7 +603,9 @@ bool PlantWindow::saveDocumentAs()
 
 bool PlantWindow::saveTo(const QString &path)
 {
-    const int error = savePlant(localName(path), m_model->document(), m_model->separator());
+    const std::optional<char> delimiter = savedDelimiter(localName(path), m_readAs.delimiter);
+    const int error =
+        savePlant(localName(path), m_model->document(), m_model->separator(), delimiter);
     if (error != 0) {
         m_prompter->tell(this, QMessageBox::Critical,
                          QStringLiteral("„%1“ ist nicht gespeichert: %2. Eine frühere Datei "
@@ -490,7 +614,11 @@ bool PlantWindow::saveTo(const QString &path)
         return false;
     }
     m_model->undoStack()->setClean();
-    setFile(QFileInfo(path).absoluteFilePath());
+    // Written: UTF-8 CSV with the delimiter it has now; the form's fields go with its name.
+    ReadAs written;
+    written.delimiter = delimiter.value_or(files::csvDelimiter(m_model->separator()));
+    setFile(QFileInfo(path).absoluteFilePath(), written);
+    storeFormFields(m_path, m_formFields);
     QSettings().setValue(QStringLiteral("lastFolder"), QFileInfo(path).absolutePath());
     rememberRecent(m_path);
     statusBar()->showMessage(QStringLiteral("%1 gespeichert").arg(displayName()));
@@ -511,8 +639,8 @@ void PlantWindow::exportPdf()
 
 bool PlantWindow::exportTo(const QString &path)
 {
-    const int error = exportPlantForm(
-        localName(path), plantForm(*m_model, localName(displayName()), localName(m_path)));
+    const int error = exportPlantForm(localName(path), plantForm(*m_model, localName(displayName()),
+                                                                 localName(m_path), m_formFields));
     if (error != 0) {
         m_prompter->tell(this, QMessageBox::Critical,
                          QStringLiteral("„%1“ ist nicht geschrieben: %2. Eine frühere Datei "
@@ -523,6 +651,16 @@ bool PlantWindow::exportTo(const QString &path)
     statusBar()->showMessage(
         QStringLiteral("Anlagenplan %1 geschrieben").arg(QFileInfo(path).fileName()));
     return true;
+}
+
+void PlantWindow::editFormFields()
+{
+    FormFields fields = m_formFields;
+    if (!m_prompter->askFormFields(this, fields) || fields == m_formFields)
+        return;
+    m_formFields = fields;
+    storeFormFields(m_path, m_formFields);
+    statusBar()->showMessage(QStringLiteral("Die Angaben gelten für den nächsten Anlagenplan"));
 }
 
 void PlantWindow::print()
@@ -536,7 +674,8 @@ void PlantWindow::print()
 
 bool PlantWindow::printOn(QPrinter &printer)
 {
-    if (printPlantForm(printer, plantForm(*m_model, localName(displayName()), localName(m_path))))
+    if (printPlantForm(printer, plantForm(*m_model, localName(displayName()), localName(m_path),
+                                          m_formFields)))
         return true;
     m_prompter->tell(this, QMessageBox::Critical,
                      QStringLiteral("Der Anlagenplan ließ sich nicht drucken."));
@@ -598,10 +737,12 @@ void PlantWindow::paste()
         column = std::min(column, index.column());
     }
     if (!PlantModel::isInputColumn(column)) {
-        m_prompter->tell(this, QMessageBox::Information,
-                         QStringLiteral("Die Spalten des Urteils ergeben sich aus den "
-                                        "Eingaben: eingefügt wird ab einer Eingabespalte "
-                                        "(Segment bis Bemerkungen)."));
+        m_prompter->tell(
+            this, QMessageBox::Information,
+            QStringLiteral("Die Spalten des Urteils ergeben sich aus den "
+                           "Eingaben: eingefügt wird ab einer Eingabespalte "
+                           "(%1 bis %2).")
+                .arg(qt(kInputColumns.front().heading), qt(kInputColumns.back().heading)));
         return;
     }
     if (std::size_t(row) + block.size() > kMostRows) {

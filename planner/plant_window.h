@@ -6,19 +6,30 @@
 //   a key typed in a cell -> the view's editor -> PlantModel::setData: one undo step
 //     -> the row's verdict cells and the plant's verdict at once; the detail of the current row
 //        right after (its chart takes the longest)
-//   Datei     Neu, Öffnen, Zuletzt geöffnet, Speichern, Speichern unter, Als PDF exportieren,
-//             Drucken, Beenden
+//   Datei     Neu, Öffnen, Zuletzt geöffnet, Speichern, Speichern unter, Angaben zum Formular,
+//             Als PDF exportieren, Drucken, Beenden
 //   Bearbeiten  Rückgängig, Wiederholen, Ausschneiden, Kopieren, Einfügen, Inhalt löschen, Alles
 //             auswählen, and the rows: anfügen, einfügen, löschen, duplizieren, nach oben/unten
-//   Einstellungen  the decimal separator: the locale's, or ',' or '.'
-// Settings (window size, last folder, recent files, the separator) go through QSettings, in
-// the XDG config folder. Boxes and file dialogs go through a Prompter (planner/prompter.h).
+//   Einstellungen  the decimal separator (the locale's, or ',' or '.'), and what the plan
+//             command takes as options (planner/plan_settings.h): the master's unit loads,
+//             cables checked against the catalogue, the commissioning figures as columns
+// Settings (window size, last folder, recent files, the separator, the plan's options, the
+// form's fields by plant file) go through QSettings, in the XDG config folder. Boxes and
+// dialogs go through a Prompter (planner/prompter.h).
+//
+// A plant read from a spreadsheet (.xlsx, .ods) is saved under another name as CSV, never
+// written over; a CSV file is saved back with the delimiter it was read with, in UTF-8, and
+// where it was read in another encoding the window says so when it opens it and asks before
+// writing over it.
 
 #include <memory>
 
 #include <QMainWindow>
 #include <QTimer>
 
+#include "planner/form_fields.h"
+#include "planner/plan_settings.h"
+#include "planner/plant_io.h"
 #include "planner/prompter.h"
 
 class QAction;
@@ -54,8 +65,12 @@ public:
     PlantSummary &summary() { return *m_summary; }
     SegmentDetail &detail() { return *m_detail; }
     const QString &filePath() const { return m_path; }
+    // How the window's file was read; UTF-8 CSV once it is saved.
+    const ReadAs &readAs() const { return m_readAs; }
     // The decimal separator in force: the setting's, or the locale's.
     char separator() const;
+    // The form's fields for the plant as it stands.
+    const FormFields &formFields() const { return m_formFields; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -68,6 +83,7 @@ private:
     void open();
     void save();
     void saveAs();
+    void editFormFields();
     void exportPdf();
     void print();
     void copy();
@@ -88,7 +104,7 @@ private:
     bool saveDocumentAs();
     // Whether the window may drop the plant: it is saved, or the user saves or discards it.
     bool mayDropPlant();
-    void setFile(const QString &path);
+    void setFile(const QString &path, const ReadAs &readAs = {});
     void updateTitle();
     void plantChanged();
     void showCurrentSegment();
@@ -98,6 +114,10 @@ private:
     std::optional<std::pair<int, int>> selectedRun() const;
     void moveSelection(int delta);
     void setSeparatorSetting(const QString &setting);
+    void askMasterUnitLoads();
+    void changePlanSettings(const PlanSettings &settings);
+    void sizeColumns(int first, int last);
+    void tellCatalogueProblem();
     void rememberRecent(const QString &path);
     void fillRecentMenu();
     QString lastFolder() const;
@@ -110,9 +130,12 @@ private:
     SegmentDetail *m_detail;
     QMenu *m_recentMenu = nullptr;
     QActionGroup *m_separators = nullptr;
+    QAction *m_checkCables = nullptr;
+    QAction *m_commissioning = nullptr;
     QTimer m_detailTimer;
     QString m_path;
-    bool m_inPlace = true; // saving writes over m_path
+    ReadAs m_readAs;
+    FormFields m_formFields;
 };
 
 } // namespace planner

@@ -1,8 +1,15 @@
 #include "planner/prompter.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace planner {
 
@@ -19,12 +26,33 @@ QMessageBox *plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &te
     return box;
 }
 
+// A dialog of the window's kind: a title, its fields above OK and Abbrechen.
+QDialogButtonBox *okAndCancel(QDialog &dialog)
+{
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+QLabel *plainLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
 } // namespace
 
 QString plantFileFilter()
 {
     // The formats the plant reader knows; a new one joins here.
-    return QStringLiteral("Anlagendateien (*.csv *.txt);;Alle Dateien (*)");
+    return QStringLiteral("Anlagendateien (*.csv *.tsv *.txt *.xlsx *.ods);;CSV- und Textdateien "
+                          "(*.csv *.tsv *.txt);;Tabellendokumente (*.xlsx *.ods);;Alle Dateien "
+                          "(*)");
 }
 
 Prompter::Unsaved DialogPrompter::askUnsaved(QWidget *parent, const QString &name)
@@ -70,6 +98,86 @@ QString DialogPrompter::saveFileName(QWidget *parent, const QString &caption, co
                                      const QString &filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, path, filter);
+}
+
+Prompter::Recode DialogPrompter::askRecode(QWidget *parent, const QString &name,
+                                           const QString &encoding)
+{
+    QMessageBox *box =
+        plainBox(parent, QMessageBox::Question,
+                 QStringLiteral("„%1“ ist als %2 gelesen. mbusplant speichert UTF-8: ein "
+                                "Programm, das die Datei als %2 liest, zeigt Umlaute dann "
+                                "falsch. Die Datei als UTF-8 überschreiben?")
+                     .arg(name, encoding));
+    QPushButton *overwrite =
+        box->addButton(QStringLiteral("Als UTF-8 überschreiben"), QMessageBox::AcceptRole);
+    QPushButton *saveAs =
+        box->addButton(QStringLiteral("Speichern unter …"), QMessageBox::ActionRole);
+    QPushButton *cancel = box->addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box->setDefaultButton(saveAs);
+    box->setEscapeButton(cancel);
+    box->exec();
+    const QAbstractButton *clicked = box->clickedButton();
+    delete box;
+    if (clicked == overwrite)
+        return Recode::Overwrite;
+    if (clicked == saveAs)
+        return Recode::SaveAs;
+    return Recode::Cancel;
+}
+
+bool DialogPrompter::askMasterUnitLoads(QWidget *parent, std::optional<std::int32_t> &unitLoads)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Lasteinheiten des Masters"));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(plainLabel(
+        QStringLiteral("Die Lasteinheiten, die der Master (oder Repeater) jedes Segments speist, "
+                       "dessen Spalte „Master (Lasteinheiten)“ leer ist; eine Lasteinheit ist "
+                       "der Strom eines Zählers. Ein Segment mit mehr Zählern arbeitet bei "
+                       "keiner Baudrate. „keine“: ohne Grenze des Masters.")));
+    auto *form = new QFormLayout;
+    auto *spin = new QSpinBox;
+    spin->setObjectName(QStringLiteral("masterUnitLoads"));
+    // One below the least capacity stands for none.
+    spin->setRange(-1, kMostUnitLoads);
+    spin->setSpecialValueText(QStringLiteral("keine"));
+    spin->setValue(unitLoads.value_or(-1));
+    form->addRow(QStringLiteral("&Lasteinheiten:"), spin);
+    layout->addLayout(form);
+    layout->addWidget(okAndCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    unitLoads = spin->value() < 0 ? std::nullopt : std::optional<std::int32_t>(spin->value());
+    return true;
+}
+
+bool DialogPrompter::askFormFields(QWidget *parent, FormFields &fields)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Angaben zum Formular"));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(plainLabel(QStringLiteral(
+        "Die erste Seite des Anlagenplans nennt sie; sie bleiben bei dieser Anlagendatei.")));
+    auto *form = new QFormLayout;
+    const std::pair<std::string *, QString> entries[] = {{&fields.project, "&Projekt:"},
+                                                         {&fields.site, "&Standort:"},
+                                                         {&fields.planner, "P&laner:"},
+                                                         {&fields.revision, "&Revision:"}};
+    std::vector<QLineEdit *> edits;
+    for (const auto &[field, label] : entries) {
+        auto *edit = new QLineEdit(QString::fromStdString(*field));
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
+        form->addRow(label, edit);
+        edits.push_back(edit);
+    }
+    layout->addLayout(form);
+    layout->addWidget(okAndCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        *entries[i].first = edits[i]->text().toStdString();
+    return true;
 }
 
 } // namespace planner

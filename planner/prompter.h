@@ -3,8 +3,13 @@
 // program, a recorder in the tests. Every text is shown as plain text, never as rich text:
 // file names and cells come from outside.
 
+#include <cstdint>
+#include <optional>
+
 #include <QMessageBox>
 #include <QString>
+
+#include "planner/form_fields.h"
 
 class QWidget;
 
@@ -13,6 +18,7 @@ namespace planner {
 class Prompter {
 public:
     enum class Unsaved { Save, Discard, Cancel };
+    enum class Recode { Overwrite, SaveAs, Cancel };
 
     virtual ~Prompter() = default;
     // Whether to save the unsaved changes of the plant named name first.
@@ -24,6 +30,14 @@ public:
     virtual QString openFileName(QWidget *parent, const QString &folder) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &path,
                                  const QString &filter) = 0;
+    // Whether to write over the file named name, read in another encoding (encoding, e.g.
+    // "Windows-1252"), in UTF-8; or to save it under another name.
+    virtual Recode askRecode(QWidget *parent, const QString &name, const QString &encoding) = 0;
+    // The master's unit loads for the segments without their own, offered as they are (none:
+    // no limit); false, and unitLoads as it was, where the user cancels.
+    virtual bool askMasterUnitLoads(QWidget *parent, std::optional<std::int32_t> &unitLoads) = 0;
+    // The form's fields, offered as they are; false, and fields as they were, on cancel.
+    virtual bool askFormFields(QWidget *parent, FormFields &fields) = 0;
 };
 
 // The real dialogs: message boxes with German buttons, Qt's file dialogs.
@@ -35,7 +49,14 @@ public:
     QString openFileName(QWidget *parent, const QString &folder) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &path,
                          const QString &filter) override;
+    Recode askRecode(QWidget *parent, const QString &name, const QString &encoding) override;
+    bool askMasterUnitLoads(QWidget *parent, std::optional<std::int32_t> &unitLoads) override;
+    bool askFormFields(QWidget *parent, FormFields &fields) override;
 };
+
+// The largest capacity the master's dialog offers: far beyond the 250 unit loads EN 13757-2
+// allows a master, as the command line takes any.
+inline constexpr int kMostUnitLoads = 99999;
 
 // The files the open dialog offers: every format plan::PlantFile reads.
 QString plantFileFilter();

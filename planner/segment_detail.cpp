@@ -8,6 +8,7 @@
 
 #include "draw/page.h"
 #include "draw/typeset.h"
+#include "plan/commissioning.h"
 #include "plan/segment_report.h"
 #include "planner/cell_text.h"
 #include "planner/chart_widget.h"
@@ -63,6 +64,10 @@ SegmentDetail::SegmentDetail(QWidget *parent) : QWidget(parent)
     pages->addWidget(m_length.box);
     pages->addWidget(m_count.box);
     layout->addLayout(pages);
+    auto *own = new QHBoxLayout;
+    own->addWidget(rulesBox());
+    own->addWidget(commissioningBox(), 1);
+    layout->addLayout(own);
 
     auto *verdict = new QGroupBox(tr("Urteil"), this);
     verdict->setObjectName(QStringLiteral("verdict"));
@@ -129,6 +134,154 @@ SegmentDetail::PageFields SegmentDetail::pageFields(const bus::PageDescription &
     return fields;
 }
 
+QGroupBox *SegmentDetail::rulesBox()
+{
+    auto *box = new QGroupBox(tr("Regeln des Segments"), this);
+    box->setObjectName(QStringLiteral("segmentRules"));
+    auto *grid = new QGridLayout(box);
+    grid->setVerticalSpacing(2);
+    m_distribution = plainLabel(box);
+    m_distribution->setObjectName(QStringLiteral("segmentDistribution"));
+    m_distribution->setWordWrap(true);
+    grid->addWidget(m_distribution, 0, 0, 1, 3);
+    const auto spreadField = [&](int line, const QString &name, const QString &text,
+                                 const QString &unit) {
+        QLabel *label = plainLabel(box, text);
+        auto *field = new QLineEdit(box);
+        field->setReadOnly(true);
+        field->setObjectName(name);
+        field->setAccessibleName(text);
+        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000,000")));
+        label->setBuddy(field);
+        QLabel *units = plainLabel(box, unit);
+        grid->addWidget(label, line, 0);
+        grid->addWidget(field, line, 1);
+        grid->addWidget(units, line, 2);
+        m_spreadWidgets.insert(m_spreadWidgets.end(), {label, field, units});
+        m_fields.push_back(field);
+        return field;
+    };
+    m_spreadLength =
+        spreadField(1, QStringLiteral("spreadLength"), tr("Max. Kabellänge verteilt:"), "km");
+    m_spreadCount =
+        spreadField(2, QStringLiteral("spreadCount"), tr("Max. Zähleranzahl verteilt:"), {});
+    m_master = plainLabel(box);
+    m_master->setObjectName(QStringLiteral("segmentMaster"));
+    m_master->setWordWrap(true);
+    grid->addWidget(m_master, 3, 0, 1, 3);
+    grid->setRowStretch(4, 1);
+    return box;
+}
+
+QGroupBox *SegmentDetail::commissioningBox()
+{
+    auto *box = new QGroupBox(tr("Inbetriebnahme"), this);
+    box->setObjectName(QStringLiteral("segmentCommissioning"));
+    auto *grid = new QGridLayout(box);
+    grid->setVerticalSpacing(2);
+    const QString headings[] = {tr("Prüfgröße"), tr("geplant"), tr("gemessen"), tr("Abweichung")};
+    for (int c = 0; c < 4; ++c) {
+        QLabel *heading = plainLabel(box, headings[c]);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        grid->addWidget(heading, 0, c);
+    }
+    // As many lines as a sheet has at most: meters spread evenly add one.
+    for (int line = 1; line <= 5; ++line) {
+        SheetRow row{plainLabel(box), plainLabel(box), plainLabel(box), plainLabel(box)};
+        row.label->setWordWrap(true);
+        row.planned->setObjectName(QStringLiteral("sheetPlanned%1").arg(line));
+        row.measured->setObjectName(QStringLiteral("sheetMeasured%1").arg(line));
+        row.deviation->setObjectName(QStringLiteral("sheetDeviation%1").arg(line));
+        grid->addWidget(row.label, line, 0);
+        grid->addWidget(row.planned, line, 1);
+        grid->addWidget(row.measured, line, 2);
+        grid->addWidget(row.deviation, line, 3);
+        m_sheet.push_back(row);
+    }
+    grid->setColumnStretch(0, 1);
+    m_sheetNote = plainLabel(box);
+    m_sheetNote->setObjectName(QStringLiteral("sheetNote"));
+    m_sheetNote->setWordWrap(true);
+    grid->addWidget(m_sheetNote, 6, 0, 1, 4);
+    return box;
+}
+
+void SegmentDetail::showRules(const plan::JudgedSegment *judged)
+{
+    const bool ran = judged != nullptr && judged->segment.rowError.empty();
+    const plan::SegmentVerdict *verdict = judged != nullptr ? &judged->verdict : nullptr;
+    const bool even = ran && verdict->rules.distribution == plan::Distribution::Even;
+    m_distribution->setText(
+        ran ? tr("Verteilung der Zähler: %1")
+                  .arg(qtText(plan::distributionText(verdict->rules.distribution)))
+            : QString());
+    const auto spread = [&](const std::optional<plan::SpreadAnswer> &answer) {
+        return even && answer && answer->outcome.status == bus::Status::Ok ? qtText(answer->text)
+                                                                           : QString();
+    };
+    m_spreadLength->setText(spread(verdict != nullptr ? verdict->spreadLength : std::nullopt));
+    m_spreadCount->setText(spread(verdict != nullptr ? verdict->spreadCount : std::nullopt));
+    for (QWidget *widget : m_spreadWidgets)
+        widget->setVisible(even);
+    QString master;
+    if (ran && verdict->rules.masterUnitLoads) {
+        const std::int32_t unitLoads = *verdict->rules.masterUnitLoads;
+        master = tr("Master: speist %1 %2 (%3)")
+                     .arg(unitLoads)
+                     .arg(unitLoads == 1 ? tr("Lasteinheit") : tr("Lasteinheiten"))
+                     .arg(judged->segment.masterUnitLoads.empty() ? tr("aus der Einstellung")
+                                                                  : tr("aus der Spalte"));
+    } else if (ran) {
+        master = tr("Master: ohne Grenze der Lasteinheiten");
+    }
+    m_master->setText(master);
+}
+
+void SegmentDetail::showCommissioning(const plan::JudgedSegment *judged, char separator)
+{
+    std::vector<plan::SheetLine> lines;
+    QString note;
+    if (judged != nullptr) {
+        const plan::PlantSegment &s = judged->segment;
+        const plan::Distribution distribution = judged->verdict.rules.distribution;
+        if (judged->status == bus::Status::Ok) {
+            plan::CommissioningSheet sheet =
+                plan::commissioningSheet({s.resistance, s.capacitance, s.meters, s.length},
+                                         distribution, s.measured, separator);
+            lines = std::move(sheet.lines);
+            note = qtText(shownText(sheet.outcome.message));
+        } else {
+            // The checks stand where no figure can be computed, as on the form's sheet.
+            lines = plan::commissioningSheet({"", "", "", ""}, distribution, {}, separator).lines;
+            note = tr("Kein Urteil, keine Sollwerte.");
+        }
+    }
+    for (std::size_t i = 0; i < m_sheet.size(); ++i) {
+        const SheetRow &row = m_sheet[i];
+        const bool shown = i < lines.size();
+        for (QLabel *label : {row.label, row.planned, row.measured, row.deviation})
+            label->setVisible(shown);
+        if (!shown)
+            continue;
+        const plan::SheetLine &line = lines[i];
+        row.label->setText(qtText(line.label));
+        row.planned->setText(line.planned.empty() ? QStringLiteral("–") : qtText(line.planned));
+        row.measured->setText(line.measures ? qtText(shownText(line.measured)) : QString());
+        const plan::Comparison &comparison = line.comparison;
+        if (comparison.deviates) {
+            row.deviation->setText(*comparison.deviates ? tr("über 10 %") : tr("im Rahmen"));
+            setVerdictColour(row.deviation, !*comparison.deviates);
+        } else {
+            row.deviation->setText(qtText(shownText(comparison.problem)));
+            setVerdictColour(row.deviation, false);
+        }
+    }
+    m_sheetNote->setText(note);
+    m_sheetNote->setVisible(!note.isEmpty());
+}
+
 void SegmentDetail::showPage(PageFields &fields, const plan::PageAnswer *answer)
 {
     for (std::size_t i = 0; i < fields.results.size(); ++i)
@@ -151,19 +304,27 @@ void SegmentDetail::showSegment(const plan::JudgedSegment *judged, int row, char
             sentence->clear();
         m_highest->clear();
         m_message->clear();
+        showRules(nullptr);
+        showCommissioning(nullptr, separator);
         m_chart->clear(tr("Kein Segment gewählt"));
         return;
     }
     const plan::PlantSegment &s = judged->segment;
     m_heading->setText(
         tr("Segment %1 (Zeile %2 der Tabelle)").arg(qtText(shownText(s.name))).arg(row));
-    m_inputs->setText(tr("R %1 Ohm/km, C %2 nF/km, N %3, L %4 km")
-                          .arg(qtText(shownText(s.resistance)), qtText(shownText(s.capacitance)),
-                               qtText(shownText(s.meters)), qtText(shownText(s.length))));
+    // R and C as judged: where the cells are empty, the catalogue's for the cable.
+    QString inputs = tr("R %1 Ohm/km, C %2 nF/km, N %3, L %4 km")
+                         .arg(qtText(shownText(s.resistance)), qtText(shownText(s.capacitance)),
+                              qtText(shownText(s.meters)), qtText(shownText(s.length)));
+    if (!s.cable.empty())
+        inputs = tr("Kabel %1: %2").arg(qtText(shownText(s.cable)), inputs);
+    m_inputs->setText(inputs);
     const bool judgedOk = judged->status == bus::Status::Ok;
     const bool ran = s.rowError.empty();
     showPage(m_length, ran ? &judged->verdict.lengthPage : nullptr);
     showPage(m_count, ran ? &judged->verdict.countPage : nullptr);
+    showRules(judged);
+    showCommissioning(judged, separator);
     for (std::size_t r = 0; r < m_sentences.size(); ++r) {
         if (!judgedOk) {
             m_sentences[r]->setText(tr("%1: nicht beurteilbar").arg(qtText(bus::kRates[r].label)));

@@ -1,8 +1,12 @@
 #pragma once
 // The selected segment in detail: both pages' results as the fixed window shows them (each
-// field under its label, the summary column under "Zusammenfassung:"), the verdict at each rate
-// in one sentence, and its chart. Every field is a read-only text named by its label, so that
-// assistive technology reads it as it reads the fixed window's fields.
+// field under its label, the summary column under "Zusammenfassung:"), the segment's own rules
+// (its distribution with, for meters spread evenly, the spread supply's length and meters, and
+// the master's capacity), the commissioning figures a technician checks (plan/commissioning.h)
+// beside what was measured, the verdict at each rate in one sentence, and its chart with the
+// segment's rules (plan::reportSegment, as the form draws it). Every field is a read-only text
+// named by its label, so that assistive technology reads it as it reads the fixed window's
+// fields.
 
 #include <vector>
 
@@ -39,10 +43,26 @@ private:
     };
     PageFields pageFields(const bus::PageDescription &page);
     static void showPage(PageFields &fields, const plan::PageAnswer *answer);
+    QGroupBox *rulesBox();
+    QGroupBox *commissioningBox();
+    void showRules(const plan::JudgedSegment *judged);
+    void showCommissioning(const plan::JudgedSegment *judged, char separator);
+
+    // One line of the commissioning sheet: what is checked, planned, measured, and how far off.
+    struct SheetRow {
+        QLabel *label, *planned, *measured, *deviation;
+    };
 
     QLabel *m_heading;
     QLabel *m_inputs;
     PageFields m_length, m_count;
+    QLabel *m_distribution;
+    QLabel *m_master;
+    QLineEdit *m_spreadLength;
+    QLineEdit *m_spreadCount;
+    std::vector<QWidget *> m_spreadWidgets; // shown for meters spread evenly
+    QLabel *m_sheetNote;
+    std::vector<SheetRow> m_sheet;
     std::vector<QLabel *> m_sentences; // one a rate
     QLabel *m_highest;
     QLabel *m_message;

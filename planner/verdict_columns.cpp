@@ -2,43 +2,109 @@
 
 namespace planner {
 
+std::vector<VerdictColumn> verdictColumns(bool commissioning)
+{
+    using Kind = VerdictColumn::Kind;
+    std::vector<VerdictColumn> columns;
+    for (std::size_t r = 0; r < bus::kRates.size(); ++r)
+        for (const Kind kind : {Kind::Works, Kind::Limit, Kind::Margin})
+            columns.push_back({kind, r});
+    columns.push_back({Kind::HighestRate});
+    if (commissioning)
+        for (std::size_t f = 0; f < kFigures.size(); ++f)
+            columns.push_back({Kind::Figure, f});
+    for (std::size_t m = 0; m < plan::kMeasured.size(); ++m)
+        columns.push_back({Kind::Deviation, m});
+    columns.push_back({Kind::Message});
+    return columns;
+}
+
 std::string verdictHeading(const VerdictColumn &column)
 {
-    const std::string baud = std::to_string(bus::kRates[column.rate].baud);
     switch (column.kind) {
     case VerdictColumn::Kind::Works:
-        return std::string(bus::kRates[column.rate].label);
+        return std::string(bus::kRates[column.index].label);
     case VerdictColumn::Kind::Limit:
-        return "Grenze bei " + baud;
+        return "Grenze bei " + std::to_string(bus::kRates[column.index].baud);
     case VerdictColumn::Kind::Margin:
-        return "Reserve bei " + baud;
+        return "Reserve bei " + std::to_string(bus::kRates[column.index].baud);
     case VerdictColumn::Kind::HighestRate:
         return "Höchste Rate";
+    case VerdictColumn::Kind::Figure: {
+        static constexpr const char *kHeadings[] = {"Schleife (Ohm)", "Kapazität bei L (nF)",
+                                                    "Ruhestrom (mA)", "Abfall (V)",
+                                                    "Abfall verteilt (V)"};
+        return kHeadings[column.index];
+    }
+    case VerdictColumn::Kind::Deviation: {
+        static constexpr const char *kHeadings[] = {"Abweichung Schleife", "Abweichung Ruhestrom",
+                                                    "Abweichung Abfall"};
+        return kHeadings[column.index];
+    }
     case VerdictColumn::Kind::Message:
         break;
     }
     return "Meldung";
 }
 
+namespace {
+
+std::string figureText(const plan::JudgedSegment &judged, Figure figure)
+{
+    if (!judged.commissioning)
+        return {};
+    const plan::CommissioningFigures &figures = *judged.commissioning;
+    switch (figure) {
+    case Figure::LoopOhm:
+        return figures.loopOhm;
+    case Figure::CapacitanceNf:
+        return figures.capacitanceNf;
+    case Figure::IdleMa:
+        return figures.idleMa;
+    case Figure::DropV:
+        return figures.dropV;
+    case Figure::SpreadDropV:
+        break;
+    }
+    return figures.spreadDropV;
+}
+
+} // namespace
+
 std::string verdictText(const plan::JudgedSegment &judged, const VerdictColumn &column)
 {
     const bool judgedOk = judged.status == bus::Status::Ok;
-    const plan::RateVerdict &rate = judged.verdict.rates[column.rate];
     switch (column.kind) {
-    case VerdictColumn::Kind::Works:
+    case VerdictColumn::Kind::Works: {
+        const plan::RateVerdict &rate = judged.verdict.rates[column.index];
         return !judgedOk ? "-" : rate.works ? "ja" : "nein";
+    }
     case VerdictColumn::Kind::Limit:
-        return judgedOk ? std::string(plan::limitName(rate.limit)) : std::string();
-    case VerdictColumn::Kind::Margin:
+        return judgedOk ? std::string(plan::limitName(judged.verdict.rates[column.index].limit))
+                        : std::string();
+    case VerdictColumn::Kind::Margin: {
         if (!judgedOk)
             return {};
+        const plan::RateVerdict &rate = judged.verdict.rates[column.index];
+        // The master limits the meters alone: no length is a margin there.
+        if (rate.limit == plan::Limit::Master)
+            return rate.marginMeters + " Zähler";
         if (!rate.possible)
             return "kein Segment möglich";
         return rate.marginKm + " km, " + rate.marginMeters + " Zähler";
+    }
     case VerdictColumn::Kind::HighestRate:
         return judged.verdict.highestRate != nullptr
                    ? std::string(judged.verdict.highestRate->label)
                    : "keine";
+    case VerdictColumn::Kind::Figure:
+        return figureText(judged, kFigures[column.index]);
+    case VerdictColumn::Kind::Deviation: {
+        const plan::Comparison &comparison = judged.measured[column.index];
+        if (comparison.deviates)
+            return *comparison.deviates ? "über 10 %" : "im Rahmen";
+        return comparison.problem.empty() ? std::string() : "nicht lesbar";
+    }
     case VerdictColumn::Kind::Message:
         break;
     }
@@ -51,9 +117,17 @@ std::optional<bool> verdictWorks(const plan::JudgedSegment &judged, const Verdic
     case VerdictColumn::Kind::Works:
         if (judged.status != bus::Status::Ok)
             return std::nullopt;
-        return judged.verdict.rates[column.rate].works;
+        return judged.verdict.rates[column.index].works;
     case VerdictColumn::Kind::HighestRate:
         return judged.verdict.highestRate != nullptr;
+    case VerdictColumn::Kind::Deviation: {
+        const plan::Comparison &comparison = judged.measured[column.index];
+        if (comparison.deviates)
+            return !*comparison.deviates;
+        if (!comparison.problem.empty())
+            return false;
+        return std::nullopt;
+    }
     case VerdictColumn::Kind::Message:
         if (judged.status != bus::Status::Ok)
             return false;

@@ -1,52 +1,60 @@
 #pragma once
 // The columns of a row's verdict beside its inputs, in words (the colour the window adds only
 // repeats them): at each rate whether the segment works, the rule that limits it and the margin
-// left (or missing, where negative), then the segment's highest rate and the message of a
-// rejected text or a missing input, exactly as the plan command answers it.
+// left (or missing, where negative), the segment's highest rate, where asked the commissioning
+// figures, whether what was measured deviates from them, and the message of a rejected text or
+// a missing input, exactly as the plan command answers it.
 //
-//   300 Bits/s  Grenze bei 300  Reserve bei 300      ...  Höchste Rate  Meldung
+//   300 Bits/s  Grenze bei 300  Reserve bei 300      ...  Höchste Rate  ...  Meldung
 //   ja          Versorgung      0,844 km, 21 Zähler  ...  2400 Bits/s
 //   nein        Kapazität       kein Segment möglich
-//   -                                                     keine         Manque paramètres
+//   nein        Master          -10 Zähler                keine
+//   -                                                     keine              Manque paramètres
 
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plan/plant.h"
 
 namespace planner {
 
+// The commissioning figures a column shows, in the order of the plan's answer.
+enum class Figure { LoopOhm, CapacitanceNf, IdleMa, DropV, SpreadDropV };
+inline constexpr std::array<Figure, 5> kFigures{Figure::LoopOhm, Figure::CapacitanceNf,
+                                                Figure::IdleMa, Figure::DropV, Figure::SpreadDropV};
+
 struct VerdictColumn {
-    enum class Kind { Works, Limit, Margin, HighestRate, Message };
+    enum class Kind { Works, Limit, Margin, HighestRate, Figure, Deviation, Message };
     Kind kind;
-    std::size_t rate = 0; // into bus::kRates, for Works, Limit and Margin
+    // Into bus::kRates for Works, Limit and Margin, kFigures for Figure, plan::kMeasured for
+    // Deviation.
+    std::size_t index = 0;
+
+    bool operator==(const VerdictColumn &) const = default;
 };
 
-inline constexpr std::array<VerdictColumn, 11> kVerdictColumns{{
-    {VerdictColumn::Kind::Works, 0},
-    {VerdictColumn::Kind::Limit, 0},
-    {VerdictColumn::Kind::Margin, 0},
-    {VerdictColumn::Kind::Works, 1},
-    {VerdictColumn::Kind::Limit, 1},
-    {VerdictColumn::Kind::Margin, 1},
-    {VerdictColumn::Kind::Works, 2},
-    {VerdictColumn::Kind::Limit, 2},
-    {VerdictColumn::Kind::Margin, 2},
-    {VerdictColumn::Kind::HighestRate},
-    {VerdictColumn::Kind::Message},
-}};
+// The verdict's columns in their order: each rate's three, the highest rate, with
+// commissioning the five figures, then a deviation for each measured quantity, the message
+// last.
+std::vector<VerdictColumn> verdictColumns(bool commissioning);
 
-// "300 Bits/s", "Grenze bei 300", "Reserve bei 300", "Höchste Rate", "Meldung".
+// "300 Bits/s", "Grenze bei 300", "Reserve bei 300", "Höchste Rate", "Schleife (Ohm)",
+// "Abweichung Schleife", "Meldung".
 std::string verdictHeading(const VerdictColumn &column);
 
 // The cell of a judged row: "ja" or "nein" ("-" where the row is not judged); the limit's name
 // (plan::limitName); "0,844 km, 21 Zähler" ("kein Segment möglich" where no cable works at the
-// rate); the highest rate's label or "keine"; the message. Empty where there is nothing to say.
+// rate, only the meters where the master limits: "-10 Zähler"); the highest rate's label or
+// "keine"; a commissioning figure as the plan writes it; "über 10 %" or "im Rahmen" where a
+// measured value is compared, as the form says it ("nicht lesbar" where it is no number); the
+// message. Empty where there is nothing to say.
 std::string verdictText(const plan::JudgedSegment &judged, const VerdictColumn &column);
 
-// Whether the cell says that the segment works (true), fails (false), or neither.
+// Whether the cell says that the segment works (true), fails (false), or neither; a measured
+// value within its figure counts as working.
 std::optional<bool> verdictWorks(const plan::JudgedSegment &judged, const VerdictColumn &column);
 
 } // namespace planner

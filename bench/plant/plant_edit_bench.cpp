@@ -1,8 +1,8 @@
-// The plant window with 10,000 segments: opening the plant file (read, every row judged, the
-// table reset), one cell edited to the repaint of its row and of the plant's verdict, and one
-// page of scrolling to the repaint of the table. Each repaint is synchronous (QWidget::repaint),
-// so the clock stops when the pixels are drawn. On the X server when DISPLAY is set, otherwise
-// on Qt's offscreen platform.
+// The plant window with 10,000 segments of every column the plan reads: opening the plant file
+// (read, every row judged, the table reset), one cell edited to the repaint of its row and of the
+// plant's verdict, and one page of scrolling to the repaint of the table. Each repaint is
+// synchronous (QWidget::repaint), so the clock stops when the pixels are drawn. On the X server
+// when DISPLAY is set, otherwise on Qt's offscreen platform.
 //
 //   build/bin/plant_edit_bench [--benchmark_repetitions=5]
 
@@ -27,15 +27,31 @@ namespace {
 
 constexpr int kSegments = 10000;
 
-// The plant of bench/plant_scale.sh's kind: varied segments, most working at some rate.
+// The plant of bench/plant/run.sh: varied segments, most working at some rate, with every
+// column of the plant's own rules (cables by name, masters, meters spread evenly, measured
+// values).
 QString writePlant(const QTemporaryDir &folder)
 {
     const QString path = folder.filePath(QStringLiteral("plant.csv"));
     std::ofstream out(path.toStdString());
-    out << "segment;cable;R;C;N;L;remarks\n";
-    for (int i = 1; i <= kSegments; ++i)
-        out << 'S' << i << ";J-Y(St)Y 2x2x0,8;" << 20 + i % 140 << ';' << 30 + i % 90 << ';'
-            << 1 + i % 250 << ';' << i % 4 << ',' << i % 10 << ";Etage " << i % 12 << '\n';
+    out << "segment;cable;R;C;N;L;remarks;master_ul;distribution;measured_loop_ohm;"
+           "measured_idle_ma;measured_voltage_v\n";
+    for (int i = 1; i <= kSegments; ++i) {
+        const int r = 20 + i % 140, n = 1 + i % 250;
+        out << 'S' << i;
+        if (i % 3 == 0)
+            out << ";J-Y(St)Y 2x0,8;;;";
+        else
+            out << ";J-Y(St)Y 2x2x0,8;" << r << ';' << 30 + i % 90 << ';';
+        out << n << ';' << i % 4 << ',' << i % 10 << ";Etage " << i % 12 << ';';
+        if (i % 4 == 0)
+            out << 100 + i % 150;
+        out << (i % 2 != 0 ? ";even;" : ";end;");
+        if (i % 5 == 0)
+            out << r * (i % 4) << ';' << n << ",5;" << i % 9 << ',' << i % 10 << '\n';
+        else
+            out << ";;\n";
+    }
     return path;
 }
 

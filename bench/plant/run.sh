@@ -31,11 +31,23 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
 export XDG_CONFIG_HOME="$work/config"
 
+# Every column of the plant's own rules: a third of the cables by name with R and C from the
+# catalogue, a quarter with a master's capacity, half spread evenly, a fifth measured.
 awk 'BEGIN {
-    print "segment;cable;R;C;N;L;remarks"
-    for (i = 1; i <= 10000; i++)
-        printf "S%d;J-Y(St)Y 2x2x0,8;%d;%d;%d;%d,%d;Etage %d\n", i, 20 + i % 140, 30 + i % 90,
-            1 + i % 250, i % 4, i % 10, i % 12
+    print "segment;cable;R;C;N;L;remarks;master_ul;distribution;measured_loop_ohm;" \
+        "measured_idle_ma;measured_voltage_v"
+    for (i = 1; i <= 10000; i++) {
+        r = 20 + i % 140; n = 1 + i % 250; l = sprintf("%d,%d", i % 4, i % 10)
+        if (i % 3 == 0)
+            printf "S%d;J-Y(St)Y 2x0,8;;;%d;%s;Etage %d;", i, n, l, i % 12
+        else
+            printf "S%d;J-Y(St)Y 2x2x0,8;%d;%d;%d;%s;Etage %d;", i, r, 30 + i % 90, n, l, i % 12
+        printf "%s;%s;", i % 4 == 0 ? 100 + i % 150 : "", i % 2 ? "even" : "end"
+        if (i % 5 == 0)
+            printf "%d;%d,5;%d,%d\n", r * (i % 4), n, i % 9, i % 10
+        else
+            printf ";;\n"
+    }
 }' >"$work/plant.csv"
 
 bin=$build/bin

@@ -21,10 +21,13 @@ from atspi import Atspi, call  # noqa: E402
 Role = Atspi.Role
 CAPTION = "M-Bus Anlagenplanung"
 HEADINGS = ["Segment", "Kabel", "R (Ohm/km)", "C (nF/km)", "N", "L (km)", "Bemerkungen",
+            "Master (Lasteinheiten)", "Verteilung", "Schleife gemessen (Ohm)",
+            "Ruhestrom gemessen (mA)", "Spannungsabfall gemessen (V)",
             "300 Bits/s", "Grenze bei 300", "Reserve bei 300", "2400 Bits/s", "Grenze bei 2400",
             "Reserve bei 2400", "9600 Bits/s", "Grenze bei 9600", "Reserve bei 9600",
-            "Höchste Rate", "Meldung"]
-L, HIGHEST = 5, 16
+            "Höchste Rate", "Abweichung Schleife", "Abweichung Ruhestrom", "Abweichung Abfall",
+            "Meldung"]
+L, MASTER, LIMIT300, MARGIN300, HIGHEST = 5, 7, 13, 14, 21
 
 
 def key(*names):
@@ -107,9 +110,9 @@ def main():
         if rows != ["1", "2", "3", "4"]:
             atspi.fail(f"the row headings are {rows}")
         table_cells = cells(table)
-        if table_cells[0][:11] != ["Keller", "J-Y(St)Y 2x2x0,8", "75", "50", "50", "2",
-                                   "Zählerraum", "ja", "Versorgung", "0,844 km, 21 Zähler",
-                                   "ja"] or table_cells[3][HIGHEST] != "keine":
+        if table_cells[0][:16] != ["Keller", "J-Y(St)Y 2x2x0,8", "75", "50", "50", "2",
+                                   "Zählerraum", "", "", "", "", "", "ja", "Versorgung",
+                                   "0,844 km, 21 Zähler", "ja"] or table_cells[3][HIGHEST] != "keine":
             atspi.fail(f"the table reads {table_cells}")
         expected = ["Anlage: keine Baudrate, bei der jedes Segment arbeitet",
                     "Bei 300 Bits/s scheitert 1 Segment: Haus C",
@@ -138,6 +141,16 @@ def main():
         key("ctrl+shift+z")
         wait_cell(table, 3, L, "1")
         print("undone and redone")
+
+        # The plant's own columns: a master of 40 unit loads for Keller's 50 meters, undone.
+        key("ctrl+Home", *(["Right"] * MASTER))
+        type_text("40")
+        key("Return")
+        wait_cell(table, 0, LIMIT300, "Master")
+        wait_cell(table, 0, MARGIN300, "-10 Zähler")
+        key("ctrl+z")
+        wait_cell(table, 0, LIMIT300, "Versorgung")
+        print("the master's capacity typed and undone")
 
         # A block from a spreadsheet: N and L of Haus A and Haus B.
         subprocess.run(["xclip", "-selection", "clipboard"], input="20\t0,4\r\n140\t0,3\r\n",

@@ -6,13 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include "planner/plant_io.h"
+#include "planner/plant_model.h"
 
 namespace {
 
@@ -58,18 +61,28 @@ TEST_F(PlantFiles, EveryColumnGoesBackInItsPlace)
         {"the plan's own dialect",
          ',',
          "segment;cable;R;C;N;L;remarks\nKeller;J-Y(St)Y 2x2x0,8;75;50;50;2;\"a;b\"\n",
-         {"segment", "cable", "R", "C", "N", "L", "remarks"},
-         {"Keller", "J-Y(St)Y 2x2x0,8", "75", "50", "50", "2", "a;b"}},
+         {"segment", "cable", "R", "C", "N", "L", "remarks", "master_ul", "distribution",
+          "measured_loop_ohm", "measured_idle_ma", "measured_voltage_v"},
+         {"Keller", "J-Y(St)Y 2x2x0,8", "75", "50", "50", "2", "a;b", "", "", "", "", ""}},
         {"other columns, spaces in names, no cable nor remarks",
          ',',
          " L ;Etage;N;segment;C;R;Raum\n2;3;50;S1;50;75;\"Keller\nNord\"\n",
-         {" L ", "Etage", "N", "segment", "C", "R", "Raum", "cable", "remarks"},
-         {"2", "3", "50", "S1", "50", "75", "Keller\nNord", "", ""}},
+         {" L ", "Etage", "N", "segment", "C", "R", "Raum", "cable", "remarks", "master_ul",
+          "distribution", "measured_loop_ohm", "measured_idle_ma", "measured_voltage_v"},
+         {"2", "3", "50", "S1", "50", "75", "Keller\nNord", "", "", "", "", "", "", ""}},
         {"'.' as the decimal separator: ','",
          '.',
          "segment,R,C,N,L\nS1,75,50,50,1.5\n",
-         {"segment", "R", "C", "N", "L", "cable", "remarks"},
-         {"S1", "75", "50", "50", "1.5", "", ""}},
+         {"segment", "R", "C", "N", "L", "cable", "remarks", "master_ul", "distribution",
+          "measured_loop_ohm", "measured_idle_ma", "measured_voltage_v"},
+         {"S1", "75", "50", "50", "1.5", "", "", "", "", "", "", ""}},
+        {"the plant's own columns, each in its place",
+         ',',
+         "measured_voltage_v;segment;R;C;N;L;distribution;master_ul;measured_idle_ma;x;"
+         "measured_loop_ohm\n12,5;S1;75;50;50;2;even;40;80;y;165\n",
+         {"measured_voltage_v", "segment", "R", "C", "N", "L", "distribution", "master_ul",
+          "measured_idle_ma", "x", "measured_loop_ohm", "cable", "remarks"},
+         {"12,5", "S1", "75", "50", "50", "2", "even", "40", "80", "y", "165", "", ""}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +109,13 @@ TEST_F(PlantFiles, AddedColumnsAreWrittenWhereTheyHoldAText)
     const std::string saved = file("saved.csv");
     ASSERT_EQ(planner::savePlant(saved, opened.document, ','), 0);
     EXPECT_EQ(contents(saved), "segment;R;C;N;L;remarks\nS1;75;50;50;2;\nS2;75;50;50;2;neu\n");
-    // A new plant has every shown column.
+    opened.document.rows[0][7] = "40";   // master_ul
+    opened.document.rows[1][11] = "5,2"; // measured_voltage_v
+    ASSERT_EQ(planner::savePlant(saved, opened.document, ','), 0);
+    EXPECT_EQ(contents(saved), "segment;R;C;N;L;remarks;master_ul;measured_voltage_v\n"
+                               "S1;75;50;50;2;;40;\nS2;75;50;50;2;neu;;5,2\n");
+    // A new plant writes the columns of the window's defaults, and those of the text that
+    // joins them.
     ASSERT_EQ(planner::savePlant(saved, planner::newPlant(), '.'), 0);
     EXPECT_EQ(contents(saved), "segment,cable,R,C,N,L,remarks\nS1,,75,50,50,2,\n");
 }
@@ -162,19 +181,91 @@ TEST_F(PlantFiles, ASaveCutShortLeavesTheEarlierFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
 }
 
-TEST(PlantFileNames, SpreadsheetsAreSavedUnderAnotherName)
+// A plant file is written back as it was read: CSV with its delimiter, always UTF-8; the form
+// it was read in is reported for the window to decide.
+TEST_F(PlantFiles, ReadAsThePlantReaderReadIt)
 {
-    for (const auto &[name, inPlace] : {std::pair{"anlage.csv", true},
-                                        {"anlage.CSV", true},
-                                        {"anlage.txt", true},
-                                        {"anlage", true},
-                                        {"ordner.x/anlage", true},
-                                        {"anlage.xlsx", false},
-                                        {"Anlage.ODS", false},
-                                        {"anlage.tsv", false}}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(planner::writesInPlace(name), inPlace);
+    struct Case {
+        const char *name;
+        std::string text;
+        planner::ReadAs readAs;
+    };
+    const Case cases[] = {
+        {"the plan's dialect",
+         "segment;R;C;N;L\nS1;75;50;50;2\n",
+         {plan::PlantFormat::Csv, files::Encoding::Utf8, ';'}},
+        {"tab-separated",
+         "segment\tR\tC\tN\tL\nS1\t75\t50\t50\t2\n",
+         {plan::PlantFormat::Csv, files::Encoding::Utf8, '\t'}},
+        {"comma-separated, '.' decimals",
+         "segment,R,C,N,L\nS1,75,50,50,2.5\n",
+         {plan::PlantFormat::Csv, files::Encoding::Utf8, ','}},
+        {"Windows-1252",
+         "segment;R;C;N;L\nZ\xe4hler;75;50;50;2\n",
+         {plan::PlantFormat::Csv, files::Encoding::Windows1252, ';'}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const planner::OpenedPlant opened = planner::openPlant(file("plant.csv", c.text), ',');
+        ASSERT_TRUE(opened.opened) << opened.error;
+        EXPECT_EQ(opened.readAs, c.readAs);
+        const std::string saved = file("saved.csv");
+        ASSERT_EQ(planner::savePlant(saved, opened.document, ',', opened.readAs.delimiter), 0);
+        std::string expected = c.text;
+        if (c.readAs.encoding == files::Encoding::Windows1252)
+            expected.replace(expected.find('\xe4'), 1, "\xC3\xA4");
+        EXPECT_EQ(contents(saved), expected);
     }
+    const planner::OpenedPlant sheet = planner::openPlant(MBUS_PLANTS_DATA "/plant.xlsx", ',');
+    ASSERT_TRUE(sheet.opened) << sheet.error;
+    EXPECT_EQ(sheet.readAs, (planner::ReadAs{plan::PlantFormat::Xlsx, files::Encoding::Utf8, {}}));
+}
+
+// The plant as spreadsheets save it, in every form the reader knows, opens as the UTF-8 CSV
+// does: the same rows, and judged, the same verdicts.
+TEST(PlantFixtures, EveryFormOpensAsTheUtf8Csv)
+{
+    const auto open = [](const std::string &name) {
+        planner::OpenedPlant opened = planner::openPlant(MBUS_PLANTS_DATA "/" + name, ',');
+        EXPECT_TRUE(opened.opened) << opened.error;
+        EXPECT_TRUE(opened.skipped.empty());
+        return opened;
+    };
+    const planner::OpenedPlant utf8 = open("plant-utf8.csv");
+    ASSERT_EQ(utf8.document.rows.size(), 6u);
+    planner::PlantModel expected;
+    expected.setDocument(utf8.document, ',');
+    for (const char *name :
+         {"plant.ods", "plant.xlsx", "plant-excel-1252.csv", "plant-excel-unicode.txt"}) {
+        SCOPED_TRACE(name);
+        const planner::OpenedPlant opened = open(name);
+        EXPECT_EQ(opened.document.header, utf8.document.header);
+        EXPECT_EQ(opened.document.rows, utf8.document.rows);
+        planner::PlantModel model;
+        model.setDocument(opened.document, ',');
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                EXPECT_EQ(model.cellText(r, c), expected.cellText(r, c)) << r << ", " << c;
+    }
+}
+
+TEST(PlantFileNames, SpreadsheetsAndTabsByName)
+{
+    for (const auto &[name, sheet, delimiter] :
+         {std::tuple{"anlage.csv", false, std::optional<char>(';')},
+          {"anlage.CSV", false, ';'},
+          {"anlage", false, ';'},
+          {"ordner.xlsx/anlage", false, ';'},
+          {"anlage.xlsx", true, ';'},
+          {"Anlage.ODS", true, ';'},
+          {"anlage.fods", true, ';'},
+          {"anlage.tsv", false, '\t'},
+          {"anlage.TAB", false, '\t'}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(planner::spreadsheetName(name), sheet);
+        EXPECT_EQ(planner::savedDelimiter(name, ';'), delimiter);
+    }
+    EXPECT_EQ(planner::savedDelimiter("anlage.csv", std::nullopt), std::nullopt);
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "planner/catalogue.h"
 #include "planner/cell_block.h"
 #include "planner/cell_text.h"
+#include "planner/list_editor.h"
 #include "planner/plant_io.h"
 #include "planner/plant_model.h"
 
@@ -20,17 +22,46 @@ using planner::PlantModel;
 using Cells = std::vector<std::string>;
 
 // The model's columns by heading.
-enum Column { Segment, Cable, R, C, N, L, Remarks, Works300, Limit300, Margin300 };
-constexpr int kHighest = 16, kMessage = 17;
+enum Column {
+    Segment,
+    Cable,
+    R,
+    C,
+    N,
+    L,
+    Remarks,
+    MasterUl,
+    Distribution,
+    LoopMeasured,
+    IdleMeasured,
+    VoltageMeasured,
+    Works300,
+    Limit300,
+    Margin300
+};
+constexpr int kInputs = int(planner::kInputColumnCount);
+constexpr int kHighest = kInputs + 9, kMessage = kHighest + 4;
 
-// A document of segment;cable;R;C;N;L;remarks rows.
+// A document of segment;cable;R;C;N;L;remarks rows, or longer ones with the plant's own
+// columns; the cells a row lacks are empty.
 planner::PlantDocument plant(const std::vector<Cells> &rows)
 {
     planner::PlantDocument document = planner::newPlant();
     document.rows.clear();
-    for (const Cells &row : rows)
+    for (Cells row : rows) {
+        row.resize(document.header.size());
         document.rows.push_back(row);
+    }
     return document;
+}
+
+// The first `count` cells of each row.
+std::vector<Cells> leading(const std::vector<Cells> &rows, std::size_t count)
+{
+    std::vector<Cells> cut;
+    for (const Cells &row : rows)
+        cut.emplace_back(row.begin(), row.begin() + std::ptrdiff_t(count));
+    return cut;
 }
 
 // Every shown cell of the model, row by row.
@@ -51,37 +82,130 @@ TEST(PlantModel, VerdictCellsInWords)
     struct Case {
         const char *name;
         Cells row;
-        Cells verdict; // the eleven verdict cells
+        Cells verdict; // the verdict cells
     };
     const Case cases[] = {
         {"works up to 2400",
          {"Keller", "J-Y(St)Y", "75", "50", "50", "2", ""},
          {"ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Versorgung", "0,844 km, 21 Zähler",
-          "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", ""}},
+          "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "", "", "", ""}},
         {"no segment possible at 9600",
          {"Haus B", "", "75", "50", "150", "0,5", ""},
          {"ja", "Versorgung", "0,448 km, 134 Zähler", "ja", "Versorgung", "0,448 km, 125 Zähler",
-          "nein", "Kapazität", "kein Segment möglich", "2400 Bits/s", ""}},
+          "nein", "Kapazität", "kein Segment möglich", "2400 Bits/s", "", "", "", ""}},
         {"works at no rate",
          {"Haus C", "", "75", "50", "60", "2,5", ""},
          {"nein", "Versorgung", "-0,13 km, -4 Zähler", "nein", "Versorgung", "-0,13 km, -4 Zähler",
-          "nein", "Kapazität", "-1,7 km, -85 Zähler", "keine", ""}},
+          "nein", "Kapazität", "-1,7 km, -85 Zähler", "keine", "", "", "", ""}},
         {"a missing input",
          {"leer", "", "75", "", "50", "2", ""},
-         {"-", "", "", "-", "", "", "-", "", "", "keine", "Manque paramètres"}},
+         {"-", "", "", "-", "", "", "-", "", "", "keine", "", "", "", "Manque paramètres"}},
         {"a rejected text, as the plan answers it",
          {"Punkt", "", "75", "50", "50", "2.5", ""},
-         {"-", "", "", "-", "", "", "-", "", "", "keine",
+         {"-", "", "", "-", "", "", "-", "", "", "keine", "", "", "",
           "'2.5' n'est pas une valeur en virgule flottante correcte."}},
+        {"more meters than the master supplies: the meters' margin alone",
+         {"Master", "", "75", "50", "50", "2", "", "40"},
+         {"nein", "Master", "-10 Zähler", "nein", "Master", "-10 Zähler", "nein", "Master",
+          "-10 Zähler", "keine", "", "", "", ""}},
+        {"as many meters as the master supplies",
+         {"Master", "", "75", "50", "50", "2", "", "50"},
+         {"ja", "Versorgung", "0,844 km, 0 Zähler", "ja", "Versorgung", "0,844 km, 0 Zähler",
+          "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "", "", "", ""}},
+        {"meters spread evenly",
+         {"Verteilt", "", "75", "50", "50", "2", "", "", "even"},
+         {"ja", "Versorgung (verteilt)", "3,577 km, 91 Zähler", "ja", "Kapazität",
+          "3 km, 91 Zähler", "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "", "", "",
+          ""}},
+        {"a distribution of no known word",
+         {"Verteilt", "", "75", "50", "50", "2", "", "", "evenly"},
+         {"-", "", "", "-", "", "", "-", "", "", "keine", "", "", "",
+          "distribution 'evenly' is neither end nor even"}},
+        {"measured: exactly 10 % off is within, more is not",
+         {"Gemessen", "", "75", "50", "50", "2", "", "", "", "165", "80", "12,5"},
+         {"ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Versorgung", "0,844 km, 21 Zähler",
+          "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "im Rahmen", "im Rahmen",
+          "über 10 %", ""}},
+        {"spread evenly, the drop held against the spread drop",
+         {"Verteilt", "", "75", "50", "50", "2", "", "", "even", "", "", "5,7"},
+         {"ja", "Versorgung (verteilt)", "3,577 km, 91 Zähler", "ja", "Kapazität",
+          "3 km, 91 Zähler", "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "", "",
+          "im Rahmen", ""}},
+        {"a measured text that is no number: noted, the segment judged",
+         {"Unlesbar", "", "75", "50", "50", "2", "", "", "", "", "x"},
+         {"ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Versorgung", "0,844 km, 21 Zähler",
+          "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "", "nicht lesbar", "",
+          "measured_idle_ma: 'x' n'est pas une valeur en virgule flottante correcte."}},
+        {"a catalogued cable fills the empty R and C for judging only",
+         {"Katalog", "J-Y(St)Y 2x0,8", "", "", "50", "2"},
+         {"ja", "Versorgung", "0,882 km, 22 Zähler", "ja", "Kapazität", "0,5 km, 22 Zähler", "nein",
+          "Kapazität", "-1,5 km, -150 Zähler", "2400 Bits/s", "", "", "", ""}},
+        {"a filled R wins over the catalogue's",
+         {"Eigenes R", "j-y(st)y 2X0.8", "75", "", "50", "2"},
+         {"ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Kapazität", "0,5 km, 21 Zähler", "nein",
+          "Kapazität", "-1,5 km, -150 Zähler", "2400 Bits/s", "", "", "", ""}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PlantModel model;
         model.setDocument(plant({c.row}), ',');
+        ASSERT_EQ(model.columnCount(), kInputs + int(c.verdict.size()));
         const Cells cells = shown(model).front();
-        EXPECT_EQ(Cells(cells.begin(), cells.begin() + 7), c.row);
-        EXPECT_EQ(Cells(cells.begin() + 7, cells.end()), c.verdict);
+        Cells inputs = c.row;
+        inputs.resize(kInputs);
+        EXPECT_EQ(Cells(cells.begin(), cells.begin() + kInputs), inputs);
+        EXPECT_EQ(Cells(cells.begin() + kInputs, cells.end()), c.verdict);
     }
+}
+
+// The settings judge as the plan command's options do: the master's capacity for the rows
+// without their own, the cables checked, the commissioning figures as columns; a setting is no
+// change of the plant.
+TEST(PlantModel, SettingsJudgeAsThePlansOptions)
+{
+    PlantModel model;
+    model.setDocument(plant({{"Eigener", "", "75", "50", "50", "2", "", "60"},
+                             {"Ohne", "J-Y(St)Y 2x0,8", "75", "", "50", "2"},
+                             {"Verteilt", "Klingeldraht", "75", "50", "50", "2", "", "", "even"}}),
+                      ',');
+    const std::vector<Cells> before = shown(model);
+    model.setSettings({45, true, true});
+    EXPECT_TRUE(model.undoStack()->isClean());
+    EXPECT_EQ(model.undoStack()->count(), 0);
+    Cells headings;
+    for (int c = kHighest + 1; c < model.columnCount(); ++c)
+        headings.push_back(model.headerData(c, Qt::Horizontal).toString().toStdString());
+    EXPECT_EQ(headings, (Cells{"Schleife (Ohm)", "Kapazität bei L (nF)", "Ruhestrom (mA)",
+                               "Abfall (V)", "Abfall verteilt (V)", "Abweichung Schleife",
+                               "Abweichung Ruhestrom", "Abweichung Abfall", "Meldung"}));
+    const std::vector<Cells> after = shown(model);
+    const auto verdict = [&](int row) {
+        return Cells(after[std::size_t(row)].begin() + kInputs, after[std::size_t(row)].end());
+    };
+    // Its own capacity of 60 stands; 45 for the others, fewer than their 50 meters.
+    EXPECT_EQ(verdict(0), (Cells{"ja", "Versorgung", "0,844 km, 10 Zähler", "ja", "Versorgung",
+                                 "0,844 km, 10 Zähler", "nein", "Kapazität", "-1 km, -50 Zähler",
+                                 "2400 Bits/s", "150", "150", "75", "11,25", "", "", "", "", ""}));
+    EXPECT_EQ(verdict(1),
+              (Cells{"nein", "Master", "-5 Zähler", "nein", "Master", "-5 Zähler", "nein", "Master",
+                     "-5 Zähler", "keine", "150", "250", "75", "11,25", "", "", "", "",
+                     "R 75 is not the catalogue's 74 for J-Y(St)Y 2x0,8"}));
+    EXPECT_EQ(verdict(2).back(), "cable 'Klingeldraht' is not in the catalogue");
+    EXPECT_EQ(verdict(2)[14], "5,7375");
+    // A catalogued cable's cell names its figures; another cable's, its text (spaces kept as
+    // no-break spaces).
+    const auto tip = [&](int row) {
+        return model.data(model.index(row, Cable), Qt::ToolTipRole)
+            .toString()
+            .replace(QChar::Nbsp, ' ')
+            .toStdString();
+    };
+    EXPECT_EQ(tip(1), "<p>J-Y(St)Y 2x0,8: 74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, "
+                      "M-Bus Master MultiPort 250L guide, p.16</p>");
+    EXPECT_EQ(tip(2), "<p>Klingeldraht</p>");
+    // Back to no options: the answers of before, the figures' columns gone.
+    model.setSettings({});
+    EXPECT_EQ(shown(model), before);
 }
 
 TEST(PlantModel, HeadingsAndANewPlant)
@@ -90,15 +214,36 @@ TEST(PlantModel, HeadingsAndANewPlant)
     Cells headings;
     for (int c = 0; c < model.columnCount(); ++c)
         headings.push_back(model.headerData(c, Qt::Horizontal).toString().toStdString());
-    EXPECT_EQ(headings, (Cells{"Segment", "Kabel", "R (Ohm/km)", "C (nF/km)", "N", "L (km)",
-                               "Bemerkungen", "300 Bits/s", "Grenze bei 300", "Reserve bei 300",
-                               "2400 Bits/s", "Grenze bei 2400", "Reserve bei 2400", "9600 Bits/s",
-                               "Grenze bei 9600", "Reserve bei 9600", "Höchste Rate", "Meldung"}));
+    EXPECT_EQ(headings, (Cells{"Segment",
+                               "Kabel",
+                               "R (Ohm/km)",
+                               "C (nF/km)",
+                               "N",
+                               "L (km)",
+                               "Bemerkungen",
+                               "Master (Lasteinheiten)",
+                               "Verteilung",
+                               "Schleife gemessen (Ohm)",
+                               "Ruhestrom gemessen (mA)",
+                               "Spannungsabfall gemessen (V)",
+                               "300 Bits/s",
+                               "Grenze bei 300",
+                               "Reserve bei 300",
+                               "2400 Bits/s",
+                               "Grenze bei 2400",
+                               "Reserve bei 2400",
+                               "9600 Bits/s",
+                               "Grenze bei 9600",
+                               "Reserve bei 9600",
+                               "Höchste Rate",
+                               "Abweichung Schleife",
+                               "Abweichung Ruhestrom",
+                               "Abweichung Abfall",
+                               "Meldung"}));
     // A new plant: one row with the window's defaults.
     ASSERT_EQ(model.rowCount(), 1);
-    const Cells first = shown(model).front();
-    EXPECT_EQ(Cells(first.begin(), first.begin() + 7),
-              (Cells{"S1", "", "75", "50", "50", "2", ""}));
+    EXPECT_EQ(leading(shown(model), kInputs),
+              (std::vector<Cells>{{"S1", "", "75", "50", "50", "2", "", "", "", "", "", ""}}));
     EXPECT_TRUE(model.undoStack()->isClean());
     EXPECT_TRUE(model.flags(model.index(0, L)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.index(0, kHighest)) & Qt::ItemIsEditable);
@@ -193,29 +338,34 @@ TEST(PlantModel, PasteOfAnyShape)
     };
     const Case cases[] = {
         {"one cell", 0, R, {{"80"}}, 0, 0, {{"S1", "", "80", "50", "50", "2", ""}}},
-        {"wider than the inputs: cut at the last",
+        {"across the plant's own columns",
          0,
          L,
-         {{"3", "neu", "x", "y"}},
+         {{"3", "neu", "40", "even", "150"}},
+         0,
+         0,
+         {{"S1", "", "75", "50", "50", "3", "neu", "40", "even", "150"}}},
+        {"wider than the inputs: cut at the last",
+         0,
+         IdleMeasured,
+         {{"75", "11", "x", "y"}},
          0,
          2,
-         {{"S1", "", "75", "50", "50", "3", "neu"}}},
+         {{"S1", "", "75", "50", "50", "2", "", "", "", "", "75", "11"}}},
         {"longer than the plant: rows added, their other cells empty",
          0,
          N,
          {{"10", "1"}, {"20"}, {}},
          2,
          0,
-         {{"S1", "", "75", "50", "10", "1", ""},
-          {"", "", "", "", "20", "", ""},
-          {"", "", "", "", "", "", ""}}},
+         {{"S1", "", "75", "50", "10", "1", ""}, {"", "", "", "", "20", "", ""}, {}}},
         {"ragged rows keep their widths",
          0,
          Segment,
          {{"A", "K"}, {"B"}},
          1,
          0,
-         {{"A", "K", "75", "50", "50", "2", ""}, {"B", "", "", "", "", "", ""}}},
+         {{"A", "K", "75", "50", "50", "2", ""}, {"B"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,10 +375,10 @@ TEST(PlantModel, PasteOfAnyShape)
         EXPECT_TRUE(result.pasted);
         EXPECT_EQ(result.rowsAdded, c.rowsAdded);
         EXPECT_EQ(result.columnsLeftOut, c.columnsLeftOut);
-        std::vector<Cells> inputs;
-        for (const Cells &row : shown(model))
-            inputs.emplace_back(row.begin(), row.begin() + 7);
-        EXPECT_EQ(inputs, c.inputs);
+        std::vector<Cells> expected = c.inputs;
+        for (Cells &row : expected)
+            row.resize(kInputs);
+        EXPECT_EQ(leading(shown(model), kInputs), expected);
         EXPECT_EQ(model.undoStack()->count(), 1);
         model.undoStack()->undo();
         EXPECT_EQ(model.rowCount(), 1);
@@ -353,8 +503,18 @@ TEST(HeaderExamples, AsThePlannersHeadersGiveThem)
     EXPECT_EQ(planner::formatBlock({{"S1", "75"}, {"a\tb", ""}}), "S1\t75\n\"a\tb\"\t\n");
     EXPECT_EQ(planner::parseBlock("S1\t75\r\nS2\t80\r\n"), (CellBlock{{"S1", "75"}, {"S2", "80"}}));
     EXPECT_EQ(planner::shownText("75"), "75");
-    EXPECT_TRUE(planner::writesInPlace("anlage.csv"));
-    EXPECT_FALSE(planner::writesInPlace("anlage.xlsx"));
+    EXPECT_TRUE(planner::spreadsheetName("anlage.xlsx"));
+    EXPECT_FALSE(planner::spreadsheetName("anlage.csv"));
+    EXPECT_EQ(planner::savedDelimiter("anlage.tsv", ';'), '\t');
+    EXPECT_EQ(planner::savedDelimiter("anlage.csv", ','), ',');
+    EXPECT_EQ(
+        planner::commandLineOptions({40, true, true}, ','),
+        (Cells{"--decimal-separator=,", "--master-ul=40", "--check-cables", "--commissioning"}));
+    const plan::CableCatalogue &catalogue = planner::catalogueInForce().catalogue;
+    ASSERT_NE(catalogue.find("J-Y(St)Y 2x0,8"), nullptr);
+    EXPECT_EQ(planner::entryLine(*catalogue.find("J-Y(St)Y 2x0,8"), ','),
+              "74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, M-Bus Master MultiPort "
+              "250L guide, p.16");
     EXPECT_EQ(planner::newSegmentName(2), "S2");
 }
 

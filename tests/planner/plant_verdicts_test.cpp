@@ -1,14 +1,19 @@
 // The verdicts the window shows are the plan command's: one code path. A generated plant of a
-// few thousand rows is opened in the window's model and judged by `mbuscalc plan` from the same
-// file, and every verdict cell and the plant's verdict are compared. Then the soak: thousands
-// of random edits, pastes, row operations, undos and redos on it (a fixed seed and a fixed
-// count, so that it takes the same time every run), after which every verdict is compared with
-// the plan command's again, and undoing everything gives back the plant as it was opened.
+// few thousand rows, with every column the plan reads (cables by name with R and C left to the
+// catalogue, the master's capacity, the distribution, measured values), is opened in the
+// window's model and judged by `mbuscalc plan` from the same file with the options the
+// window's settings stand for, and every verdict cell and the plant's verdict are compared.
+// Then the soak: thousands of random edits, pastes, row operations, changes of the settings,
+// undos and redos on it (a fixed seed and a fixed count, so that it takes the same time every
+// run), after which every verdict is compared with the plan command's again, and undoing
+// everything gives back the plant as it was opened.
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,7 @@
 
 #include "files/csv_reader.h"
 #include "planner/cell_block.h"
+#include "planner/plan_settings.h"
 #include "planner/plant_io.h"
 #include "planner/plant_model.h"
 #include "tests/cli/run_process.h"
@@ -36,9 +42,21 @@ constexpr int kInputs = int(planner::kInputColumnCount);
 
 // Texts a planner types, and some that no field takes.
 const std::vector<std::string> kTexts{
-    "75", "50", "120",  "20",     "0,5",  "2",    "2,5",    "0",  "-5",  "1e3",   "250",
-    "10", "",   "abc",  "0,0001", "1.5",  "99",   "150",    "60", "3,7", "$1F",   " 7",
-    "7 ", "-0", "1,25", "400",    "0x10", "1E-3", "13,722", "5",  "1",   "100000"};
+    "75",         "50",          "120", "20", "0,5",    "2",      "2,5",  "0",    "-5",
+    "1e3",        "250",         "10",  "",   "abc",    "0,0001", "1.5",  "99",   "150",
+    "60",         "3,7",         "$1F", " 7", "7 ",     "-0",     "1,25", "400",  "0x10",
+    "1E-3",       "13,722",      "5",   "1",  "100000", "even",   "end",  "EVEN", "J-Y(St)Y 2x0,8",
+    "LiYY 2x1,5", "Klingeldraht"};
+
+// A cable by name: mostly catalogued, some the catalogue does not hold, some none.
+const std::vector<std::string> kCables{"J-Y(St)Y 2x2x0,8",
+                                       "J-Y(St)Y 2x0,8",
+                                       "j-y(st)y 2X0.6",
+                                       "LiYY 2x1,5",
+                                       "A-2Y(L)2Y 0,8",
+                                       "Klingeldraht",
+                                       "",
+                                       ""};
 
 std::string randomText(std::mt19937 &random)
 {
@@ -47,19 +65,50 @@ std::string randomText(std::mt19937 &random)
     return kTexts[random() % kTexts.size()];
 }
 
-// A plant file's text: segment;cable;R;C;N;L;remarks with a column the window does not show.
+// A decimal with ',', the number scaled by a factor of 85 % to 115 %, so that a measured value
+// lies on either side of the 10 % the comparison allows.
+std::string near(std::mt19937 &random, double value)
+{
+    const double factor = 0.85 + 0.3 * double(random() % 1000) / 1000.0;
+    std::string text = std::to_string(std::round(value * factor * 1000.0) / 1000.0);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+// A plant file's text with every column the plan reads, and one the window does not know.
 std::string generatedPlant(std::mt19937 &random, int rows)
 {
-    std::string text = "segment;cable;R;C;N;L;floor;remarks\n";
+    std::string text = "segment;cable;R;C;N;L;floor;remarks;master_ul;distribution;"
+                       "measured_loop_ohm;measured_idle_ma;measured_voltage_v\n";
     for (int r = 0; r < rows; ++r) {
-        text += "S" + std::to_string(r + 1) + ";J-Y(St)Y 2x2x0,8;";
-        // Mostly numbers that plan well, with the texts above now and then.
+        const std::string &cable = kCables[random() % kCables.size()];
+        text += "S" + std::to_string(r + 1) + ";" + cable + ";";
+        // Mostly numbers that plan well, with the texts above now and then; a catalogued
+        // cable's R or C at times left to the catalogue.
         const bool odd = random() % 5 == 0;
-        text += (odd ? randomText(random) : std::to_string(20 + random() % 140)) + ";";
-        text += (odd ? randomText(random) : std::to_string(30 + random() % 90)) + ";";
-        text += std::to_string(1 + random() % 250) + ";";
-        text += std::to_string(random() % 4) + "," + std::to_string(random() % 10) + ";";
-        text += std::to_string(random() % 12) + ";Etage\n";
+        const int resistance = int(20 + random() % 140), meters = int(1 + random() % 250);
+        const double length = double(random() % 40) / 10.0;
+        const bool byName = !cable.empty() && random() % 3 == 0;
+        text += (odd ? randomText(random) : byName ? "" : std::to_string(resistance)) + ";";
+        text += (odd                           ? randomText(random)
+                 : byName && random() % 2 == 0 ? ""
+                                               : std::to_string(30 + random() % 90)) +
+                ";";
+        text += std::to_string(meters) + ";";
+        std::string km = std::to_string(length).substr(0, 3);
+        std::replace(km.begin(), km.end(), '.', ',');
+        text += km + ";" + std::to_string(random() % 12) + ";Etage;";
+        const auto now = [&](unsigned percent) { return random() % 100 < percent; };
+        text += (now(25) ? std::to_string(random() % 300) : now(2) ? randomText(random) : "") + ";";
+        text += std::string(now(30) ? "even" : now(20) ? "end" : now(3) ? "evenly" : "") + ";";
+        // Measured near the figures where R is the row's own; anything at times.
+        const double loop = resistance * length;
+        text += (now(20) ? near(random, loop) : now(2) ? randomText(random) : "") + ";";
+        text += (now(20) ? near(random, meters * 1.5) : "") + ";";
+        text += (now(20) ? near(random, meters * 0.0015 * loop) : "") + "\n";
     }
     return text;
 }
@@ -95,21 +144,25 @@ protected:
     void TearDown() override { fs::remove_all(m_folder); }
 
     // Saves the model's plant and compares every verdict cell, and the plant's verdict, with
-    // what `mbuscalc plan` answers for the saved file.
+    // what `mbuscalc plan` answers for the saved file with the options of the model's settings.
     void expectThePlansVerdicts(const PlantModel &model)
     {
         const std::string path = (m_folder / "plant.csv").string();
         ASSERT_EQ(planner::savePlant(path, model.document(), ','), 0);
         const std::string answer = (m_folder / "answer.csv").string();
-        const auto csv =
-            testing_support::runProcess(MBUSCALC_PATH, {"plan", "--decimal-separator=,", "--format",
-                                                        "csv", "--output", answer, path});
+        std::vector<std::string> arguments{"plan"};
+        for (const std::string &option : planner::commandLineOptions(model.settings(), ','))
+            arguments.push_back(option);
+        const auto csv = testing_support::runProcess(
+            MBUSCALC_PATH, concat(arguments, {"--format", "csv", "--output", answer, path}));
         ASSERT_TRUE(csv.err.empty()) << csv.err;
         const std::vector<Cells> rows = readCsv(answer, ';');
         ASSERT_EQ(rows.size(), std::size_t(model.rowCount()) + 1);
         const Cells &names = rows.front();
         const auto column = [&](const std::string &name) {
-            return std::size_t(std::find(names.begin(), names.end(), name) - names.begin());
+            const auto at = std::find(names.begin(), names.end(), name);
+            EXPECT_NE(at, names.end()) << name;
+            return std::size_t(at - names.begin());
         };
         for (int r = 0; r < model.rowCount(); ++r) {
             const Cells &plan = rows[std::size_t(r) + 1];
@@ -117,20 +170,8 @@ protected:
             SCOPED_TRACE("row " + std::to_string(r + 1));
             const bool ok = at("status") == "ok";
             Cells expected;
-            for (const bus::Rate &rate : bus::kRates) {
-                const std::string key = std::to_string(rate.baud);
-                expected.push_back(!ok ? "-" : at("works_" + key) == "yes" ? "ja" : "nein");
-                expected.push_back(at("limit_" + key));
-                const bool possible =
-                    ok && std::min(km(at("max_length_km")), km(at("length_" + key + "_km"))) >= 0;
-                expected.push_back(!ok        ? ""
-                                   : possible ? at("margin_km_" + key) + " km, " +
-                                                    at("margin_meters_" + key) + " Zähler"
-                                              : "kein Segment möglich");
-            }
-            expected.push_back(at("highest_rate").empty() ? "keine"
-                                                          : at("highest_rate") + " Bits/s");
-            expected.push_back(at("message"));
+            for (const planner::VerdictColumn &verdict : model.verdictColumns())
+                expected.push_back(expectedCell(verdict, ok, at));
             Cells shown;
             for (int c = kInputs; c < model.columnCount(); ++c)
                 shown.push_back(model.cellText(r, c));
@@ -138,7 +179,7 @@ protected:
         }
 
         const auto json = testing_support::runProcess(
-            MBUSCALC_PATH, {"plan", "--decimal-separator=,", "--format", "json", path});
+            MBUSCALC_PATH, concat(arguments, {"--format", "json", path}));
         const std::string last = json.out.substr(json.out.rfind("{\"plant\""));
         const QJsonObject plant =
             QJsonDocument::fromJson(QByteArray::fromStdString(last)).object()["plant"].toObject();
@@ -150,6 +191,62 @@ protected:
             failing.push_back(name.toString().toStdString());
         EXPECT_EQ(model.failingNames(std::size_t(model.rowCount())), failing);
         EXPECT_EQ(model.tally().failingAtNext(), failing.size());
+    }
+
+    // What the window's cell says for the plan's answer, in the window's words.
+    template <typename At>
+    static std::string expectedCell(const planner::VerdictColumn &verdict, bool ok, const At &at)
+    {
+        using Kind = planner::VerdictColumn::Kind;
+        const std::string rate = verdict.index < bus::kRates.size()
+                                     ? std::to_string(bus::kRates[verdict.index].baud)
+                                     : std::string();
+        switch (verdict.kind) {
+        case Kind::Works:
+            return !ok ? "-" : at("works_" + rate) == "yes" ? "ja" : "nein";
+        case Kind::Limit:
+            return at("limit_" + rate);
+        case Kind::Margin: {
+            if (!ok)
+                return "";
+            if (at("limit_" + rate) == "Master")
+                return at("margin_meters_" + rate) + " Zähler";
+            // The spread supply stands in for the far end's where the meters are spread.
+            const std::string supply =
+                at("distribution") == "even" ? "even_max_length_km" : "max_length_km";
+            const bool possible = std::min(km(at(supply)), km(at("length_" + rate + "_km"))) >= 0;
+            return possible
+                       ? at("margin_km_" + rate) + " km, " + at("margin_meters_" + rate) + " Zähler"
+                       : "kein Segment möglich";
+        }
+        case Kind::HighestRate:
+            return at("highest_rate").empty() ? "keine" : at("highest_rate") + " Bits/s";
+        case Kind::Figure: {
+            static const char *const kKeys[] = {"loop_ohm", "planned_capacitance_nf",
+                                                "idle_current_ma", "drop_v", "even_drop_v"};
+            return at(kKeys[verdict.index]);
+        }
+        case Kind::Deviation: {
+            const std::string key(plan::measuredKey(plan::kMeasured[verdict.index]));
+            static const char *const kDeviates[] = {"deviates_loop_ohm", "deviates_idle_ma",
+                                                    "deviates_voltage_v"};
+            const std::string deviates = at(kDeviates[verdict.index]);
+            if (!deviates.empty())
+                return deviates == "yes" ? "über 10 %" : "im Rahmen";
+            // Compared with nothing where the measured text is no number: the message says so.
+            return ok && at("message").find(key + ": ") != std::string::npos ? "nicht lesbar" : "";
+        }
+        case Kind::Message:
+            break;
+        }
+        return at("message");
+    }
+
+    static std::vector<std::string> concat(std::vector<std::string> first,
+                                           const std::vector<std::string> &second)
+    {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
     }
 
     fs::path m_folder;
@@ -164,7 +261,22 @@ TEST_F(PlantVerdicts, TheWindowShowsThePlansVerdicts)
     ASSERT_TRUE(opened.opened);
     PlantModel model;
     model.setDocument(std::move(opened.document), ',');
-    expectThePlansVerdicts(model);
+    // Every kind of answer stands among the rows.
+    std::set<std::string> limits, deviations;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        limits.insert(model.cellText(r, kInputs + 1));
+        for (int c = kInputs + 10; c < kInputs + 13; ++c)
+            deviations.insert(model.cellText(r, c));
+    }
+    EXPECT_EQ(limits, (std::set<std::string>{"", "Versorgung", "Kapazität", "Master",
+                                             "Versorgung (verteilt)"}));
+    EXPECT_EQ(deviations, (std::set<std::string>{"", "im Rahmen", "über 10 %", "nicht lesbar"}));
+    for (const planner::PlanSettings &settings :
+         {planner::PlanSettings{}, planner::PlanSettings{40, true, true}}) {
+        SCOPED_TRACE(planner::commandLineOptions(settings, ',').size());
+        model.setSettings(settings);
+        expectThePlansVerdicts(model);
+    }
 }
 
 TEST_F(PlantVerdicts, Soak)
@@ -183,11 +295,11 @@ TEST_F(PlantVerdicts, Soak)
         return int(random() % std::uint32_t(std::max(1, model.rowCount() + slack)));
     };
     for (int step = 0; step < 20000; ++step) {
-        switch (random() % 12) {
+        switch (random() % 13) {
         case 0:
         case 1:
         case 2: // a cell typed, in any column: the verdicts refuse it
-            model.setData(model.index(row(), int(random() % 18)),
+            model.setData(model.index(row(), int(random() % std::uint32_t(model.columnCount()))),
                           QString::fromStdString(randomText(random)));
             break;
         case 3: { // a block pasted, at times wider or longer than the plant
@@ -195,7 +307,7 @@ TEST_F(PlantVerdicts, Soak)
             for (auto &cells : block)
                 for (auto c = random() % 10; c > 0; --c)
                     cells.push_back(randomText(random));
-            model.paste(row(3), int(random() % 9), block);
+            model.paste(row(3), int(random() % std::uint32_t(kInputs + 2)), block);
             break;
         }
         case 4:
@@ -228,8 +340,14 @@ TEST_F(PlantVerdicts, Soak)
             for (auto n = 1 + random() % 3; n > 0; --n)
                 model.undoStack()->undo();
             break;
-        default:
+        case 11:
             model.undoStack()->redo();
+            break;
+        default: // now and then other settings, the figures' columns coming and going
+            if (random() % 50 == 0)
+                model.setSettings(
+                    {random() % 2 == 0 ? std::nullopt : std::optional<std::int32_t>(random() % 120),
+                     random() % 2 == 0, random() % 2 == 0});
             break;
         }
     }

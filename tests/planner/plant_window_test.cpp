@@ -1,13 +1,16 @@
 // The plant window through its real widgets, on Qt's offscreen platform: a cell typed and its
 // row's and the plant's verdict at once, undo and redo, copy and paste with spreadsheets, the
-// files (saved, reopened, a spreadsheet saved under another name, unreadable files, a full
-// disk), the unsaved-changes question, the form exported and printed as `mbuscalc plan
-// --output` draws it, the decimal separator setting, the Tab order and the table over the
-// accessibility interface.
+// cable catalogue's editor, the files (saved, reopened, a spreadsheet saved under another name,
+// a file of another encoding or delimiter saved back, unreadable files, a full disk), the
+// unsaved-changes question, the form exported and printed as `mbuscalc plan --output` draws it
+// with the same options and fields, the settings (the decimal separator, the plan's options),
+// the segment's own rules in its detail, the Tab order and the table over the accessibility
+// interface.
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +19,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "planner/catalogue.h"
+#include "planner/chart_widget.h"
 #include "planner/plant_model.h"
 #include "planner/plant_summary.h"
 #include "planner/plant_window.h"
@@ -31,9 +37,11 @@ using testing_support::RecordingPrompter;
 namespace {
 
 const QString kPlant = QStringLiteral(MBUS_PLANNER_DATA "/plant.csv");
+const QString kPlants = QStringLiteral(MBUS_PLANTS_DATA);
 
-enum Column { Segment, Cable, R, C, N, L, Remarks };
-constexpr int kHighest = 16, kMessage = 17;
+enum Column { Segment, Cable, R, C, N, L, Remarks, MasterUl, Distribution };
+constexpr int kInputs = int(planner::kInputColumnCount);
+constexpr int kMargin300 = kInputs + 2, kHighest = kInputs + 9, kMessage = kHighest + 4;
 
 QByteArray contents(const QString &path)
 {
@@ -86,10 +94,16 @@ private slots:
     void rowOperationsFromTheMenu();
     void savedAndReopened();
     void aSpreadsheetIsSavedUnderAnotherName();
+    void otherEncodingsAndDelimitersAreSavedBack_data();
+    void otherEncodingsAndDelimitersAreSavedBack();
+    void theCableEditorOffersTheCatalogue();
+    void thePlansOptionsAsSettings();
+    void theSegmentsOwnRulesInDetail();
     void unsavedChangesAskFirst();
     void unreadableFiles_data();
     void unreadableFiles();
     void aFullDiskSaysSo();
+    void exportedAndPrintedAsThePlanDrawsIt_data();
     void exportedAndPrintedAsThePlanDrawsIt();
     void theSeparatorSetting();
     void tabOrderAndAccessibleTable();
@@ -173,7 +187,7 @@ void PlantWindowTest::typingJudgesTheRowAndThePlant()
     // A text that is no number: its message in the row, exactly as the plan answers it.
     type(3, C, "x");
     QCOMPARE(cellText(3, C), "x");
-    QCOMPARE(cellText(3, planner::kInputColumnCount), "-");
+    QCOMPARE(cellText(3, kInputs), "-");
     QCOMPARE(cellText(3, kMessage), "'x' n'est pas une valeur en virgule flottante correcte.");
     QCOMPARE(summary.countLine(),
              "4 Segmente, 3 beurteilt, 1 ohne Baudrate oder nicht beurteilbar");
@@ -213,7 +227,7 @@ void PlantWindowTest::copyAndPasteWithSpreadsheets()
         QItemSelection(model.index(3, kHighest), model.index(3, kMessage)),
         QItemSelectionModel::ClearAndSelect);
     action("actionCopy")->trigger();
-    QCOMPARE(QApplication::clipboard()->text(), "keine\t\n");
+    QCOMPARE(QApplication::clipboard()->text(), "keine\t\t\t\t\n");
 
     // In: Excel's block (CRLF), from the current cell on, one undo step.
     table.clearSelection();
@@ -248,14 +262,14 @@ void PlantWindowTest::pasteThatFindsNoRoom_data()
     QTest::addColumn<QString>("told");
     QTest::addColumn<int>("rows");
     QTest::newRow("wider than the inputs")
-        << int(L) << "1\tneu\tA\tB\n"
-        << "Der Block ist breiter als die Eingabespalten: 2 Spalten rechts von „Bemerkungen“ "
-           "sind nicht eingefügt."
+        << int(L) << "1\tneu\t40\teven\t150\t75\t11\tA\tB\n"
+        << "Der Block ist breiter als die Eingabespalten: 2 Spalten rechts von „Spannungsabfall "
+           "gemessen (V)“ sind nicht eingefügt."
         << 4;
     QTest::newRow("into a verdict column")
         << kHighest << "x\n"
         << "Die Spalten des Urteils ergeben sich aus den Eingaben: eingefügt wird ab einer "
-           "Eingabespalte (Segment bis Bemerkungen)."
+           "Eingabespalte (Segment bis Spannungsabfall gemessen (V))."
         << 4;
     QTest::newRow("longer than the plant: rows added") << int(Segment) << "A\nB\nC\nD\nE\nF\n"
                                                        << "" << 6;
@@ -354,25 +368,242 @@ void PlantWindowTest::savedAndReopened()
 
 void PlantWindowTest::aSpreadsheetIsSavedUnderAnotherName()
 {
-    const QString sheet = m_folder->filePath("anlage.tsv");
-    QFile::copy(kPlant, sheet);
+    const QString sheet = m_folder->filePath("anlage.xlsx");
+    QFile::copy(kPlants + "/plant.xlsx", sheet);
     openPlant(sheet);
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             "anlage.xlsx geöffnet: 6 Segmente; ein Tabellendokument, gespeichert wird es als "
+             "CSV unter anderem Namen");
     auto &model = m_window->model();
     QVERIFY(model.setData(model.index(0, N), QStringLiteral("40")));
-    m_prompter->fileNames = {m_folder->filePath("anlage.xlsx"), m_folder->filePath("neu.csv")};
+    m_prompter->fileNames = {m_folder->filePath("anlage.ods"), m_folder->filePath("neu.csv")};
     action("actionSave")->trigger(); // asks for a name: not one of a spreadsheet's formats
     QCOMPARE(m_prompter->told.size(), 1u);
     QCOMPARE(m_prompter->told.back().text,
-             "mbusplant speichert Anlagen als CSV. „anlage.xlsx“ ist ein anderes Format: "
+             "mbusplant speichert Anlagen als CSV. „anlage.ods“ ist ein anderes Format: "
              "wählen Sie einen Namen auf .csv.");
     action("actionSave")->trigger();
-    QCOMPARE(contents(sheet), contents(kPlant));
+    QCOMPARE(contents(sheet), contents(kPlants + "/plant.xlsx"));
     // Offered: the sheet's name as CSV, beside it.
     QCOMPARE(m_prompter->suggested,
              std::vector<QString>(2, m_folder->filePath(QStringLiteral("anlage.csv"))));
     QVERIFY(contents(m_folder->filePath("neu.csv")).contains("Keller;J-Y(St)Y 2x2x0,8;75;50;40;"));
     QCOMPARE(m_window->windowTitle(), "neu.csv[*] — M-Bus Anlagenplanung");
     QVERIFY(!m_window->isWindowModified());
+    // Now CSV: saved in place.
+    QVERIFY(model.setData(model.index(0, N), QStringLiteral("30")));
+    action("actionSave")->trigger();
+    QCOMPARE(m_prompter->suggested.size(), 2u);
+    QVERIFY(contents(m_folder->filePath("neu.csv")).contains("Keller;J-Y(St)Y 2x2x0,8;75;50;30;"));
+}
+
+// Excel's files go back as they came but for the encoding, which is UTF-8: the delimiter
+// stays, and before a file of another encoding is written over the window asks.
+void PlantWindowTest::otherEncodingsAndDelimitersAreSavedBack_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("German Excel's CSV")
+        << "plant-excel-1252.csv"
+        << "Windows-1252" << QByteArray("segment;cable;R;C;N;L;remarks\n");
+    QTest::newRow("Excel's Unicode text")
+        << "plant-excel-unicode.txt"
+        << "UTF-16LE" << QByteArray("segment\tcable\tR\tC\tN\tL\tremarks\n");
+}
+
+void PlantWindowTest::otherEncodingsAndDelimitersAreSavedBack()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, header);
+    const QString path = m_folder->filePath(fixture);
+    QFile::copy(kPlants + "/" + fixture, path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    openPlant(path);
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("%1 geöffnet: 6 Segmente; gelesen als %2, gespeichert wird UTF-8")
+                 .arg(fixture, encoding));
+    auto &model = m_window->model();
+    QVERIFY(model.setData(model.index(0, N), QStringLiteral("40")));
+    // Asked first; cancelled, nothing is written.
+    action("actionSave")->trigger();
+    QCOMPARE(m_prompter->askedRecode, std::vector<QString>{fixture + " as " + encoding});
+    QCOMPARE(contents(path), contents(kPlants + "/" + fixture));
+    m_prompter->recodeAnswer = planner::Prompter::Recode::Overwrite;
+    action("actionSave")->trigger();
+    QVERIFY(!m_window->isWindowModified());
+    const QByteArray saved = contents(path);
+    QVERIFY(saved.startsWith(header));
+    QVERIFY(saved.contains("Zählerraum"));
+    // UTF-8 now: saved again without a question, and read back as it was shown.
+    QVERIFY(model.setData(model.index(0, N), QStringLiteral("50")));
+    action("actionSave")->trigger();
+    QCOMPARE(m_prompter->askedRecode.size(), 2u);
+    QVERIFY(!m_window->isWindowModified());
+    planner::PlantWindow reopened(std::make_unique<RecordingPrompter>());
+    QVERIFY(reopened.openFile(path));
+    QCOMPARE(reopened.readAs().encoding, files::Encoding::Utf8);
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            QCOMPARE(reopened.model().cellText(r, c), model.cellText(r, c));
+}
+
+// The Kabel column's editor lists the catalogue and takes any text; a cable chosen fills the
+// cell alone, in one step, and judging takes R and C from the catalogue where they are empty.
+// The Verteilung column's offers the two words the plan reads.
+void PlantWindowTest::theCableEditorOffersTheCatalogue()
+{
+    openPlant();
+    auto &model = m_window->model();
+    QTableView &table = m_window->table();
+    table.setCurrentIndex(model.index(1, Cable));
+    table.edit(model.index(1, Cable));
+    QPointer<QComboBox> editor = table.viewport()->findChild<QComboBox *>("cableEditor");
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->currentText(), "J-Y(St)Y 2x2x0,8");
+    const auto &entries = planner::catalogueInForce().catalogue.entries();
+    QCOMPARE(editor->count(), int(entries.size()));
+    for (int i = 0; i < editor->count(); ++i)
+        QCOMPARE(editor->itemText(i).toStdString(), entries[std::size_t(i)].designation);
+    const int chosen = editor->findText("LiYY 2x1,5");
+    QCOMPARE(editor->itemData(chosen, Qt::AccessibleDescriptionRole).toString(),
+             "26,6 Ohm/km Schleife (13,3 je Leiter), 120 nF/km – Kamstrup, M-Bus Master "
+             "MultiPort 250L guide, p.16 and p.20; IEC 60228");
+    QVERIFY(editor->itemData(chosen, Qt::ToolTipRole).toString().contains("Hinweis:"));
+
+    // Alt+Down opens the list, as in any combo box: it moves no rows while a cell is edited;
+    // Down opens it too, and takes no entry.
+    for (const Qt::KeyboardModifier modifier : {Qt::AltModifier, Qt::NoModifier}) {
+        QTest::keyClick(editor, Qt::Key_Down, modifier);
+        QTRY_VERIFY(editor->view()->isVisible());
+        QCOMPARE(cellText(2, Segment), "Haus B");
+        QCOMPARE(editor->currentText(), "J-Y(St)Y 2x2x0,8");
+        editor->hidePopup();
+    }
+
+    const int steps = model.undoStack()->count();
+    editor->setCurrentIndex(chosen);
+    emit editor->activated(chosen); // as a click on the entry
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(cellText(1, Cable), "LiYY 2x1,5");
+    QCOMPARE(cellText(1, R), "75");
+    QCOMPARE(cellText(1, C), "50");
+    QCOMPARE(model.undoStack()->count(), steps + 1);
+    // R and C emptied: the catalogue's stand in for them, the cells stay empty.
+    QVERIFY(model.setCells({{1, R, ""}, {1, C, ""}}, "leeren"));
+    QTRY_COMPARE(m_window->detail().findChild<QLabel *>("segmentInputs")->text(),
+                 "Kabel LiYY 2x1,5: R 26,6 Ohm/km, C 120 nF/km, N 10, L 0,5 km");
+    QCOMPARE(cellText(1, R), "");
+    QCOMPARE(cellText(1, kMargin300), "7,75 km, 792 Zähler");
+    model.undoStack()->undo();
+    model.undoStack()->undo();
+    QCOMPARE(cellText(1, Cable), "J-Y(St)Y 2x2x0,8");
+
+    // Any text is taken as typed.
+    type(1, Cable, "Eigenes Kabel");
+    QCOMPARE(cellText(1, Cable), "Eigenes Kabel");
+    QVERIFY(m_prompter->told.empty());
+
+    table.setCurrentIndex(model.index(0, Distribution));
+    table.edit(model.index(0, Distribution));
+    QPointer<QComboBox> distribution =
+        table.viewport()->findChild<QComboBox *>("distributionEditor");
+    QVERIFY(distribution != nullptr);
+    QCOMPARE(distribution->itemText(0), "end");
+    QCOMPARE(distribution->itemData(1, Qt::AccessibleDescriptionRole).toString(),
+             "Zähler gleichmäßig verteilt");
+    distribution->setCurrentIndex(1);
+    emit distribution->activated(1);
+    QTRY_VERIFY(distribution.isNull());
+    QCOMPARE(cellText(0, Distribution), "even");
+    QCOMPARE(cellText(0, kInputs + 1), "Versorgung (verteilt)");
+}
+
+// The Einstellungen menu's options judge as the plan command's, and are kept.
+void PlantWindowTest::thePlansOptionsAsSettings()
+{
+    openPlant();
+    auto &model = m_window->model();
+    m_prompter->unitLoadsAnswer = 55;
+    action("actionMasterUnitLoads")->trigger();
+    QTRY_COMPARE(model.settings().masterUnitLoads, 55);
+    QCOMPARE(m_prompter->unitLoadsOffered, (std::vector<std::optional<std::int32_t>>{{}}));
+    QCOMPARE(cellText(2, kInputs + 1), "Master"); // Haus B: 150 meters
+    QCOMPARE(cellText(2, kInputs + 2), "-95 Zähler");
+    QCOMPARE(m_window->summary().rateLine(),
+             "Anlage: keine Baudrate, bei der jedes Segment arbeitet");
+    QVERIFY(!m_window->isWindowModified());
+    // Its own column wins.
+    QVERIFY(model.setData(model.index(2, MasterUl), "250"));
+    QCOMPARE(cellText(2, kInputs + 1), "Versorgung");
+    m_window->table().setCurrentIndex(model.index(2, MasterUl));
+    QTRY_COMPARE(m_window->detail().findChild<QLabel *>("segmentMaster")->text(),
+                 "Master: speist 250 Lasteinheiten (aus der Spalte)");
+
+    action("actionCheckCables")->trigger();
+    QVERIFY(model.setData(model.index(0, Cable), "Klingeldraht"));
+    QCOMPARE(cellText(0, kMessage), "cable 'Klingeldraht' is not in the catalogue");
+    const int columns = model.columnCount();
+    m_window->table().setCurrentIndex(model.index(0, kMessage));
+    action("actionCommissioning")->trigger();
+    QCOMPARE(model.columnCount(), columns + 5);
+    QCOMPARE(model.headerData(kHighest + 1, Qt::Horizontal).toString(), "Schleife (Ohm)");
+    QCOMPARE(cellText(0, kHighest + 4), "11,25");
+    // The current cell stays where it was: the message, now further right.
+    QCOMPARE(m_window->table().currentIndex(), model.index(0, kMessage + 5));
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             "Jede Zeile neu beurteilt, wie mbuscalc plan --decimal-separator=, "
+             "--master-ul=55 --check-cables --commissioning");
+
+    // Kept: a new window judges by them.
+    planner::PlantWindow next(std::make_unique<RecordingPrompter>());
+    QCOMPARE(next.model().settings(), (planner::PlanSettings{55, true, true}));
+    QVERIFY(next.findChild<QAction *>("actionCommissioning")->isChecked());
+    // None again.
+    m_prompter->unitLoadsAnswer = std::optional<std::int32_t>{};
+    action("actionMasterUnitLoads")->trigger();
+    QTRY_COMPARE(model.settings().masterUnitLoads, std::nullopt);
+    QCOMPARE(m_prompter->unitLoadsOffered.back(), 55);
+    QCOMPARE(QSettings().contains("plan/masterUnitLoads"), false);
+}
+
+// The detail names the segment's own rules: the spread supply's figures, the master, and the
+// commissioning sheet beside what was measured.
+void PlantWindowTest::theSegmentsOwnRulesInDetail()
+{
+    openPlant();
+    auto &model = m_window->model();
+    const QWidget &detail = m_window->detail();
+    const auto label = [&](const char *name) { return detail.findChild<QLabel *>(name)->text(); };
+    QVERIFY(model.setCells({{0, MasterUl, "40"},
+                            {0, Distribution, "even"},
+                            {0, Distribution + 1, "170"},
+                            {0, Distribution + 3, "5,7"}},
+                           "eigene Regeln"));
+    m_window->table().setCurrentIndex(model.index(0, Segment));
+    QTRY_COMPARE(label("segmentDistribution"), "Verteilung der Zähler: gleichmäßig verteilt");
+    QCOMPARE(detail.findChild<QLineEdit *>("spreadLength")->text(), "5,577");
+    QCOMPARE(detail.findChild<QLineEdit *>("spreadCount")->text(), "141");
+    QVERIFY(detail.findChild<QLineEdit *>("spreadLength")->isVisibleTo(m_window.get()));
+    QCOMPARE(label("segmentMaster"), "Master: speist 40 Lasteinheiten (aus der Spalte)");
+    QCOMPARE(label("sentence300"),
+             "300 Bits/s: nicht möglich – der Master speist 40 Lasteinheiten; 10 Zähler zu viel.");
+    const QStringList sheet{
+        label("sheetPlanned1"), label("sheetMeasured1"), label("sheetDeviation1"),
+        label("sheetPlanned2"), label("sheetPlanned3"),  label("sheetPlanned4"),
+        label("sheetPlanned5"), label("sheetMeasured5"), label("sheetDeviation5")};
+    QCOMPARE(sheet, (QStringList{"150 Ohm", "170 Ohm", "über 10 %", "150 nF", "75 mA", "11,25 V",
+                                 "5,7375 V", "5,7 V", "im Rahmen"}));
+    const plan::ChartData &chart = m_window->detail().chart()->data();
+    QCOMPARE(chart.masterUnitLoads, 40);
+    QCOMPARE(chart.curves.back().kind, plan::CurveKind::SpreadSupply);
+
+    // The window's rule: no spread figures, no master.
+    model.undoStack()->undo();
+    QTRY_VERIFY(!detail.findChild<QLineEdit *>("spreadLength")->isVisibleTo(m_window.get()));
+    QCOMPARE(label("segmentMaster"), "Master: ohne Grenze der Lasteinheiten");
+    QVERIFY(!detail.findChild<QLabel *>("sheetPlanned5")->isVisibleTo(m_window.get()));
 }
 
 void PlantWindowTest::unsavedChangesAskFirst()
@@ -457,10 +688,41 @@ void PlantWindowTest::aFullDiskSaysSo()
     QCOMPARE(m_window->windowTitle(), "plant.csv[*] — M-Bus Anlagenplanung");
 }
 
-// The window's form is the plan command's: the same text, but for the program that made it.
+// The window's form is the plan command's for the same options and fields: the same text, but
+// for the program that made it.
+void PlantWindowTest::exportedAndPrintedAsThePlanDrawsIt_data()
+{
+    QTest::addColumn<bool>("withSettings");
+    QTest::newRow("the window's defaults") << false;
+    QTest::newRow("the plan's options and the form's fields set") << true;
+}
+
 void PlantWindowTest::exportedAndPrintedAsThePlanDrawsIt()
 {
+    QFETCH(bool, withSettings);
     openPlant();
+    QStringList options{"--decimal-separator=,"};
+    if (withSettings) {
+        m_prompter->unitLoadsAnswer = 100;
+        action("actionMasterUnitLoads")->trigger();
+        action("actionCheckCables")->trigger();
+        action("actionCommissioning")->trigger();
+        m_prompter->formFieldsAnswer = {"Wohnpark Süd", "Haus A–C", "A. Planer", "3 <b>"};
+        action("actionFormFields")->trigger();
+        QTRY_COMPARE(m_window->formFields().revision, "3 <b>");
+        QTRY_COMPARE(m_window->model().settings().masterUnitLoads, 100);
+        options << "--master-ul=100"
+                << "--check-cables"
+                << "--commissioning"
+                << "--project=Wohnpark Süd"
+                << "--site=Haus A–C"
+                << "--planner=A. Planer"
+                << "--revision=3 <b>";
+        // Kept with the file: a window that opens it again has them.
+        planner::PlantWindow again(std::make_unique<RecordingPrompter>());
+        QVERIFY(again.openFile(kPlant));
+        QCOMPARE(again.formFields(), *m_prompter->formFieldsAnswer);
+    }
     const QString exported = m_folder->filePath("anlage.pdf");
     m_prompter->fileNames = {exported};
     action("actionExport")->trigger();
@@ -469,13 +731,16 @@ void PlantWindowTest::exportedAndPrintedAsThePlanDrawsIt()
 
     QProcess plan;
     plan.setWorkingDirectory(QStringLiteral(MBUS_PLANNER_DATA));
-    plan.start(QStringLiteral(MBUSCALC_PATH), {"plan", "--decimal-separator=,", "--output",
-                                               m_folder->filePath("plan.pdf"), "plant.csv"});
+    plan.start(QStringLiteral(MBUSCALC_PATH),
+               QStringList{"plan"} + options +
+                   QStringList{"--output", m_folder->filePath("plan.pdf"), "plant.csv"});
     QVERIFY(plan.waitForFinished());
     const QString expected = pdfText(m_folder->filePath("plan.pdf"), QStringLiteral("mbusplant"));
     QVERIFY(expected.startsWith("page 1: "));
     QVERIFY(expected.contains("page 5: "));
     QVERIFY(expected.contains("Anlagenplan"));
+    QCOMPARE(expected.contains("--master-ul=100"), withSettings);
+    QCOMPARE(expected.contains("Wohnpark"), withSettings);
     QCOMPARE(pdfText(exported), expected);
 
     QPrinter printer(QPrinter::HighResolution);
@@ -524,11 +789,12 @@ void PlantWindowTest::tabOrderAndAccessibleTable()
     QAccessibleTableInterface *cells = accessible->tableInterface();
     QVERIFY(cells != nullptr);
     QCOMPARE(cells->rowCount(), 4);
-    QCOMPARE(cells->columnCount(), 18);
+    QCOMPARE(cells->columnCount(), kMessage + 1);
     QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Name), "Keller");
     QCOMPARE(cells->cellAt(3, kHighest)->text(QAccessible::Name), "keine");
-    QCOMPARE(cells->cellAt(1, 9)->text(QAccessible::Name), "13,722 km, 274 Zähler");
-    QCOMPARE(cells->columnDescription(7), "300 Bits/s");
+    QCOMPARE(cells->cellAt(1, kMargin300)->text(QAccessible::Name), "13,722 km, 274 Zähler");
+    QCOMPARE(cells->columnDescription(kInputs), "300 Bits/s");
+    QCOMPARE(cells->columnDescription(MasterUl), "Master (Lasteinheiten)");
     QCOMPARE(cells->rowDescription(0), "1");
 }
 

@@ -3,6 +3,7 @@
 // unsaved-changes question and the file dialogs as the test sets them, and never blocks.
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "planner/prompter.h"
@@ -19,8 +20,15 @@ public:
     std::vector<Told> told;
     std::vector<QString> askedUnsaved;
     Unsaved unsavedAnswer = Unsaved::Cancel;
-    std::deque<QString> fileNames;  // the answers of the file dialogs, in turn; then empty
-    std::vector<QString> suggested; // the names the save dialogs offered
+    std::deque<QString> fileNames;    // the answers of the file dialogs, in turn; then empty
+    std::vector<QString> suggested;   // the names the save dialogs offered
+    std::vector<QString> askedRecode; // "name as encoding"
+    Recode recodeAnswer = Recode::Cancel;
+    // The answers of the settings' dialogs: nullopt cancels.
+    std::optional<std::optional<std::int32_t>> unitLoadsAnswer;
+    std::vector<std::optional<std::int32_t>> unitLoadsOffered;
+    std::optional<planner::FormFields> formFieldsAnswer;
+    std::vector<planner::FormFields> formFieldsOffered;
 
     Unsaved askUnsaved(QWidget *, const QString &name) override
     {
@@ -37,6 +45,28 @@ public:
     {
         suggested.push_back(path);
         return next();
+    }
+
+    Recode askRecode(QWidget *, const QString &name, const QString &encoding) override
+    {
+        askedRecode.push_back(name + " as " + encoding);
+        return recodeAnswer;
+    }
+    bool askMasterUnitLoads(QWidget *, std::optional<std::int32_t> &unitLoads) override
+    {
+        unitLoadsOffered.push_back(unitLoads);
+        if (!unitLoadsAnswer)
+            return false;
+        unitLoads = *unitLoadsAnswer;
+        return true;
+    }
+    bool askFormFields(QWidget *, planner::FormFields &fields) override
+    {
+        formFieldsOffered.push_back(fields);
+        if (!formFieldsAnswer)
+            return false;
+        fields = *formFieldsAnswer;
+        return true;
     }
 
 private:

@@ -45,7 +45,8 @@ for line in '[Desktop Entry]' 'Type=Application' 'Exec=mbusplan' 'Icon=mbusplan'
 done
 # The plant window opens plant files from a file manager.
 entry=$prefix/share/applications/mbusplant.desktop
-for line in 'Exec=mbusplant %f' 'Icon=mbusplant' 'MimeType=text/csv;text/tab-separated-values;'; do
+for line in 'Exec=mbusplant %f' 'Icon=mbusplant' \
+    'MimeType=text/csv;text/tab-separated-values;application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;application/vnd.oasis.opendocument.spreadsheet;'; do
     grep -qxF "$line" "$entry" || fail "mbusplant's desktop entry lacks '$line'"
 done
 

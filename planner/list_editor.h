@@ -1,0 +1,62 @@
+#pragma once
+// The editors of the cells that name something from a list: a list of what the cell may name,
+// that takes any typed text as well. Each entry shows its text and, on a second line, what it
+// stands for (in full in its tool tip, for assistive technology its description). Choosing an
+// entry ends the edit with its text in the cell, one undo step.
+//   Kabel       every cable of the catalogue in force (the same the plan command fills R and C
+//               from, planner/catalogue.h): R and C stay as typed, and where they are empty
+//               judging fills them from the catalogue
+//                 J-Y(St)Y 2x0,8
+//                   74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, M-Bus Master …
+//   Verteilung  end and even, the words the plan reads
+
+#include <string>
+#include <vector>
+
+#include <QStyledItemDelegate>
+
+#include "plan/cable_catalogue.h"
+
+namespace planner {
+
+// One entry of an editor's list.
+struct Offer {
+    std::string text;    // what goes into the cell: "J-Y(St)Y 2x0,8"
+    std::string line;    // the second line
+    std::string details; // the tool tip
+};
+
+// The Kabel column's entries, the catalogue's figures with the separator in force.
+std::vector<Offer> cableOffers(char separator);
+// The Verteilung column's: "end" (alle am fernen Ende) and "even" (gleichmäßig verteilt).
+std::vector<Offer> distributionOffers(char separator);
+
+// The second line of an entry, its figures with the separator in force:
+//   "74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, M-Bus Master MultiPort 250L
+//   guide, p.16"
+std::string entryLine(const plan::CableEntry &entry, char separator);
+
+// The entry's tool tip: its designation, the line, and the note where sources disagree.
+std::string entryDetails(const plan::CableEntry &entry, char separator);
+
+class ListDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using Offers = std::vector<Offer> (*)(char separator);
+    // The editors are named name (for tests and assistive technology: "cableEditor") and offer
+    // what offers gives for the model's separator.
+    ListDelegate(Offers offers, QString name, QString accessibleName, QObject *parent = nullptr);
+
+    // An editable QComboBox, one item an offer.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
+
+private:
+    Offers m_offers;
+    QString m_name, m_accessibleName;
+};
+
+} // namespace planner
