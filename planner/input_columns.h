@@ -18,6 +18,9 @@ struct InputColumn {
     std::string_view heading;     // the window's heading, e.g. "R (Ohm/km)"
     std::string_view newText;     // a new row's text; for the segment see newSegmentName
     std::string_view description; // what the cell holds, for assistive technology
+    // Shown where the plant uses it (the file has the column, or a row a text in it) or where
+    // the user asks for it (Ansicht > Spalten), so that the verdict stays beside the inputs.
+    bool optional = false;
 };
 
 // The heading plan/plant.h gives a column of the plant file; a key it lacks does not compile.
@@ -39,14 +42,14 @@ inline constexpr std::array<InputColumn, 12> kInputColumns{{
     {"L", "L (km)", bus::kCountPage.inputs[2].defaultText, "Kabellänge in km"},
     {"remarks", "Bemerkungen", "", "Bemerkungen"},
     {"master_ul", plantHeading("master_ul"), "",
-     "Lasteinheiten, die der Master des Segments speist; leer: die Einstellung"},
+     "Lasteinheiten, die der Master des Segments speist; leer: die Einstellung", true},
     {"distribution", plantHeading("distribution"), "",
-     "Verteilung der Zähler: end (alle am fernen Ende, leer ebenso) oder even (gleichmäßig)"},
+     "Verteilung der Zähler: end (alle am fernen Ende, leer ebenso) oder even (gleichmäßig)", true},
     {"measured_loop_ohm", plantHeading("measured_loop_ohm"), "",
-     "Gemessener Schleifenwiderstand in Ohm"},
-    {"measured_idle_ma", plantHeading("measured_idle_ma"), "", "Gemessener Ruhestrom in mA"},
+     "Gemessener Schleifenwiderstand in Ohm", true},
+    {"measured_idle_ma", plantHeading("measured_idle_ma"), "", "Gemessener Ruhestrom in mA", true},
     {"measured_voltage_v", plantHeading("measured_voltage_v"), "",
-     "Gemessener Spannungsabfall am fernen Ende in V"},
+     "Gemessener Spannungsabfall am fernen Ende in V", true},
 }};
 // clang-format on
 

@@ -487,20 +487,24 @@ bool PlantModel::moveRows(int first, int last, int delta)
 }
 
 PlantModel::PasteResult PlantModel::paste(int row, int column,
-                                          const std::vector<std::vector<std::string>> &block)
+                                          const std::vector<std::vector<std::string>> &block,
+                                          const std::vector<int> &targets)
 {
     PasteResult result;
     if (!isInputColumn(column) || row < 0 || block.empty())
         return result;
+    std::vector<int> into = targets;
+    if (into.empty())
+        for (int c = column; c < kInputs; ++c)
+            into.push_back(c);
     std::vector<CellText> cells;
     for (std::size_t r = 0; r < block.size(); ++r)
         for (std::size_t c = 0; c < block[r].size(); ++c) {
-            const int at = column + int(c);
-            if (at >= kInputs) {
+            if (c >= into.size() || !isInputColumn(into[c])) {
                 result.columnsLeftOut = std::max(result.columnsLeftOut, int(block[r].size() - c));
                 break;
             }
-            cells.push_back({row + int(r), at, block[r][c]});
+            cells.push_back({row + int(r), into[c], block[r][c]});
         }
     const int rowsBefore = rowCount();
     result.pasted = setCells(std::move(cells), tr("Einfügen"), std::size_t(row) + block.size());

@@ -101,9 +101,11 @@ public:
         int columnsLeftOut = 0; // the block's columns beyond the last input column
     };
     // Pastes a block of texts (rows of cells, of any widths) with its first cell at (row,
-    // column): into the input columns from there on, appending rows where the block is longer
+    // column): into the input columns from there on (or, where targets are given, into those
+    // columns in their order: the ones the view shows), appending rows where the block is longer
     // than the plant. Nothing is pasted where column is no input column.
-    PasteResult paste(int row, int column, const std::vector<std::vector<std::string>> &block);
+    PasteResult paste(int row, int column, const std::vector<std::vector<std::string>> &block,
+                      const std::vector<int> &targets = {});
 
 signals:
     // The plant's verdict, or some row's, has changed.

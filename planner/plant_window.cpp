@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -167,7 +168,12 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
             [this] { m_detailTimer.start(); });
     // The figures' columns, where they come: the others keep the widths the user gave them.
     connect(m_model, &QAbstractItemModel::columnsInserted, this,
-            [this](const QModelIndex &, int first, int last) { sizeColumns(first, last); });
+            [this](const QModelIndex &, int first, int last) {
+                sizeColumns(first, last);
+                applyColumnVisibility();
+            });
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this,
+            &PlantWindow::applyColumnVisibility);
     connect(m_model->undoStack(), &QUndoStack::cleanChanged, this, &PlantWindow::updateTitle);
     m_detailTimer.setSingleShot(true);
     m_detailTimer.setInterval(0);
@@ -180,6 +186,7 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
         splitter->setSizes({height() * 2 / 5, height() * 3 / 5});
 
     setFile({});
+    showColumnsInUse();
     keepCurrentIndex();
     plantChanged();
     showCurrentSegment();
@@ -198,6 +205,51 @@ void PlantWindow::sizeColumns(int first, int last)
         m_table->setColumnWidth(c, std::max(columnCharacters(*m_model, c) * character + 12,
                                             header->twoLineWidth(heading) + 16));
     }
+}
+
+void PlantWindow::showColumnsInUse()
+{
+    const PlantDocument &document = m_model->document();
+    const std::vector<std::size_t> written = writtenColumns(document);
+    const auto positions = inputPositions(document);
+    for (std::size_t c = 0; c < kInputColumnCount; ++c) {
+        if (m_columnActions[c] == nullptr)
+            continue;
+        const QSignalBlocker quiet(m_columnActions[c]);
+        m_columnActions[c]->setChecked(std::find(written.begin(), written.end(), positions[c]) !=
+                                       written.end());
+    }
+    applyColumnVisibility();
+}
+
+void PlantWindow::applyColumnVisibility()
+{
+    const auto shown = [&](std::size_t input) {
+        return m_columnActions[input] == nullptr || m_columnActions[input]->isChecked();
+    };
+    for (std::size_t c = 0; c < kInputColumnCount; ++c)
+        m_table->setColumnHidden(int(c), !shown(c));
+    // A measured value's deviation stands where the value does.
+    const auto &verdicts = m_model->verdictColumns();
+    for (std::size_t v = 0; v < verdicts.size(); ++v) {
+        if (verdicts[v].kind != VerdictColumn::Kind::Deviation)
+            continue;
+        const std::string_view key = plan::measuredKey(plan::kMeasured[verdicts[v].index]);
+        std::size_t measured = 0;
+        while (measured < kInputColumnCount && kInputColumns[measured].key != key)
+            ++measured;
+        m_table->setColumnHidden(int(kInputColumnCount + v),
+                                 measured < kInputColumnCount && !shown(measured));
+    }
+}
+
+std::vector<int> PlantWindow::shownInputColumns(int column) const
+{
+    std::vector<int> shown;
+    for (int c = column; c < int(kInputColumnCount); ++c)
+        if (!m_table->isColumnHidden(c))
+            shown.push_back(c);
+    return shown;
 }
 
 void PlantWindow::tellCatalogueProblem()
@@ -312,6 +364,19 @@ void PlantWindow::createActions()
                        QKeySequence(Qt::ALT | Qt::Key_Up), &PlantWindow::moveUp));
     tableAction(action("actionMoveDown", QStringLiteral("Zeilen nach un&ten"),
                        QKeySequence(Qt::ALT | Qt::Key_Down), &PlantWindow::moveDown));
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    QMenu *columns = view->addMenu(QStringLiteral("&Spalten"));
+    columns->setObjectName(QStringLiteral("menuColumns"));
+    for (std::size_t c = 0; c < kInputColumnCount; ++c) {
+        if (!kInputColumns[c].optional)
+            continue;
+        QAction *shown = columns->addAction(qt(kInputColumns[c].heading));
+        shown->setObjectName(QStringLiteral("actionColumn_%1").arg(qt(kInputColumns[c].key)));
+        shown->setCheckable(true);
+        connect(shown, &QAction::toggled, this, &PlantWindow::applyColumnVisibility);
+        m_columnActions[c] = shown;
+    }
 
     QMenu *settingsMenu = menuBar()->addMenu(QStringLiteral("E&instellungen"));
     QMenu *separators = settingsMenu->addMenu(QStringLiteral("&Dezimaltrennzeichen"));
@@ -482,6 +547,7 @@ void PlantWindow::newPlant()
         return;
     m_model->setDocument(planner::newPlant(), separator());
     setFile({});
+    showColumnsInUse();
     m_formFields = {};
 }
 
@@ -516,6 +582,7 @@ bool PlantWindow::loadFile(const QString &path)
     }
     m_model->setDocument(std::move(opened.document), separator());
     setFile(QFileInfo(path).absoluteFilePath(), opened.readAs);
+    showColumnsInUse();
     m_formFields = loadFormFields(m_path);
     QSettings().setValue(QStringLiteral("lastFolder"), QFileInfo(path).absolutePath());
     rememberRecent(QFileInfo(path).absoluteFilePath());
@@ -695,13 +762,17 @@ void PlantWindow::copy()
         left = std::min(left, index.column());
         right = std::max(right, index.column());
     }
-    CellBlock block(std::size_t(bottom - top + 1),
-                    std::vector<std::string>(std::size_t(right - left + 1)));
+    // The columns the table shows, as a spreadsheet would copy them.
+    std::vector<int> columns;
+    for (int c = left; c <= right; ++c)
+        if (!m_table->isColumnHidden(c))
+            columns.push_back(c);
+    CellBlock block(std::size_t(bottom - top + 1), std::vector<std::string>(columns.size()));
     const auto selection = m_table->selectionModel();
     for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c)
-            if (indexes.isEmpty() || selection->isSelected(m_model->index(r, c)))
-                block[std::size_t(r - top)][std::size_t(c - left)] = m_model->cellText(r, c);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (indexes.isEmpty() || selection->isSelected(m_model->index(r, columns[c])))
+                block[std::size_t(r - top)][c] = m_model->cellText(r, columns[c]);
     QApplication::clipboard()->setText(qt(formatBlock(block)));
 }
 
@@ -762,17 +833,19 @@ void PlantWindow::paste()
         m_model->setCells(std::move(cells), QStringLiteral("Einfügen"));
         return;
     }
-    const PlantModel::PasteResult result = m_model->paste(row, column, block);
+    const PlantModel::PasteResult result =
+        m_model->paste(row, column, block, shownInputColumns(column));
     if (result.rowsAdded > 0)
         statusBar()->showMessage(
             QStringLiteral("Eingefügt, %1 Zeilen angefügt").arg(result.rowsAdded));
     if (result.columnsLeftOut > 0)
         m_prompter->tell(
             this, QMessageBox::Information,
-            QStringLiteral("Der Block ist breiter als die Eingabespalten: %1 Spalten rechts "
-                           "von „%2“ sind nicht eingefügt.")
+            QStringLiteral("Der Block ist breiter als die gezeigten Eingabespalten: %1 Spalten "
+                           "rechts von „%2“ sind nicht eingefügt (weitere zeigt Ansicht > "
+                           "Spalten).")
                 .arg(result.columnsLeftOut)
-                .arg(qt(kInputColumns.back().heading)));
+                .arg(qt(kInputColumns[std::size_t(shownInputColumns(0).back())].heading)));
 }
 
 std::vector<int> PlantWindow::selectedRows() const

@@ -22,6 +22,7 @@
 // where it was read in another encoding the window says so when it opens it and asks before
 // writing over it.
 
+#include <array>
 #include <memory>
 
 #include <QMainWindow>
@@ -117,12 +118,20 @@ private:
     void askMasterUnitLoads();
     void changePlanSettings(const PlanSettings &settings);
     void sizeColumns(int first, int last);
+    // Shows the optional input columns the plant uses, hides the others (and the deviations of
+    // measured values not shown).
+    void showColumnsInUse();
+    void applyColumnVisibility();
+    // The input columns shown from column on, in their order: where a pasted block goes.
+    std::vector<int> shownInputColumns(int column) const;
     void tellCatalogueProblem();
     void rememberRecent(const QString &path);
     void fillRecentMenu();
     QString lastFolder() const;
     QString displayName() const;
 
+    // For each optional input column: its action in Ansicht > Spalten (checked: shown).
+    std::array<QAction *, kInputColumnCount> m_columnActions{};
     std::unique_ptr<Prompter> m_prompter;
     PlantModel *m_model;
     QTableView *m_table;

@@ -142,7 +142,9 @@ def main():
         wait_cell(table, 3, L, "1")
         print("undone and redone")
 
-        # The plant's own columns: a master of 40 unit loads for Keller's 50 meters, undone.
+        # The plant's own columns: the master's shown from the View menu (the plant has none, so
+        # it stands hidden), then a master of 40 unit loads for Keller's 50 meters, undone.
+        key("alt+a", "s", "Return")
         key("ctrl+Home", *(["Right"] * MASTER))
         type_text("40")
         key("Return")

@@ -39,7 +39,19 @@ namespace {
 const QString kPlant = QStringLiteral(MBUS_PLANNER_DATA "/plant.csv");
 const QString kPlants = QStringLiteral(MBUS_PLANTS_DATA);
 
-enum Column { Segment, Cable, R, C, N, L, Remarks, MasterUl, Distribution };
+enum Column {
+    Segment,
+    Cable,
+    R,
+    C,
+    N,
+    L,
+    Remarks,
+    MasterUl,
+    Distribution,
+    MeasuredLoop,
+    MeasuredIdle
+};
 constexpr int kInputs = int(planner::kInputColumnCount);
 constexpr int kMargin300 = kInputs + 2, kHighest = kInputs + 9, kMessage = kHighest + 4;
 
@@ -91,6 +103,7 @@ private slots:
     void copyAndPasteWithSpreadsheets();
     void pasteThatFindsNoRoom_data();
     void pasteThatFindsNoRoom();
+    void optionalColumnsWhereTheyAreUsed();
     void rowOperationsFromTheMenu();
     void savedAndReopened();
     void aSpreadsheetIsSavedUnderAnotherName();
@@ -227,7 +240,8 @@ void PlantWindowTest::copyAndPasteWithSpreadsheets()
         QItemSelection(model.index(3, kHighest), model.index(3, kMessage)),
         QItemSelectionModel::ClearAndSelect);
     action("actionCopy")->trigger();
-    QCOMPARE(QApplication::clipboard()->text(), "keine\t\t\t\t\n");
+    // The deviations of measured values stand hidden with the measured columns: not copied.
+    QCOMPARE(QApplication::clipboard()->text(), "keine\t\n");
 
     // In: Excel's block (CRLF), from the current cell on, one undo step.
     table.clearSelection();
@@ -261,10 +275,12 @@ void PlantWindowTest::pasteThatFindsNoRoom_data()
     QTest::addColumn<QString>("block");
     QTest::addColumn<QString>("told");
     QTest::addColumn<int>("rows");
-    QTest::newRow("wider than the inputs")
+    // The plant uses none of the optional columns: they stand hidden, and the block stops at
+    // the last column shown.
+    QTest::newRow("wider than the inputs shown")
         << int(L) << "1\tneu\t40\teven\t150\t75\t11\tA\tB\n"
-        << "Der Block ist breiter als die Eingabespalten: 2 Spalten rechts von „Spannungsabfall "
-           "gemessen (V)“ sind nicht eingefügt."
+        << "Der Block ist breiter als die gezeigten Eingabespalten: 7 Spalten rechts von "
+           "„Bemerkungen“ sind nicht eingefügt (weitere zeigt Ansicht > Spalten)."
         << 4;
     QTest::newRow("into a verdict column")
         << kHighest << "x\n"
@@ -300,6 +316,46 @@ void PlantWindowTest::pasteThatFindsNoRoom()
         QCOMPARE(m_prompter->told.size(), 1u);
         QCOMPARE(m_prompter->told.front().text, told);
     }
+}
+
+// The master's capacity, the distribution and the measured values are shown where the plant
+// uses them, or where the user asks for them; a paste goes into the columns shown.
+void PlantWindowTest::optionalColumnsWhereTheyAreUsed()
+{
+    openPlant();
+    QTableView &table = m_window->table();
+    auto &model = m_window->model();
+    QAction *master = action("actionColumn_master_ul");
+    QVERIFY(master != nullptr && !master->isChecked());
+    for (const int column : {int(MasterUl), int(Distribution), kInputs - 1})
+        QVERIFY(table.isColumnHidden(column));
+    QVERIFY(!table.isColumnHidden(kHighest));
+
+    master->trigger();
+    QVERIFY(!table.isColumnHidden(MasterUl));
+    QVERIFY(table.isColumnHidden(Distribution));
+    table.setCurrentIndex(model.index(0, L));
+    QApplication::clipboard()->setText("1\tneu\t40\teven\n");
+    action("actionPaste")->trigger();
+    QCOMPARE(cellText(0, L), "1");
+    QCOMPARE(cellText(0, MasterUl), "40");
+    QCOMPARE(cellText(0, Distribution), "");
+    QCOMPARE(m_prompter->told.size(), 1u); // "even" had no column to go into
+
+    // A plant that names the columns shows them, and a new plant does not.
+    const QString path = m_folder->filePath("rules.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("segment;R;C;N;L;distribution;measured_idle_ma\nS1;75;50;50;2;even;70\n");
+    file.close();
+    m_window->model().undoStack()->setClean(); // nothing to ask about before the next file
+    QVERIFY(m_window->openFile(path));
+    QVERIFY(!table.isColumnHidden(Distribution));
+    QVERIFY(!table.isColumnHidden(MeasuredIdle));
+    QVERIFY(table.isColumnHidden(MasterUl));
+    QVERIFY(action("actionColumn_distribution")->isChecked());
+    action("actionNew")->trigger();
+    QVERIFY(table.isColumnHidden(Distribution));
 }
 
 void PlantWindowTest::rowOperationsFromTheMenu()
