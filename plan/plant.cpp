@@ -237,54 +237,83 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
     return judged;
 }
 
-void PlantVerdict::add(const JudgedSegment &judged)
+SegmentStanding standingOf(const JudgedSegment &judged)
 {
-    ++m_segments;
-    if (judged.verdict.highestRate == nullptr)
-        ++m_withoutRate;
-    for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
-        const bool works = judged.status == bus::Status::Ok && judged.verdict.rates[r].works;
-        if (!works)
-            m_failingAt[r].push_back(judged.segment.name);
-    }
+    SegmentStanding segment;
+    segment.judged = judged.status == bus::Status::Ok;
+    segment.hasRate = judged.verdict.highestRate != nullptr;
+    for (std::size_t r = 0; r < bus::kRates.size(); ++r)
+        segment.works[r] = segment.judged && judged.verdict.rates[r].works;
+    return segment;
 }
 
-// Rates need not work from the lowest up: with a negative capacitance the higher rates allow
-// the longer cables. So each rate is asked on its own.
-std::optional<std::size_t> PlantVerdict::highestIndex() const
+void PlantTally::add(const SegmentStanding &segment)
+{
+    ++m_segments;
+    m_judged += segment.judged ? 1 : 0;
+    m_withoutRate += segment.hasRate ? 0 : 1;
+    for (std::size_t r = 0; r < m_failingAt.size(); ++r)
+        m_failingAt[r] += segment.works[r] ? 0 : 1;
+}
+
+void PlantTally::remove(const SegmentStanding &segment)
+{
+    --m_segments;
+    m_judged -= segment.judged ? 1 : 0;
+    m_withoutRate -= segment.hasRate ? 0 : 1;
+    for (std::size_t r = 0; r < m_failingAt.size(); ++r)
+        m_failingAt[r] -= segment.works[r] ? 0 : 1;
+}
+
+std::optional<std::size_t> PlantTally::highestIndex() const
 {
     if (m_segments == 0)
         return std::nullopt;
-    for (std::size_t r = bus::kRates.size(); r-- > 0;)
-        if (m_failingAt[r].empty())
+    for (std::size_t r = m_failingAt.size(); r-- > 0;)
+        if (m_failingAt[r] == 0)
             return r;
     return std::nullopt;
 }
 
-std::optional<std::size_t> PlantVerdict::nextIndex() const
+std::optional<std::size_t> PlantTally::nextIndex() const
 {
     const std::optional<std::size_t> highest = highestIndex();
-    for (std::size_t r = highest ? *highest + 1 : 0; r < bus::kRates.size(); ++r)
-        if (!m_failingAt[r].empty())
+    for (std::size_t r = highest ? *highest + 1 : 0; r < m_failingAt.size(); ++r)
+        if (m_failingAt[r] != 0)
             return r;
     return std::nullopt;
 }
 
-const bus::Rate *PlantVerdict::highestRate() const
+const bus::Rate *PlantTally::highestRate() const
 {
     const auto r = highestIndex();
     return r ? &bus::kRates[*r] : nullptr;
 }
 
-const bus::Rate *PlantVerdict::nextRate() const
+const bus::Rate *PlantTally::nextRate() const
 {
     const auto r = nextIndex();
     return r ? &bus::kRates[*r] : nullptr;
 }
 
-std::vector<std::string> PlantVerdict::failing() const
+std::size_t PlantTally::failingAtNext() const
 {
     const auto r = nextIndex();
+    return r ? m_failingAt[*r] : 0;
+}
+
+void PlantVerdict::add(const JudgedSegment &judged)
+{
+    const SegmentStanding segment = standingOf(judged);
+    m_tally.add(segment);
+    for (std::size_t r = 0; r < bus::kRates.size(); ++r)
+        if (!segment.works[r])
+            m_failingAt[r].push_back(judged.segment.name);
+}
+
+std::vector<std::string> PlantVerdict::failing() const
+{
+    const auto r = m_tally.nextIndex();
     return r ? m_failingAt[*r] : std::vector<std::string>();
 }
 

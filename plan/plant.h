@@ -139,31 +139,71 @@ struct JudgedSegment {
 JudgedSegment judgePlantSegment(PlantSegment segment, char separator,
                                 const PlantOptions &options = {});
 
-// The plant's verdict, gathered one segment at a time: the highest rate at which every segment
-// works, and the segments that fail at the rate above it (or at 300 Bit/s, where none is
-// reached), which are the ones to re-size.
+// What one segment counts for in the plant's verdict.
+struct SegmentStanding {
+    bool judged = false;         // its status is ok
+    bool hasRate = false;        // it works at some rate
+    std::array<bool, 3> works{}; // at each rate of bus::kRates: judged and works there
+
+    bool operator==(const SegmentStanding &) const = default;
+};
+
+SegmentStanding standingOf(const JudgedSegment &judged);
+
+// The plant's verdict from counts, which segments enter and leave (the plant window keeps one
+// as its rows change, so that an edit costs one segment out and one in):
+//   highest rate  the highest rate at which every segment works; none without segments
+//   next rate     the lowest rate above it (above none: the lowest of all) at which some
+//                 segment fails: the segments failing there are the ones to re-size
+// Rates need not work from the lowest up (with a negative capacitance the higher rates allow
+// the longer cables), so each rate is asked on its own.
+class PlantTally {
+public:
+    void add(const SegmentStanding &segment);
+    void remove(const SegmentStanding &segment);
+
+    // nullptr where there is none.
+    const bus::Rate *highestRate() const;
+    const bus::Rate *nextRate() const;
+    // Where they stand in bus::kRates.
+    std::optional<std::size_t> highestIndex() const;
+    std::optional<std::size_t> nextIndex() const;
+
+    std::size_t segments() const { return m_segments; }
+    // The segments whose status is ok.
+    std::size_t judged() const { return m_judged; }
+    // The segments that work at no rate or cannot be judged.
+    std::size_t withoutRate() const { return m_withoutRate; }
+    // The segments that fail at nextRate(), 0 where there is none.
+    std::size_t failingAtNext() const;
+
+private:
+    std::size_t m_segments = 0;
+    std::size_t m_judged = 0;
+    std::size_t m_withoutRate = 0;
+    std::array<std::size_t, 3> m_failingAt{};
+};
+
+// The plant's verdict, gathered one segment at a time, with the names of the segments that
+// fail at its next rate.
 class PlantVerdict {
 public:
     void add(const JudgedSegment &judged);
 
+    const PlantTally &tally() const { return m_tally; }
     // The highest rate at which every segment works; nullptr where there is none (or no
     // segment).
-    const bus::Rate *highestRate() const;
-    // The rate the failing segments fail at: the lowest above highestRate() (above none: the
-    // lowest of all) at which some segment fails; nullptr where none does.
-    const bus::Rate *nextRate() const;
+    const bus::Rate *highestRate() const { return m_tally.highestRate(); }
+    // The rate the failing segments fail at; nullptr where none does.
+    const bus::Rate *nextRate() const { return m_tally.nextRate(); }
     // The names of the segments that fail at nextRate(), in the file's order.
     std::vector<std::string> failing() const;
-    std::size_t segments() const { return m_segments; }
+    std::size_t segments() const { return m_tally.segments(); }
     // Whether every segment works at some rate (the plan's exit status).
-    bool everySegmentHasARate() const { return m_withoutRate == 0; }
+    bool everySegmentHasARate() const { return m_tally.withoutRate() == 0; }
 
 private:
-    std::optional<std::size_t> highestIndex() const;
-    std::optional<std::size_t> nextIndex() const;
-
-    std::size_t m_segments = 0;
-    std::size_t m_withoutRate = 0;
+    PlantTally m_tally;
     // The failing segments' names at each rate.
     std::array<std::vector<std::string>, 3> m_failingAt;
 };

@@ -143,7 +143,7 @@ void PlantModel::setDocument(PlantDocument document, char separator)
     m_tally = {};
     for (const Row &row : m_document.rows) {
         m_judged.push_back(judgeRow(row));
-        m_tally.add(standingOf(m_judged.back()));
+        m_tally.add(plan::standingOf(m_judged.back()));
     }
     endResetModel();
     emit plantChanged();
@@ -206,7 +206,7 @@ void PlantModel::rejudgeAll()
     m_tally = {};
     for (std::size_t r = 0; r < m_document.rows.size(); ++r) {
         m_judged[r] = judgeRow(m_document.rows[r]);
-        m_tally.add(standingOf(m_judged[r]));
+        m_tally.add(plan::standingOf(m_judged[r]));
     }
     if (!m_document.rows.empty())
         emit dataChanged(index(0, kInputs), index(rowCount() - 1, columnCount() - 1));
@@ -230,9 +230,9 @@ plan::JudgedSegment PlantModel::judgeRow(const Row &row) const
 
 void PlantModel::rejudge(std::size_t row)
 {
-    m_tally.remove(standingOf(m_judged[row]));
+    m_tally.remove(plan::standingOf(m_judged[row]));
     m_judged[row] = judgeRow(m_document.rows[row]);
-    m_tally.add(standingOf(m_judged[row]));
+    m_tally.add(plan::standingOf(m_judged[row]));
 }
 
 void PlantModel::applyCells(const std::vector<CellChange> &changes, bool after)
@@ -264,7 +264,7 @@ void PlantModel::insertRaw(std::size_t at, std::vector<Row> rows)
     judged.reserve(rows.size());
     for (const Row &row : rows) {
         judged.push_back(judgeRow(row));
-        m_tally.add(standingOf(judged.back()));
+        m_tally.add(plan::standingOf(judged.back()));
     }
     m_document.rows.insert(m_document.rows.begin() + std::ptrdiff_t(at),
                            std::make_move_iterator(rows.begin()),
@@ -286,7 +286,7 @@ std::vector<Row> PlantModel::removeRaw(std::size_t at, std::size_t count)
     m_document.rows.erase(first, first + std::ptrdiff_t(count));
     const auto judged = m_judged.begin() + std::ptrdiff_t(at);
     for (auto it = judged; it != judged + std::ptrdiff_t(count); ++it)
-        m_tally.remove(standingOf(*it));
+        m_tally.remove(plan::standingOf(*it));
     m_judged.erase(judged, judged + std::ptrdiff_t(count));
     endRemoveRows();
     emit plantChanged();
@@ -519,7 +519,7 @@ std::vector<std::string> PlantModel::failingNames(std::size_t most) const
     if (!next)
         return names;
     for (std::size_t r = 0; r < m_judged.size() && names.size() < most; ++r)
-        if (!standingOf(m_judged[r]).works[*next])
+        if (!plan::standingOf(m_judged[r]).works[*next])
             names.push_back(m_judged[r].segment.name);
     return names;
 }

@@ -7,7 +7,7 @@
 //     -> the row is judged again: plan::readPlantRow and plan::judgePlantSegment, the plan
 //        command's own code path, on the row's cells with the options the settings give
 //        (judging()); the verdict is kept per row
-//     -> the plant's verdict (PlantTally) takes the row's old standing out and its new one in
+//     -> the plant's verdict (plan::PlantTally) takes the row's old standing out and its new one in
 //     -> dataChanged for the row, then plantChanged()
 // Nothing but the rows that change is judged again, so an edit costs the same with one row or
 // with ten thousand. Every change of the document, a typed cell, a paste or a row operation, is
@@ -24,7 +24,6 @@
 #include "plan/plant.h"
 #include "planner/plan_settings.h"
 #include "planner/plant_document.h"
-#include "planner/plant_tally.h"
 #include "planner/verdict_columns.h"
 
 namespace planner {
@@ -74,7 +73,7 @@ public:
     const plan::JudgedSegment &judged(int row) const { return m_judged[std::size_t(row)]; }
     // The text a cell shows in full: an input as held, or the verdict's words.
     std::string cellText(int row, int column) const;
-    const PlantTally &tally() const { return m_tally; }
+    const plan::PlantTally &tally() const { return m_tally; }
     // The names of the first `most` segments that fail at the tally's next rate, in order.
     std::vector<std::string> failingNames(std::size_t most) const;
 
@@ -139,7 +138,7 @@ private:
     PlanSettings m_settings;
     std::vector<VerdictColumn> m_verdictColumns = planner::verdictColumns(false);
     std::vector<plan::JudgedSegment> m_judged; // one a row
-    PlantTally m_tally;
+    plan::PlantTally m_tally;
     QUndoStack m_undo;
 };
 

@@ -50,7 +50,7 @@ QString plantRateText(const PlantModel &model)
 
 QString plantFailingText(const PlantModel &model, std::size_t names)
 {
-    const PlantTally &tally = model.tally();
+    const plan::PlantTally &tally = model.tally();
     const bus::Rate *next = tally.nextRate();
     if (next == nullptr)
         return tally.segments() == 0 ? QString()
@@ -72,11 +72,11 @@ QString plantFailingText(const PlantModel &model, std::size_t names)
 
 QString plantCountText(const PlantModel &model)
 {
-    const PlantTally &tally = model.tally();
+    const plan::PlantTally &tally = model.tally();
     return QStringLiteral("%1, %2 beurteilt, %3 ohne Baudrate oder nicht beurteilbar")
         .arg(segments(tally.segments()))
         .arg(tally.judged())
-        .arg(tally.failing());
+        .arg(tally.withoutRate());
 }
 
 PlantSummary::PlantSummary(QWidget *parent) : QWidget(parent)

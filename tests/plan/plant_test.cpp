@@ -4,6 +4,7 @@
 // the answer.
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,41 @@ const plan::CableCatalogue &shippedCatalogue()
     static const plan::CableCatalogue catalogue =
         std::get<plan::CableCatalogue>(plan::loadCatalogue({}));
     return catalogue;
+}
+
+// The plant's verdict from counts, after segments are taken out again, answers as the verdict
+// of the segments left does, on plants of random rows.
+TEST(PlantTally, SegmentsTakenOutAgain)
+{
+    const std::vector<Cells> pool{{"a", "75", "50", "50", "2"},    {"b", "75", "50", "10", "0,5"},
+                                  {"c", "75", "50", "150", "0,5"}, {"d", "75", "50", "60", "2,5"},
+                                  {"e", "75", "0", "50", "2"},     {"f", "1", "-50", "1200", "5"},
+                                  {"g", "75", "", "50", "2"},      {"h", "20", "30", "5", "0,1"}};
+    const auto columns =
+        std::get<plan::PlantColumns>(plan::readPlantHeader({"segment", "R", "C", "N", "L"}));
+    std::mt19937 random(18);
+    for (int plantNumber = 0; plantNumber < 300; ++plantNumber) {
+        const std::size_t size = random() % 6;
+        std::vector<plan::JudgedSegment> rows;
+        for (std::size_t i = 0; i < size + 2; ++i)
+            rows.push_back(plan::judgePlantSegment(
+                plan::readPlantRow(columns, Cells(pool[random() % pool.size()]), 0), ','));
+        plan::PlantTally tally;
+        for (const auto &row : rows)
+            tally.add(plan::standingOf(row));
+        // Two rows taken out again: the tally of the rest.
+        tally.remove(plan::standingOf(rows[0]));
+        tally.remove(plan::standingOf(rows[1]));
+        plan::PlantVerdict verdict;
+        for (std::size_t i = 2; i < rows.size(); ++i)
+            verdict.add(rows[i]);
+        SCOPED_TRACE(plantNumber);
+        EXPECT_EQ(tally.highestRate(), verdict.highestRate());
+        EXPECT_EQ(tally.nextRate(), verdict.nextRate());
+        EXPECT_EQ(tally.failingAtNext(), verdict.failing().size());
+        EXPECT_EQ(tally.segments(), verdict.segments());
+        EXPECT_EQ(tally.withoutRate() == 0, verdict.everySegmentHasARate());
+    }
 }
 
 } // namespace

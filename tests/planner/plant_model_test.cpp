@@ -2,7 +2,6 @@
 // and redone, pastes of every shape, the plant's verdict kept from counts against the plan's
 // own, and the block format of the clipboard.
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -306,7 +305,7 @@ TEST(PlantModel, EveryChangeIsOneUndoStep)
         fresh.setDocument(model.document(), ',');
         EXPECT_EQ(shown(fresh), after);
         EXPECT_EQ(fresh.tally().highestRate(), model.tally().highestRate());
-        EXPECT_EQ(fresh.tally().failing(), model.tally().failing());
+        EXPECT_EQ(fresh.tally().withoutRate(), model.tally().withoutRate());
         model.undoStack()->undo();
         EXPECT_EQ(shown(model), before);
         EXPECT_EQ(model.tally().highestRate(), rateBefore);
@@ -407,41 +406,6 @@ TEST(PlantModel, AMegabyteInACell)
     EXPECT_EQ(planner::shownText(umlauts).size(), 1499u + 5 + 1500);
 }
 
-// The plant's verdict from counts answers as plan::PlantVerdict does, on plants of random rows
-// and after rows are taken out again.
-TEST(PlantTally, AnswersAsThePlantVerdict)
-{
-    const std::vector<Cells> pool{{"a", "75", "50", "50", "2"},    {"b", "75", "50", "10", "0,5"},
-                                  {"c", "75", "50", "150", "0,5"}, {"d", "75", "50", "60", "2,5"},
-                                  {"e", "75", "0", "50", "2"},     {"f", "1", "-50", "1200", "5"},
-                                  {"g", "75", "", "50", "2"},      {"h", "20", "30", "5", "0,1"}};
-    const auto columns =
-        std::get<plan::PlantColumns>(plan::readPlantHeader({"segment", "R", "C", "N", "L"}));
-    std::mt19937 random(18);
-    for (int plantNumber = 0; plantNumber < 300; ++plantNumber) {
-        const std::size_t size = random() % 6;
-        std::vector<plan::JudgedSegment> rows;
-        for (std::size_t i = 0; i < size + 2; ++i)
-            rows.push_back(plan::judgePlantSegment(
-                plan::readPlantRow(columns, Cells(pool[random() % pool.size()]), 0), ','));
-        planner::PlantTally tally;
-        for (const auto &row : rows)
-            tally.add(planner::standingOf(row));
-        // Two rows taken out again: the tally of the rest.
-        tally.remove(planner::standingOf(rows[0]));
-        tally.remove(planner::standingOf(rows[1]));
-        plan::PlantVerdict verdict;
-        for (std::size_t i = 2; i < rows.size(); ++i)
-            verdict.add(rows[i]);
-        SCOPED_TRACE(plantNumber);
-        EXPECT_EQ(tally.highestRate(), verdict.highestRate());
-        EXPECT_EQ(tally.nextRate(), verdict.nextRate());
-        EXPECT_EQ(tally.failingAtNext(), verdict.failing().size());
-        EXPECT_EQ(tally.segments(), verdict.segments());
-        EXPECT_EQ(tally.failing() == 0, verdict.everySegmentHasARate());
-    }
-}
-
 TEST(PlantModel, FailingNamesAndCounts)
 {
     PlantModel model;
@@ -454,7 +418,7 @@ TEST(PlantModel, FailingNamesAndCounts)
     EXPECT_EQ(model.tally().nextRate()->baud, 300);
     EXPECT_EQ(model.failingNames(10), Cells{"D"});
     EXPECT_EQ(model.tally().judged(), 3u);
-    EXPECT_EQ(model.tally().failing(), 1u);
+    EXPECT_EQ(model.tally().withoutRate(), 1u);
     ASSERT_TRUE(model.removeRows({3}));
     EXPECT_EQ(model.tally().highestRate()->baud, 2400);
     EXPECT_EQ(model.failingNames(10), (Cells{"A", "C"}));

@@ -355,7 +355,7 @@ TEST_F(PlantVerdicts, Soak)
     EXPECT_NE(model.rowCount(), 1500);
     EXPECT_GT(model.undoStack()->count(), 5000);
     EXPECT_GT(model.tally().judged(), 100u);
-    EXPECT_GT(model.tally().failing(), 100u);
+    EXPECT_GT(model.tally().withoutRate(), 100u);
     expectThePlansVerdicts(model);
 
     const planner::PlantDocument edited = model.document();
