@@ -15,20 +15,8 @@ build=${2:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMBUS_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j2 --target mbusplant paint_timer plant_edit_bench >/dev/null
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+source bench/bare_x.sh
+start_bare_x 1920x1200
 export XDG_CONFIG_HOME="$work/config"
 
 # Every column of the plant's own rules: a third of the cables by name with R and C from the
