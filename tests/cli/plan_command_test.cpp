@@ -378,6 +378,14 @@ TEST_F(PlanCommand, HostileFilesNameTheirLimit)
                                ": content.xml unpacks to more than 256 MiB, the most a plant "
                                "file's parts may unpack to\n");
     EXPECT_EQ(zipBomb.out, "");
+
+    // The form's copy of an endless input for its digest stops at the same 256 MiB.
+    const std::string form = (m_folder / "endless.pdf").string();
+    const auto endless = runProcess(kProgram, {"plan", "--output", form, "/dev/zero"});
+    EXPECT_EQ(endless.exitStatus, 1);
+    EXPECT_EQ(endless.err, "mbuscalc: cannot copy /dev/zero for its digest: it is larger than "
+                           "256 MiB, the most a plant file may be\n");
+    EXPECT_FALSE(fs::exists(form));
 }
 
 // A plant that uses every new column: a cable by name, a master's capacity, a segment spread
