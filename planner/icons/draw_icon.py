@@ -7,15 +7,18 @@
 # The 32 x 32 drawing is the icon; the 16 x 16 one is its hand-thinned small form.
 #
 # Run: python3 planner/icons/draw_icon.py [FOLDER]   (default: the folder of this script)
-import importlib.util
+import importlib.machinery
 import os
 import sys
+import types
 
 here = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
-    'draw_icon', os.path.join(here, '..', '..', 'app', 'icons', 'draw_icon.py'))
-tools = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(tools)
+# The fixed window's drawing tools, loaded from their file (its name is this script's too).
+loader = importlib.machinery.SourceFileLoader(
+    'window_icon', os.path.join(here, '..', '..', 'app', 'icons', 'draw_icon.py'))
+tools = types.ModuleType(loader.name)
+tools.__file__ = loader.path
+loader.exec_module(tools)
 
 
 def big():
