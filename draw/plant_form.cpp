@@ -197,12 +197,7 @@ private:
             m_painter.setPen(Qt::black);
             y += 24;
         }
-        const plan::CommissioningSheet sheet =
-            judged.status == bus::Status::Ok
-                ? plan::commissioningSheet({s.resistance, s.capacitance, s.meters, s.length},
-                                           judged.verdict.rules.distribution, s.measured,
-                                           m_form.separator)
-                : plan::CommissioningSheet{};
+        const plan::CommissioningSheet sheet = plan::commissioningSheet(judged, m_form.separator);
         if (!sheet.outcome.message.empty()) {
             m_painter.setFont(documentFont(10, true));
             m_painter.setPen(kFailsColour);
@@ -225,14 +220,7 @@ private:
         const auto planned = [](const plan::SheetLine &line) {
             return line.planned.empty() ? QStringLiteral("–") : qtText(line.planned);
         };
-        std::vector<plan::SheetLine> lines = sheet.lines;
-        if (lines.empty()) {
-            // The checks stand on the sheet even where no figure could be computed.
-            lines = plan::commissioningSheet({"", "", "", ""}, judged.verdict.rules.distribution,
-                                             {}, m_form.separator)
-                        .lines;
-        }
-        for (const plan::SheetLine &line : lines) {
+        for (const plan::SheetLine &line : sheet.lines) {
             m_painter.setPen(Qt::black);
             m_painter.setFont(documentFont(9));
             const QRectF label(kMargin, y - 11, kLabel - 8, kRowStep - 6);

@@ -104,7 +104,15 @@ CommissioningSheet commissioningSheet(const Segment &segment, Distribution distr
                                       const std::array<std::optional<std::string>, 3> &measured,
                                       char separator)
 {
-    const CommissioningFigures figures = commissioningFigures(segment, distribution, separator);
+    return commissioningSheet(commissioningFigures(segment, distribution, separator), distribution,
+                              measured, separator);
+}
+
+CommissioningSheet commissioningSheet(const CommissioningFigures &figures,
+                                      Distribution distribution,
+                                      const std::array<std::optional<std::string>, 3> &measured,
+                                      char separator)
+{
     CommissioningSheet sheet;
     sheet.outcome = figures.outcome;
     const std::string perMeter = bus::FloatToStr(bus::kAmpsPerMeter * kMilliPerUnit, separator);

@@ -95,4 +95,11 @@ CommissioningSheet commissioningSheet(const Segment &segment, Distribution distr
                                       const std::array<std::optional<std::string>, 3> &measured,
                                       char separator);
 
+// The same from figures computed already (commissioningFigures); where they are empty (the
+// segment could not be judged), the checks stand without planned figures.
+CommissioningSheet commissioningSheet(const CommissioningFigures &figures,
+                                      Distribution distribution,
+                                      const std::array<std::optional<std::string>, 3> &measured,
+                                      char separator);
+
 } // namespace plan

@@ -237,6 +237,18 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
     return judged;
 }
 
+CommissioningSheet commissioningSheet(const JudgedSegment &judged, char separator)
+{
+    const PlantSegment &s = judged.segment;
+    const Distribution distribution = judged.verdict.rules.distribution;
+    if (judged.status != bus::Status::Ok)
+        return commissioningSheet(CommissioningFigures{}, distribution, {}, separator);
+    if (judged.commissioning)
+        return commissioningSheet(*judged.commissioning, distribution, s.measured, separator);
+    return commissioningSheet({s.resistance, s.capacitance, s.meters, s.length}, distribution,
+                              s.measured, separator);
+}
+
 SegmentStanding standingOf(const JudgedSegment &judged)
 {
     SegmentStanding segment;

@@ -139,6 +139,11 @@ struct JudgedSegment {
 JudgedSegment judgePlantSegment(PlantSegment segment, char separator,
                                 const PlantOptions &options = {});
 
+// The commissioning sheet of a judged row: its figures as judging computed them (computed here
+// where judging was not asked for them), what was measured beside them; for a row that could
+// not be judged, the checks alone, without figures or measurements.
+CommissioningSheet commissioningSheet(const JudgedSegment &judged, char separator);
+
 // What one segment counts for in the plant's verdict.
 struct SegmentStanding {
     bool judged = false;         // its status is ok

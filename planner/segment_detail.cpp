@@ -244,19 +244,10 @@ void SegmentDetail::showCommissioning(const plan::JudgedSegment *judged, char se
     std::vector<plan::SheetLine> lines;
     QString note;
     if (judged != nullptr) {
-        const plan::PlantSegment &s = judged->segment;
-        const plan::Distribution distribution = judged->verdict.rules.distribution;
-        if (judged->status == bus::Status::Ok) {
-            plan::CommissioningSheet sheet =
-                plan::commissioningSheet({s.resistance, s.capacitance, s.meters, s.length},
-                                         distribution, s.measured, separator);
-            lines = std::move(sheet.lines);
-            note = qtText(shownText(sheet.outcome.message));
-        } else {
-            // The checks stand where no figure can be computed, as on the form's sheet.
-            lines = plan::commissioningSheet({"", "", "", ""}, distribution, {}, separator).lines;
-            note = tr("Kein Urteil, keine Sollwerte.");
-        }
+        plan::CommissioningSheet sheet = plan::commissioningSheet(*judged, separator);
+        lines = std::move(sheet.lines);
+        note = judged->status == bus::Status::Ok ? qtText(shownText(sheet.outcome.message))
+                                                 : tr("Kein Urteil, keine Sollwerte.");
     }
     for (std::size_t i = 0; i < m_sheet.size(); ++i) {
         const SheetRow &row = m_sheet[i];
