@@ -2,7 +2,6 @@
 // as an aligned table or as a catalogue file to start one's own from.
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,8 +86,7 @@ int runCables(const Arguments &arguments)
     const auto separator = decimalSeparator(arguments);
     if (!separator)
         return kExitUsage;
-    auto loaded = plan::loadCatalogue(
-        plan::catalogueSources(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+    auto loaded = plan::loadCatalogue(plan::catalogueSources());
     if (const auto *reason = std::get_if<std::string>(&loaded))
         return usageError(*reason);
     const auto &catalogue = std::get<plan::CableCatalogue>(loaded);

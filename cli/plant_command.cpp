@@ -2,7 +2,6 @@
 // each judged at every rate, with the plant's verdict; as a table, CSV, JSON Lines or a
 // workbook (cli/plan_writers.h), and the plant's documentation form as a PDF.
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -168,8 +167,7 @@ int runPlan(const Arguments &arguments)
     // Cables by name where the plant names its cables.
     std::optional<plan::CableCatalogue> catalogue;
     if (file.columns().cable) {
-        auto loaded = plan::loadCatalogue(
-            plan::catalogueSources(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+        auto loaded = plan::loadCatalogue(plan::catalogueSources());
         if (const auto *reason = std::get_if<std::string>(&loaded))
             return usageError(*reason);
         catalogue = std::get<plan::CableCatalogue>(std::move(loaded));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -271,6 +272,11 @@ CatalogueSources catalogueSources(const char *xdgConfigHome, const char *home)
         sources.shipped = installed;
     sources.user = userCataloguePath(xdgConfigHome, home);
     return sources;
+}
+
+CatalogueSources catalogueSources()
+{
+    return catalogueSources(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
 std::variant<CableCatalogue, std::string> loadCatalogue(const CatalogueSources &sources)

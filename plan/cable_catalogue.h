@@ -107,6 +107,9 @@ std::string userCataloguePath(const char *xdgConfigHome, const char *home);
 
 // The installed shipped file where it is there (else the compiled-in copy), and the user's file.
 CatalogueSources catalogueSources(const char *xdgConfigHome, const char *home);
+// The same for the environment's $XDG_CONFIG_HOME and $HOME: where the command line and the
+// plant window read the catalogue.
+CatalogueSources catalogueSources();
 
 // The shipped catalogue, then the user's file over it; or why one cannot be used: "<path> line
 // 3: ...", "cannot read <path>: Permission denied".

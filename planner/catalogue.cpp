@@ -1,6 +1,5 @@
 #include "planner/catalogue.h"
 
-#include <cstdlib>
 #include <variant>
 
 namespace planner {
@@ -10,8 +9,7 @@ namespace {
 CatalogueInForce load()
 {
     CatalogueInForce loaded;
-    const plan::CatalogueSources sources =
-        plan::catalogueSources(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const plan::CatalogueSources sources = plan::catalogueSources();
     auto all = plan::loadCatalogue(sources);
     if (auto *catalogue = std::get_if<plan::CableCatalogue>(&all)) {
         loaded.catalogue = std::move(*catalogue);
