@@ -44,8 +44,12 @@ def start_weston(session, module):
          "--width=1024", "--height=768", "--idle-time=0", f"--modules={module}"],
         XDG_RUNTIME_DIR=runtime)
     atspi.wait_for("weston's socket", lambda: os.path.exists(os.path.join(runtime, socket)))
+    # No client-side title bar: weston draws none, so Qt would load its decoration plugin,
+    # which frees neither what it allocates nor stays loaded to the end, and LeakSanitizer
+    # then reports 128 bytes in a module it can no longer name (or suppress). The tests read
+    # the window's own contents, which the title bar does not touch.
     return weston, {"XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": socket,
-                    "QT_QPA_PLATFORM": "wayland"}
+                    "QT_QPA_PLATFORM": "wayland", "QT_WAYLAND_DISABLE_WINDOWDECORATION": "1"}
 
 
 def field(window, name, nth=0):
