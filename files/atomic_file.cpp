@@ -1,11 +1,14 @@
 #include "files/atomic_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "files/interrupted_files.h"
 
 namespace files {
 
@@ -87,9 +90,19 @@ AtomicFile::AtomicFile(std::string path) : m_path(std::move(path)), m_target(m_p
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     std::string pattern =
         m_target.substr(0, nameStart) + '.' + m_target.substr(nameStart) + ".XXXXXX";
+    // Signals held until the name is watched, so that no interrupt falls between.
+    sigset_t interrupts, previous;
+    ::sigemptyset(&interrupts);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaddset(&interrupts, signal);
+    ::pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const int made = errno;
+    if (fd >= 0)
+        m_watch = watchTemporaryFile(pattern);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (fd < 0) {
-        m_error = errno;
+        m_error = made;
         return;
     }
     m_temporary = pattern;
@@ -137,6 +150,8 @@ bool AtomicFile::commit()
         discard();
         return false;
     }
+    forgetTemporaryFile(m_watch); // the name is the target's now
+    m_watch = -1;
     m_temporary.clear();
     return true;
 }
@@ -149,6 +164,8 @@ void AtomicFile::discard()
     m_out = FdOutput(-1);
     if (!m_temporary.empty())
         ::unlink(m_temporary.c_str());
+    forgetTemporaryFile(m_watch);
+    m_watch = -1;
     m_temporary.clear();
 }
 

@@ -8,7 +8,8 @@
 // is written through, so the file it names is replaced and the link stays. A target that is
 // no regular file (a device such as /dev/stdout, a pipe) has nothing to keep and is written
 // directly. A file one may not write is refused, as writing it in place would be. The name is
-// bytes, exactly as the user gave it.
+// bytes, exactly as the user gave it. SIGINT, SIGTERM or SIGHUP while it is written removes the
+// temporary file too (files/interrupted_files.h).
 //
 //   files::AtomicFile file("plan.pdf");
 //   file.write(bytes);               // to ".plan.pdf.XXXXXX" in the same folder
@@ -51,6 +52,7 @@ private:
 
     std::string m_path;
     std::string m_temporary; // empty once committed or discarded
+    int m_watch = -1;        // its slot among the names an interrupt removes
     std::string m_target;    // the file to replace: the path, or what its links name
     FdOutput m_out{-1};
     int m_error = 0;
