@@ -102,7 +102,7 @@ enum class BusProblem {
 struct BusError {
     BusProblem problem = BusProblem::UnreadableRow;
     std::size_t row = 0;
-    std::string column;  // "R", "C", "L" or "N" for UnreadableRow (a text) and Negative
+    std::string column; // "R", "C", "L" or "N" for UnreadableRow (a text) and Negative
     // The reader's reason or the conversion's message (UnreadableRow); the failure as the error
     // box shows it (Arithmetic).
     std::string message;
