@@ -180,7 +180,7 @@ BusJudgement judgeBus(const std::vector<BusRow> &rows, char separator,
         judgement.error = problemAt(BusProblem::Circle, firstOnCircle(parents, first));
         return judgement;
     }
-    if (count == 1) {
+    if (count <= 1) {
         judgement.lone = true;
         return judgement;
     }

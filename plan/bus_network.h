@@ -47,15 +47,17 @@
 // a row the reader could not read or whose R, C, L or N text does not read (the conversion's
 // message), R, C, L or N below zero, two rows of one name, rows that give different master_ul,
 // a parent that names no row of the bus, a circle of parents, and a figure beyond the extended
-// range. Checked in that order, the rows in the file's order; the first problem found is the
-// bus's. The tree is walked with explicit lists, never by recursion, so a chain of any depth
-// is judged in time and stack linear in its rows.
+// range. Checked in that order (a row's reading and its values row by row, then each of the
+// others over all rows, in the file's order); the first problem found is the bus's. The tree
+// is walked with explicit lists, never by recursion, so a chain of any depth is judged in time
+// and stack linear in its rows.
 //
 // A bus of one row is not judged here: its row is a lone segment, judged by plan/verdict.h
 // exactly as before (BusJudgement::lone). The two rules may disagree at the boundary: the
-// length page truncates its longest cable to whole metres before comparing, where the network
-// rule compares the drop itself with 16 V, so a cable a fraction of a metre below the supply's
-// exact limit passes here and fails on the page.
+// length page truncates its longest cable to whole metres before the planned length is held
+// against it, where the network rule holds the drop itself against 16 V. A cable beyond the
+// page's last whole metre but within the supply's exact limit (the page allows 2,844 km for 50
+// meters on 75 Ohm/km, the supply 2,8444... km) would pass as a branch and fails as a row.
 
 #include <array>
 #include <cstddef>
@@ -136,7 +138,8 @@ struct BusRate {
 };
 
 struct BusJudgement {
-    // A bus of one row without a problem: judge it with judgeSegment, as a lone segment.
+    // A bus of one row without a problem: judge it with judgeSegment, as a lone segment. (A
+    // bus of no rows is lone too: there is nothing to judge.)
     bool lone = false;
     std::optional<BusError> error; // where set, nothing below is
     std::vector<BusSegment> segments;

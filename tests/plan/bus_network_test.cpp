@@ -146,6 +146,31 @@ TEST(BusNetwork, JudgesTheTreeTogether)
          0,
          0,
          "-250"},
+        // Half of 1000 nF left and half of 200 unit loads: the capacitance comes first.
+        {"a tie of shares goes to the rule named first",
+         withMaster({[] {
+                         BusRow r = row(5, "A", "", "2", "50");
+                         r.resistance = "1";
+                         r.capacitance = "100";
+                         return r;
+                     }(),
+                     [] {
+                         BusRow r = row(6, "B", "A", "2", "50");
+                         r.resistance = "1";
+                         r.capacitance = "100";
+                         return r;
+                     }()},
+                    0, 200),
+         {"0,15", "0,075"},
+         {"0,3", "0,15"},
+         {"0,3", "0,45"},
+         1,
+         "15,55",
+         "500",
+         {{true, K, "500"}, {false, K, "-200"}, {false, K, "-400"}},
+         300,
+         std::nullopt,
+         "100"},
         // Each alone drops 7,5 V and holds 150 nF (2400 Bit/s); together the first carries
         // both segments' meters.
         {"segments that pass alone fail together by the supply",
@@ -247,6 +272,7 @@ TEST(BusNetwork, ALoneRowIsLeftToTheSegmentsOwnJudging)
     EXPECT_TRUE(bus.lone);
     EXPECT_FALSE(bus.error);
     EXPECT_FALSE(bus.judged());
+    EXPECT_TRUE(plan::judgeBus({}, ',').lone);
 }
 
 struct ErrorCase {
