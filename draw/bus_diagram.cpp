@@ -145,7 +145,11 @@ bool writeBusDiagram(const plan::BusDiagram &diagram, DiagramFormat format, QIOD
         return painter.end();
     }
     case DiagramFormat::Png: {
-        QImage image(size.toSize(), QImage::Format_RGB32);
+        const QSize pixels = size.toSize();
+        if (pixels.width() > kMaxImageSide || pixels.height() > kMaxImageSide ||
+            static_cast<qint64>(pixels.width()) * pixels.height() > kMaxImagePixels)
+            return false;
+        QImage image(pixels, QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             QPainter painter(&image);

@@ -7,6 +7,7 @@
 // nothing.
 
 #include <QSizeF>
+#include <QtGlobal>
 
 #include "plan/bus_diagram.h"
 
@@ -27,7 +28,12 @@ void paintBusDiagram(QPainter &painter, const plan::BusDiagram &diagram);
 
 enum class DiagramFormat { Svg, Png, Pdf };
 
-// Writes the diagram to device. False where the drawing could not be made.
+// The largest PNG: a side of 32,767 pixels, 64 million pixels in all (256 MiB in memory).
+inline constexpr int kMaxImageSide = 32767;
+inline constexpr qint64 kMaxImagePixels = qint64{1} << 26;
+
+// Writes the diagram to device. False where the drawing could not be made, and for a PNG
+// beyond the largest before anything is drawn (a tree so wide or deep is drawn as SVG or PDF).
 bool writeBusDiagram(const plan::BusDiagram &diagram, DiagramFormat format, QIODevice &device);
 
 } // namespace draw

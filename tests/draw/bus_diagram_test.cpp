@@ -196,6 +196,18 @@ TEST(BusDiagram, ThePictureAndThePdfOfTheSamePainting)
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
 }
 
+TEST(BusDiagram, APictureTooLargeToHoldIsRefused)
+{
+    // 10,000 columns of a chain: some two million pixels wide, two GiB as an image.
+    std::vector<BusRow> rows;
+    for (int i = 0; i < 10000; ++i)
+        rows.push_back(
+            row("S" + std::to_string(i), i == 0 ? "" : "S" + std::to_string(i - 1), "0,001", "1"));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(draw::writeBusDiagram(diagramOf(rows), draw::DiagramFormat::Png, buffer));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
