@@ -1,0 +1,39 @@
+#pragma once
+// The diagram of a judged bus (plan/bus_diagram.h) drawn: the master on the left, each segment
+// a line one column wide in its lane with its name and the drop at its far end above it, its
+// cable, length and meters and its verdict in words below it, in its verdict's colour
+// (draw/page.h), the path to the farthest segment bold; the bus's figures underneath. As SVG,
+// PNG or a PDF of one page the diagram's size. It paints the data it is handed and judges
+// nothing.
+
+#include <QSizeF>
+#include <QtGlobal>
+
+#include "plan/bus_diagram.h"
+
+class QIODevice;
+class QPainter;
+
+namespace draw {
+
+// The lines' widths, in points: a segment, and one on the path to the farthest.
+inline constexpr double kSegmentPen = 2;
+inline constexpr double kFarthestPen = 5;
+
+// The diagram's size in points (pixels in the images): its columns, lanes and figures.
+QSizeF busDiagramSize(const plan::BusDiagram &diagram);
+
+// Paints the diagram from the painter's origin, at busDiagramSize, on a white background.
+void paintBusDiagram(QPainter &painter, const plan::BusDiagram &diagram);
+
+enum class DiagramFormat { Svg, Png, Pdf };
+
+// The largest PNG: a side of 32,767 pixels, 64 million pixels in all (256 MiB in memory).
+inline constexpr int kMaxImageSide = 32767;
+inline constexpr qint64 kMaxImagePixels = qint64{1} << 26;
+
+// Writes the diagram to device. False where the drawing could not be made, and for a PNG
+// beyond the largest before anything is drawn (a tree so wide or deep is drawn as SVG or PDF).
+bool writeBusDiagram(const plan::BusDiagram &diagram, DiagramFormat format, QIODevice &device);
+
+} // namespace draw
