@@ -49,6 +49,26 @@ Extended rateLength(const std::optional<MasterCapacitance> &rule, std::size_t ra
 
 } // namespace
 
+namespace detail {
+
+Extended masterKm(const MasterFigures &master, Extended r, std::int32_t n,
+                  Distribution distribution, Extended faultMa)
+{
+    const MasterBudget budget = masterBudget(master, n, faultMa);
+    Extended perOhm = 0;
+    if (distribution == Distribution::End) {
+        perOhm = bus::divide(budget.volts, budget.drawnAmps);
+    } else {
+        const Extended spaced = bus::multiply(bus::add(n, 1), bus::kAmpsPerMeter);
+        const Extended fault = bus::divide(faultMa, 1000);
+        const Extended drawn = bus::add(spaced, bus::multiply(2, fault));
+        perOhm = bus::divide(bus::multiply(2, budget.volts), drawn);
+    }
+    return wholeMetres(perOhm, r);
+}
+
+} // namespace detail
+
 MasterBudget masterBudget(const MasterFigures &master, std::int32_t meters, Extended faultMa)
 {
     MasterBudget budget;
@@ -68,18 +88,7 @@ SpreadAnswer masterLength(const MasterFigures &master, std::string_view resistan
     return answer([&](SpreadAnswer &result) {
         const Extended r = bus::StrToFloat(resistance, separator);
         const std::int32_t n = bus::StrToInt(meters);
-
-        const MasterBudget budget = masterBudget(master, n, faultMa);
-        Extended perOhm = 0;
-        if (distribution == Distribution::End) {
-            perOhm = bus::divide(budget.volts, budget.drawnAmps);
-        } else {
-            const Extended spaced = bus::multiply(bus::add(n, 1), bus::kAmpsPerMeter);
-            const Extended fault = bus::divide(faultMa, 1000);
-            const Extended drawn = bus::add(spaced, bus::multiply(2, fault));
-            perOhm = bus::divide(bus::multiply(2, budget.volts), drawn);
-        }
-        result.value = wholeMetres(perOhm, r);
+        result.value = detail::masterKm(master, r, n, distribution, faultMa);
         result.text = bus::FloatToStr(result.value, separator);
     });
 }
@@ -137,6 +146,31 @@ MasterCurrent masterCurrent(const MasterFigures &master, std::int32_t meters, Ex
     return current;
 }
 
+std::string MasterRate::longestKm() const
+{
+    return bus::FloatToStr(longest, separator);
+}
+
+std::string MasterRate::marginKm() const
+{
+    return bus::FloatToStr(margin, separator);
+}
+
+std::string MasterVerdict::budgetV() const
+{
+    return judged() && !windowRules ? bus::FloatToStr(budget.volts, separator) : std::string();
+}
+
+std::string MasterVerdict::masterCurrentMa() const
+{
+    return current.marginMa ? bus::FloatToStr(current.idleMa, separator) : std::string();
+}
+
+std::string MasterVerdict::currentMarginMa() const
+{
+    return current.marginMa ? bus::FloatToStr(*current.marginMa, separator) : std::string();
+}
+
 std::string_view masterLimitName(MasterLimit limit)
 {
     switch (limit) {
@@ -173,31 +207,24 @@ MasterVerdict judgeWithMaster(const Segment &segment, char separator, const Mast
 
     try {
         // The pages read every text already: these cannot be rejected here.
-        const std::int32_t n = bus::StrToInt(segment.meters);
+        const Extended r = bus::StrToFloat(segment.resistance, separator);
         const Extended c = bus::StrToFloat(segment.capacitance, separator);
+        const std::int32_t n = bus::StrToInt(segment.meters);
         const Extended l = bus::StrToFloat(segment.length, separator);
+        verdict.separator = separator;
         verdict.budget = masterBudget(figures, n, faultMa);
         verdict.current = masterCurrent(figures, n, faultMa);
-        verdict.budgetV = bus::FloatToStr(verdict.budget.volts, separator);
-        if (figures.ratedMa || figures.cutoffMa) {
-            verdict.masterCurrentMa = bus::FloatToStr(verdict.current.idleMa, separator);
-            verdict.currentMarginMa = bus::FloatToStr(*verdict.current.marginMa, separator);
-        }
-        const SpreadAnswer supply = masterLength(figures, segment.resistance, segment.meters,
-                                                 rules.distribution, faultMa, separator);
-        if (supply.outcome.status != bus::Status::Ok) {
-            verdict.outcome = supply.outcome;
-            return verdict;
-        }
+        const Extended supplyKm = detail::masterKm(figures, r, n, rules.distribution, faultMa);
         const bool loadsHeld = !pageRules.masterUnitLoads || n <= *pageRules.masterUnitLoads;
         for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
             MasterRate &rate = verdict.rates[i];
             rate.rate = &bus::kRates[i];
+            rate.separator = separator;
             const Extended rateKm = rateLength(figures.capacitance, i, n, c);
-            if (supply.value <= rateKm) {
+            if (supplyKm <= rateKm) {
                 rate.limit = rules.distribution == Distribution::End ? MasterLimit::Supply
                                                                      : MasterLimit::SpreadSupply;
-                rate.longest = supply.value;
+                rate.longest = supplyKm;
             } else {
                 rate.limit =
                     figures.capacitance ? MasterLimit::MasterCapacitance : MasterLimit::Capacitance;
@@ -212,8 +239,7 @@ MasterVerdict judgeWithMaster(const Segment &segment, char separator, const Mast
                 rate.possible = false;
             }
             rate.works = rate.possible && l >= 0 && l <= rate.longest;
-            rate.longestKm = bus::FloatToStr(rate.longest, separator);
-            rate.marginKm = bus::FloatToStr(bus::subtract(rate.longest, l), separator);
+            rate.margin = bus::subtract(rate.longest, l);
             if (rate.works)
                 verdict.highestRate = rate.rate;
         }

@@ -115,6 +115,12 @@ struct MasterCurrent {
 MasterCurrent masterCurrent(const MasterFigures &master, std::int32_t meters,
                             bus::Extended faultMa);
 
+namespace detail {
+// The km of masterLength for R and N as read: steps 1 to 10.
+bus::Extended masterKm(const MasterFigures &master, bus::Extended r, std::int32_t n,
+                       Distribution distribution, bus::Extended faultMa);
+} // namespace detail
+
 // The rules that limit a segment on a named master.
 enum class MasterLimit {
     Supply,            // the budget U, meters at the far end
@@ -133,10 +139,15 @@ struct MasterRate {
     const bus::Rate *rate = nullptr;
     MasterLimit limit = MasterLimit::Supply;
     bus::Extended longest = 0; // km
+    bus::Extended margin = 0;  // longest − L, km
     bool possible = true;      // some cable works: the meters and their current are held
     bool works = false;        // 0 ≤ L ≤ longest, where possible
-    std::string longestKm;     // FloatToStr of longest
-    std::string marginKm;      // longest − L
+    char separator = '.';      // of the segment's texts
+
+    // As FloatToStr writes them with the separator: made where an answer shows them, not for
+    // each segment of a plant.
+    std::string longestKm() const;
+    std::string marginKm() const;
 };
 
 struct MasterVerdict {
@@ -147,20 +158,23 @@ struct MasterVerdict {
     bus::Outcome outcome; // the pages' failure, else one of the master's rules
     MasterBudget budget;
     MasterCurrent current;
-    // As the answers show them: U in V, the idle current and its margin in mA (empty where the
-    // master publishes no current).
-    std::string budgetV, masterCurrentMa, currentMarginMa;
     std::array<MasterRate, 3> rates; // in the order of bus::kRates, where judged
     const bus::Rate *highestRate = nullptr;
+    char separator = '.';
 
     bool judged() const { return outcome.status == bus::Status::Ok; }
+    // As the answers show them, where judged by the master's rules: U in V, the idle current
+    // and its margin in mA (empty where the master publishes no current).
+    std::string budgetV() const;
+    std::string masterCurrentMa() const;
+    std::string currentMarginMa() const;
 };
 
 // Judges a segment on the named master: the pages first (plan::judgeSegment, with the unit
 // loads of the rules or else the master's), then, where they ran to their end, the master's
 // rules above at every rate.
 //   judgeWithMaster({"71", "120", "60", "1,9"}, ',', W60, {}) -> works at 300 and 2400 Bits/s
-//     (Versorgung, 1,901 km), budgetV "12,15", masterCurrentMa "90", currentMarginMa "0"
+//     (Versorgung, 1,901 km); budgetV() "12,15", masterCurrentMa() "90", currentMarginMa() "0"
 MasterVerdict judgeWithMaster(const Segment &segment, char separator, const MasterEntry &master,
                               const SegmentRules &rules = {}, bus::Extended faultMa = 0);
 

@@ -30,7 +30,7 @@ std::string shortly(const plan::MasterRate &rate)
 {
     return std::string(rate.works ? "ja, " : "nein, ") +
            std::string(plan::masterLimitName(rate.limit)) + ", " +
-           (rate.possible ? rate.longestKm : "-");
+           (rate.possible ? rate.longestKm() : "-");
 }
 
 TEST(MasterRules, TheMastersOwnFigures)
@@ -140,9 +140,9 @@ TEST(MasterRules, TheMastersOwnFigures)
             c.segment, ',', master(c.master), {c.distribution, std::nullopt}, c.faultMa);
         ASSERT_TRUE(verdict.judged()) << verdict.outcome.message;
         EXPECT_FALSE(verdict.windowRules);
-        EXPECT_EQ(verdict.budgetV, c.budgetV);
-        EXPECT_EQ(verdict.masterCurrentMa, c.currentMa);
-        EXPECT_EQ(verdict.currentMarginMa, c.marginMa);
+        EXPECT_EQ(verdict.budgetV(), c.budgetV);
+        EXPECT_EQ(verdict.masterCurrentMa(), c.currentMa);
+        EXPECT_EQ(verdict.currentMarginMa(), c.marginMa);
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_EQ(shortly(verdict.rates[i]), c.rates[i]) << i;
         EXPECT_EQ(plan::masterCurrentNote(verdict, ','), c.note);
@@ -197,14 +197,24 @@ TEST(MasterRules, TheWindowsEntryIsThePages)
             EXPECT_EQ(verdict.pages.rates[i].marginKm, pages.rates[i].marginKm);
             EXPECT_EQ(verdict.pages.rates[i].marginMeters, pages.rates[i].marginMeters);
         }
-        EXPECT_EQ(verdict.budgetV, "");
+        EXPECT_EQ(verdict.budgetV(), "");
         EXPECT_EQ(plan::masterCurrentNote(verdict, ','), "");
     }
     const auto faulted = plan::judgeWithMaster({"75", "50", "50", "2"}, ',', standard, {}, 100);
     EXPECT_FALSE(faulted.windowRules);
-    EXPECT_EQ(faulted.budgetV, "16");
-    EXPECT_EQ(faulted.masterCurrentMa, "");         // no current published
-    EXPECT_EQ(faulted.rates[0].longestKm, "1,219"); // 16 / 0,175 / 75
+    EXPECT_EQ(faulted.budgetV(), "16");
+    EXPECT_EQ(faulted.masterCurrentMa(), "");         // no current published
+    EXPECT_EQ(faulted.rates[0].longestKm(), "1,219"); // 16 / 0,175 / 75
+}
+
+// The margins: km left at each rate, as the pages' margins are written.
+TEST(MasterRules, Margins)
+{
+    const auto verdict =
+        plan::judgeWithMaster({"71", "120", "60", "1,9"}, ',', master("Relay W60"));
+    EXPECT_EQ(verdict.rates[0].marginKm(), "0,001");
+    EXPECT_EQ(verdict.rates[2].marginKm(), "-1,56666666666667");
+    EXPECT_EQ(verdict.highestRate, &bus::kRates[1]);
 }
 
 // A segment of the master's unit loads that the master_ul cell lowers.
