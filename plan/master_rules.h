@@ -23,12 +23,13 @@
 //     8  drawn ← spaced + 2 × fault           doubling is exact
 //     9  perOhm ← (2 × U) ÷ drawn             2 × U where the spread rule has 32
 //    10  L0, metres, km as 8 to 10 above
-//   the most meters on a cable of length L, floored (N ≤ U ÷ (0.0015 × (R × L + Ri))):
+//   the most meters on a cable of length L, floored, N ≤ (space − 12) ÷ (0.0015 × (R × L + Ri))
+//   with no fault (L in extended, where the count page stores it in single precision):
 //     1  loop ← r × l,  path ← loop + Ri
 //     2  left ← (space − 12) − fault × path
 //     3  perMeter ← 0.0015 × path
 //     4  N ← floor(left ÷ perMeter)
-//   spread evenly, each meter's current drops over its share of the cable:
+//   spread evenly, the drop 0.0015 × (R × L × (N + 1) ÷ 2 + Ri × N) solved for N:
 //     3  over ← 2 × left − loop × 0.0015
 //     4  perMeter ← (loop + 2 × Ri) × 0.0015
 //     5  N ← floor(over ÷ perMeter)            with no Ri: 2 × left ÷ (0.0015 × R × L) − 1
