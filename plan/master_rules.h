@@ -173,7 +173,8 @@ struct MasterVerdict {
 
 // Judges a segment on the named master: the pages first (plan::judgeSegment, with the unit
 // loads of the rules or else the master's), then, where they ran to their end, the master's
-// rules above at every rate.
+// rules above at every rate. faultMa is a finite current of at least 0 mA (the reader of the
+// option or cell checks it). This is the one call a plant's row makes for a named master.
 //   judgeWithMaster({"71", "120", "60", "1,9"}, ',', W60, {}) -> works at 300 and 2400 Bits/s
 //     (Versorgung, 1,901 km); budgetV() "12,15", masterCurrentMa() "90", currentMarginMa() "0"
 MasterVerdict judgeWithMaster(const Segment &segment, char separator, const MasterEntry &master,
