@@ -25,7 +25,8 @@ std::span<const Command *const> commands();
 
 // The commands of each group, defined beside their functions.
 extern const Command kLengthCommand, kCountCommand, kBatchCommand;
-extern const Command kSweepCommand, kChartCommand, kReportCommand, kPlanCommand, kCablesCommand;
+extern const Command kSweepCommand, kChartCommand, kReportCommand, kPlanCommand, kCablesCommand,
+    kMastersCommand;
 
 // The option every command that reads numbers takes.
 inline constexpr Option kSeparatorOption{"decimal-separator", "C",

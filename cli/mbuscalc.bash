@@ -43,7 +43,7 @@ _mbuscalc()
         ;;
     --format)
         case $command in
-        cables) COMPREPLY=($(compgen -W 'text csv' -- "$cur")) ;;
+        cables | masters) COMPREPLY=($(compgen -W 'text csv' -- "$cur")) ;;
         *) COMPREPLY=($(compgen -W 'text csv json xlsx' -- "$cur")) ;;
         esac
         return
@@ -65,7 +65,7 @@ _mbuscalc()
 
     if [[ $cur != -* ]]; then
         if [[ -z $command ]]; then
-            COMPREPLY=($(compgen -W 'length count batch sweep chart report plan cables' -- "$cur"))
+            COMPREPLY=($(compgen -W 'length count batch sweep chart report plan cables masters' -- "$cur"))
         elif [[ $command == sweep && -z $page ]]; then
             COMPREPLY=($(compgen -W 'length count' -- "$cur"))
         elif [[ $command == plan ]]; then
@@ -91,7 +91,7 @@ _mbuscalc()
         options+=" --encoding --format --output --sheet --master-ul --check-cables"
         options+=" --commissioning --project --site --planner --revision"
         ;;
-    cables) options+=" --format" ;;
+    cables | masters) options+=" --format" ;;
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

@@ -27,6 +27,8 @@
 #include "plan/chart_data.h"
 #include "plan/commissioning.h"
 #include "plan/decimal_range.h"
+#include "plan/master_catalogue.h"
+#include "plan/master_rules.h"
 #include "plan/page_answer.h"
 #include "plan/spread.h"
 #include "plan/sweep.h"
@@ -346,6 +348,40 @@ TEST(HeaderExamples, CommandLine)
     testing_support::StringOutput table;
     cli::writeAlignedTable({{"Kabel", "C"}, {"LiYY 2x0,5", "120"}}, table);
     EXPECT_EQ(table.text, "Kabel       C\nLiYY 2x0,5  120\n");
+}
+
+TEST(HeaderExamples, PlanMasters)
+{
+    EXPECT_EQ(plan::userMasterCataloguePath("/x", "/home/u"), "/x/mbusplan/masters.csv");
+    const auto catalogue = std::get<plan::MasterCatalogue>(plan::loadMasterCatalogue({}));
+    const plan::MasterEntry &w60 = *catalogue.find("Relay W60");
+    const plan::MasterFigures &link = catalogue.find("Siemens PN/M-Bus LINK")->figures;
+    using plan::Distribution;
+    EXPECT_EQ(plan::masterLength(w60.figures, "71", "60", Distribution::End, 0, ',').text, "1,901");
+    EXPECT_EQ(plan::masterCount(link, "139", "1", Distribution::End, 0, ',').text, "40");
+    EXPECT_EQ(plan::masterCount(link, "140", "1", Distribution::End, 0, ',').text, "39");
+
+    const auto verdict = plan::judgeWithMaster({"71", "120", "60", "1,9"}, ',', w60);
+    EXPECT_TRUE(verdict.rates[0].works && verdict.rates[1].works && !verdict.rates[2].works);
+    EXPECT_EQ(verdict.rates[1].limit, plan::MasterLimit::Supply);
+    EXPECT_EQ(verdict.rates[1].longestKm(), "1,901");
+    EXPECT_EQ(verdict.budgetV(), "12,15");
+    EXPECT_EQ(verdict.masterCurrentMa(), "90");
+    EXPECT_EQ(verdict.currentMarginMa(), "0");
+    EXPECT_EQ(plan::masterCurrentNote(verdict, ','),
+              "Der Master warnt ab 90 mA (90 mA im Ruhezustand); mit einer Antwort 110 mA, über "
+              "seinen 90 mA Nennstrom.");
+    EXPECT_EQ(plan::masterCurrentNote(
+                  plan::judgeWithMaster({"71", "120", "7", "1"}, ',', w60, {}, 100), ','),
+              "Mit einer Antwort 130,5 mA, über seine 130 mA Abschaltgrenze.");
+    const plan::MasterEntry &mbusd = *catalogue.find("Wieland MBUSD");
+    EXPECT_EQ(
+        plan::masterCurrentNote(plan::judgeWithMaster({"71", "120", "31", "1"}, ',', mbusd), ','),
+        "46,5 mA im Ruhezustand, über seinen 45 mA Nennstrom.");
+    EXPECT_EQ(bus::FloatToStr(plan::masterBudget(mbusd.figures, 30, 0).volts, ','), "12");
+    const plan::MasterBudget linkBudget = plan::masterBudget(link, 40, 0);
+    EXPECT_EQ(bus::FloatToStr(linkBudget.volts, ','), "8,4");
+    EXPECT_EQ(bus::FloatToStr(bus::divide(linkBudget.volts, linkBudget.idleAmps), ','), "140");
 }
 
 } // namespace

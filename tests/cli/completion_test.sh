@@ -38,7 +38,7 @@ check() {
     fi
 }
 
-check 'mbuscalc ' 'batch cables chart count length plan report sweep'
+check 'mbuscalc ' 'batch cables chart count length masters plan report sweep'
 check 'mbuscalc s' 'sweep'
 check 'mbuscalc --' '--decimal-separator= --help --version'
 check 'mbuscalc --decimal-separator=' ', .'
@@ -81,6 +81,10 @@ check 'mbuscalc plan --project Süd p' 'plant.csv plant.ods plant.xlsx'
 # cables: its format, nothing else to name.
 check 'mbuscalc cables --' '--decimal-separator= --format --help'
 check 'mbuscalc cables --format ' 'csv text'
+# masters: the same.
+check 'mbuscalc masters --' '--decimal-separator= --format --help'
+check 'mbuscalc masters --format ' 'csv text'
+check 'mbuscalc m' 'masters'
 
 if ((failures > 0)); then
     exit 1

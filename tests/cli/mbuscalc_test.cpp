@@ -370,7 +370,8 @@ TEST(Mbuscalc, Help)
     // A form of a command that takes two lines goes on aligned under its first.
     EXPECT_NE(all.out.find("\n                       --output FILE.svg|FILE.png\n"),
               std::string::npos);
-    for (const char *command : {"count", "batch", "sweep", "chart", "report", "plan", "cables"})
+    for (const char *command :
+         {"count", "batch", "sweep", "chart", "report", "plan", "cables", "masters"})
         EXPECT_NE(all.out.find(std::string("\n       mbuscalc ") + command), std::string::npos);
     EXPECT_EQ(all.err, "");
     EXPECT_EQ(all.exitStatus, 0);

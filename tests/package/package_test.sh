@@ -57,6 +57,7 @@ has "$calc" usr/bin/mbuscalc
 has "$calc" usr/share/bash-completion/completions/mbuscalc
 has "$calc" usr/share/doc/mbuscalc/copyright
 has "$calc" usr/share/mbusplan/cables.csv
+has "$calc" usr/share/mbusplan/masters.csv
 lacks "$calc" usr/bin/mbusplan
 lacks "$calc" usr/share/applications
 recommends=$(dpkg-deb -f "$dist/mbusplan_${version}_${arch}.deb" Recommends)

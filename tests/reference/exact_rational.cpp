@@ -1,12 +1,15 @@
 #include "tests/reference/exact_rational.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "tests/reference/exact_extended.h"
+#include "tests/reference/reference_conversions.h"
 
 namespace reference {
+
+const Format kExtendedFormat{64, kLowestExponent, 16384};
+const Format kSingleFormat{24, -149, 128};
 
 mpq_class powerOfTwo(long e)
 {
@@ -63,6 +66,26 @@ long double toExtended(const mpq_class &value)
     const long double magnitude =
         std::ldexp(static_cast<long double>(m.get_ui()), static_cast<int>(e));
     return value < 0 ? -magnitude : magnitude;
+}
+
+std::string referenceText(const mpq_class &value, bool floored)
+{
+    mpq_class shown = value;
+    if (floored) {
+        mpz_class whole;
+        mpz_fdiv_q(whole.get_mpz_t(), value.get_num_mpz_t(), value.get_den_mpz_t());
+        shown = whole;
+    }
+    return floatToStr(fromLongDouble(toExtended(shown)), ',');
+}
+
+std::string failureName(const std::string &message)
+{
+    if (message == "Division par zéro en virgule flottante.")
+        return "zero divide";
+    if (message == "Débordement en virgule flottante.")
+        return "overflow";
+    return message;
 }
 
 } // namespace reference

@@ -1,11 +1,13 @@
 #pragma once
-// Exact rationals (GMP) rounded to a binary format on their own, ties to even: the reference
-// side of the differential tests of judging, which hold each step of the product against the
-// same step formed exactly and rounded once.
-//   rounded(mpq_class(1, 3), kExtended) -> the extended nearest 1/3, exactly
-//   toExtended(*rounded(mpq_class(1, 10), kExtended)) == 0.1L
+// Exact rationals (GMP) rounded step by step as the product's arithmetic rounds: the tools of
+// the differential tests that hold a computation's steps (plan/spread.h, plan/master_rules.h)
+// against the same steps in exact arithmetic, each rounded here on its own to extended or
+// single precision, ties to even.
+//   rounded(mpq_class(1, 1000), kExtendedFormat) -> the extended nearest 0.001
+//   toExtended(*rounded(mpq_class(3, 2), kExtendedFormat)) -> 1.5L
 
 #include <optional>
+#include <string>
 
 #include <gmpxx.h>
 
@@ -18,8 +20,8 @@ struct Format {
     int lowestExponent;
     int overflowExponent;
 };
-inline constexpr Format kExtendedFormat{64, -16445, 16384};
-inline constexpr Format kSingleFormat{24, -149, 128};
+extern const Format kExtendedFormat;
+extern const Format kSingleFormat;
 
 mpq_class powerOfTwo(long e);
 
@@ -31,5 +33,13 @@ mpq_class exactOf(long double value);
 
 // A value that extended holds exactly (a rounded one) as extended.
 long double toExtended(const mpq_class &value);
+
+// The text an answer shows: the value as FloatToStr writes it with ',' (the reference's own
+// floatToStr), a count floored first.
+std::string referenceText(const mpq_class &value, bool floored);
+
+// "zero divide" or "overflow" for the error box's message of the failure, the message itself
+// otherwise.
+std::string failureName(const std::string &message);
 
 } // namespace reference

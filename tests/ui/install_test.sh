@@ -20,7 +20,7 @@ expected=(bin/mbuscalc bin/mbusplan bin/mbusplant
     share/bash-completion/completions/mbuscalc
     share/icons/hicolor/scalable/apps/mbusplan.svg share/icons/hicolor/scalable/apps/mbusplant.svg
     share/man/man1/mbuscalc.1 share/man/man1/mbusplan.1 share/man/man1/mbusplant.1
-    share/mbusplan/cables.csv
+    share/mbusplan/cables.csv share/mbusplan/masters.csv
     share/metainfo/org.example.mbusplan.metainfo.xml
     share/metainfo/org.example.mbusplant.metainfo.xml)
 for size in "${sizes[@]}"; do

@@ -1,0 +1,279 @@
+#include "plan/master_rules.h"
+
+#include <cmath>
+
+#include "bus/computations.h"
+#include "bus/conversions.h"
+#include "bus/exceptions.h"
+
+namespace plan {
+
+namespace {
+
+using bus::Extended;
+
+// The length page's whole metres and km per metre (bus/computations.cpp).
+constexpr float kMetresPerKm = 1000.0f;
+constexpr Extended kKmPerMetre = 0x1.0624dd2f1a9fbe76p-10L;
+constexpr Extended kMilliampsPerMeter = 1.5L;
+
+template <typename Compute> SpreadAnswer answer(Compute &&compute)
+{
+    SpreadAnswer result;
+    try {
+        compute(result);
+    } catch (bus::Exception &e) {
+        result.outcome = {bus::Status::Error, bus::withFinalPeriod(e.TakeMessage())};
+        result.text.clear();
+    }
+    return result;
+}
+
+Extended wholeMetres(Extended perOhm, Extended r)
+{
+    const Extended l0 = bus::divide(perOhm, r);
+    const Extended metres = std::trunc(bus::multiply(l0, kMetresPerKm));
+    return bus::multiply(metres, kKmPerMetre);
+}
+
+// The longest cable for N meters at a rate, by the master's capacitance rule or the window's.
+Extended rateLength(const std::optional<MasterCapacitance> &rule, std::size_t rate, std::int32_t n,
+                    Extended c)
+{
+    if (!rule)
+        return bus::divide(static_cast<Extended>(bus::kRates[rate].budgetNf - n), c);
+    const Extended left = bus::subtract(rule->budgetNf[rate], rule->masterNf);
+    const Extended slaves = bus::multiply(rule->slaveNf, n);
+    return bus::divide(bus::subtract(left, slaves), c);
+}
+
+} // namespace
+
+namespace detail {
+
+Extended masterKm(const MasterFigures &master, Extended r, std::int32_t n,
+                  Distribution distribution, Extended faultMa)
+{
+    const MasterBudget budget = masterBudget(master, n, faultMa);
+    Extended perOhm = 0;
+    if (distribution == Distribution::End) {
+        perOhm = bus::divide(budget.volts, budget.drawnAmps);
+    } else {
+        const Extended spaced = bus::multiply(bus::add(n, 1), bus::kAmpsPerMeter);
+        const Extended fault = bus::divide(faultMa, 1000);
+        const Extended drawn = bus::add(spaced, bus::multiply(2, fault));
+        perOhm = bus::divide(bus::multiply(2, budget.volts), drawn);
+    }
+    return wholeMetres(perOhm, r);
+}
+
+} // namespace detail
+
+MasterBudget masterBudget(const MasterFigures &master, std::int32_t meters, Extended faultMa)
+{
+    MasterBudget budget;
+    budget.idleAmps = bus::multiply(meters, bus::kAmpsPerMeter);
+    const Extended fault = bus::divide(faultMa, 1000);
+    budget.drawnAmps = bus::add(budget.idleAmps, fault);
+    const Extended headroom = bus::subtract(master.spaceV, kSlaveSpaceVolts);
+    const Extended inner = bus::multiply(master.riOhm, budget.drawnAmps);
+    budget.volts = bus::subtract(headroom, inner);
+    return budget;
+}
+
+SpreadAnswer masterLength(const MasterFigures &master, std::string_view resistance,
+                          std::string_view meters, Distribution distribution, Extended faultMa,
+                          char separator)
+{
+    return answer([&](SpreadAnswer &result) {
+        const Extended r = bus::StrToFloat(resistance, separator);
+        const std::int32_t n = bus::StrToInt(meters);
+        result.value = detail::masterKm(master, r, n, distribution, faultMa);
+        result.text = bus::FloatToStr(result.value, separator);
+    });
+}
+
+SpreadAnswer masterCount(const MasterFigures &master, std::string_view resistance,
+                         std::string_view length, Distribution distribution, Extended faultMa,
+                         char separator)
+{
+    return answer([&](SpreadAnswer &result) {
+        const Extended r = bus::StrToFloat(resistance, separator);
+        const Extended l = bus::StrToFloat(length, separator);
+
+        const Extended loop = bus::multiply(r, l);
+        const Extended path = bus::add(loop, master.riOhm);
+        const Extended fault = bus::divide(faultMa, 1000);
+        const Extended headroom = bus::subtract(master.spaceV, kSlaveSpaceVolts);
+        const Extended left = bus::subtract(headroom, bus::multiply(fault, path));
+        Extended count = 0;
+        if (distribution == Distribution::End) {
+            const Extended perMeter = bus::multiply(bus::kAmpsPerMeter, path);
+            count = bus::divide(left, perMeter);
+        } else {
+            const Extended first = bus::multiply(loop, bus::kAmpsPerMeter);
+            const Extended over = bus::subtract(bus::multiply(2, left), first);
+            const Extended spread = bus::add(loop, bus::multiply(2, master.riOhm));
+            const Extended perMeter = bus::multiply(spread, bus::kAmpsPerMeter);
+            count = bus::divide(over, perMeter);
+        }
+        result.value = std::floor(count);
+        result.text = bus::FloatToStr(result.value, separator);
+    });
+}
+
+MasterCurrent masterCurrent(const MasterFigures &master, std::int32_t meters, Extended faultMa)
+{
+    MasterCurrent current;
+    current.idleMa = bus::multiply(meters, kMilliampsPerMeter);
+    current.drawnMa = bus::add(current.idleMa, faultMa);
+    current.replyingMa = bus::add(current.drawnMa, master.replyMa);
+    const auto least = [&](Extended margin) {
+        if (!current.marginMa || margin < *current.marginMa)
+            current.marginMa = margin;
+    };
+    if (master.ratedMa) {
+        current.holds = current.idleMa <= *master.ratedMa;
+        current.replyAboveRated = current.replyingMa > *master.ratedMa;
+        least(bus::subtract(*master.ratedMa, current.idleMa));
+    }
+    if (master.cutoffMa) {
+        current.holds = current.holds && current.replyingMa <= *master.cutoffMa;
+        least(bus::subtract(*master.cutoffMa, current.replyingMa));
+    }
+    if (master.warningMa)
+        current.warns = current.drawnMa >= *master.warningMa;
+    return current;
+}
+
+std::string MasterRate::longestKm() const
+{
+    return bus::FloatToStr(longest, separator);
+}
+
+std::string MasterRate::marginKm() const
+{
+    return bus::FloatToStr(margin, separator);
+}
+
+std::string MasterVerdict::budgetV() const
+{
+    return judged() && !windowRules ? bus::FloatToStr(budget.volts, separator) : std::string();
+}
+
+std::string MasterVerdict::masterCurrentMa() const
+{
+    return current.marginMa ? bus::FloatToStr(current.idleMa, separator) : std::string();
+}
+
+std::string MasterVerdict::currentMarginMa() const
+{
+    return current.marginMa ? bus::FloatToStr(*current.marginMa, separator) : std::string();
+}
+
+std::string_view masterLimitName(MasterLimit limit)
+{
+    switch (limit) {
+    case MasterLimit::Supply:
+        return "Versorgung";
+    case MasterLimit::SpreadSupply:
+        return "Versorgung (verteilt)";
+    case MasterLimit::Capacitance:
+        return "Kapazität";
+    case MasterLimit::MasterCapacitance:
+        return "Kapazität (Master)";
+    case MasterLimit::UnitLoads:
+        return "Master";
+    case MasterLimit::Current:
+        return "Master (Strom)";
+    }
+    return {};
+}
+
+MasterVerdict judgeWithMaster(const Segment &segment, char separator, const MasterEntry &master,
+                              const SegmentRules &rules, Extended faultMa)
+{
+    MasterVerdict verdict;
+    verdict.master = &master;
+    const MasterFigures &figures = master.figures;
+    SegmentRules pageRules = rules;
+    if (!pageRules.masterUnitLoads)
+        pageRules.masterUnitLoads = figures.unitLoads;
+    verdict.pages = judgeSegment(segment, separator, pageRules);
+    verdict.outcome = verdict.pages.outcome;
+    verdict.windowRules = isWindowRules(figures) && faultMa == 0;
+    if (verdict.windowRules || !verdict.judged())
+        return verdict;
+
+    try {
+        // The pages read every text already: these cannot be rejected here.
+        const Extended r = bus::StrToFloat(segment.resistance, separator);
+        const Extended c = bus::StrToFloat(segment.capacitance, separator);
+        const std::int32_t n = bus::StrToInt(segment.meters);
+        const Extended l = bus::StrToFloat(segment.length, separator);
+        verdict.separator = separator;
+        verdict.budget = masterBudget(figures, n, faultMa);
+        verdict.current = masterCurrent(figures, n, faultMa);
+        const Extended supplyKm = detail::masterKm(figures, r, n, rules.distribution, faultMa);
+        const bool loadsHeld = !pageRules.masterUnitLoads || n <= *pageRules.masterUnitLoads;
+        for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
+            MasterRate &rate = verdict.rates[i];
+            rate.rate = &bus::kRates[i];
+            rate.separator = separator;
+            const Extended rateKm = rateLength(figures.capacitance, i, n, c);
+            if (supplyKm <= rateKm) {
+                rate.limit = rules.distribution == Distribution::End ? MasterLimit::Supply
+                                                                     : MasterLimit::SpreadSupply;
+                rate.longest = supplyKm;
+            } else {
+                rate.limit =
+                    figures.capacitance ? MasterLimit::MasterCapacitance : MasterLimit::Capacitance;
+                rate.longest = rateKm;
+            }
+            rate.possible = rate.longest >= 0;
+            if (!loadsHeld) {
+                rate.limit = MasterLimit::UnitLoads;
+                rate.possible = false;
+            } else if (!verdict.current.holds) {
+                rate.limit = MasterLimit::Current;
+                rate.possible = false;
+            }
+            rate.works = rate.possible && l >= 0 && l <= rate.longest;
+            rate.margin = bus::subtract(rate.longest, l);
+            if (rate.works)
+                verdict.highestRate = rate.rate;
+        }
+    } catch (bus::Exception &e) {
+        verdict.outcome = {bus::Status::Error, bus::withFinalPeriod(e.TakeMessage())};
+        verdict.highestRate = nullptr;
+    }
+    return verdict;
+}
+
+std::string masterCurrentNote(const MasterVerdict &verdict, char separator)
+{
+    if (verdict.windowRules || !verdict.judged() || verdict.master == nullptr)
+        return {};
+    const MasterFigures &figures = verdict.master->figures;
+    const MasterCurrent &current = verdict.current;
+    const auto ma = [&](Extended value) { return bus::FloatToStr(value, separator) + " mA"; };
+    // Where the rule fails, why; otherwise what it warns of.
+    if (figures.ratedMa && current.idleMa > *figures.ratedMa)
+        return ma(current.idleMa) + " im Ruhezustand, über seinen " + ma(*figures.ratedMa) +
+               " Nennstrom.";
+    if (figures.cutoffMa && current.replyingMa > *figures.cutoffMa)
+        return "Mit einer Antwort " + ma(current.replyingMa) + ", über seine " +
+               ma(*figures.cutoffMa) + " Abschaltgrenze.";
+    std::string note;
+    if (current.warns) {
+        note = "Der Master warnt ab " + ma(*figures.warningMa) + " (" + ma(current.drawnMa) +
+               (current.drawnMa == current.idleMa ? " im Ruhezustand)" : " mit dem Fehlerstrom)");
+    }
+    if (current.replyAboveRated) {
+        note += note.empty() ? "Mit einer Antwort " : "; mit einer Antwort ";
+        note += ma(current.replyingMa) + ", über seinen " + ma(*figures.ratedMa) + " Nennstrom";
+    }
+    return note.empty() ? note : note + '.';
+}
+
+} // namespace plan
