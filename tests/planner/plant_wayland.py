@@ -63,7 +63,7 @@ def main():
                     if role == Role.TEXT and "editable" in atspi.states(node))
         call(Atspi.EditableText.set_text_contents, name, pdf)
         save = next(node for node, node_name, role in atspi.descendants(dialog)
-                    if role == Role.PUSH_BUTTON and node_name.replace("&", "") == "Save")
+                    if role == Role.PUSH_BUTTON and node_name.replace("&", "") == "Speichern")
         atspi.press(save)
         atspi.wait_for("the PDF", lambda: os.path.exists(pdf))
         form = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True).stdout
