@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "generated/version.h"
+#include "planner/catalogue.h"
 #include "planner/plant_window.h"
 
 int main(int argc, char *argv[])
@@ -29,7 +30,10 @@ int main(int argc, char *argv[])
         QStringLiteral("eine Anlagendatei (CSV, .xlsx oder .ods), die geöffnet wird"));
     parser.process(application);
 
-    planner::PlantWindow window;
+    // The catalogue is loaded once, for the program's life; its window says what was wrong
+    // with the user's file.
+    planner::PlantWindow window(std::make_shared<const planner::CatalogueInForce>(
+        planner::loadCatalogueInForce(plan::catalogueSources())));
     window.show();
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())

@@ -14,8 +14,8 @@
 //             command takes as options (planner/plan_settings.h): the master's unit loads,
 //             cables checked against the catalogue, the commissioning figures as columns
 // Settings (window size, last folder, recent files, the separator, the plan's options, the
-// form's fields by plant file) go through QSettings, in the XDG config folder. Boxes and
-// dialogs go through a Prompter (planner/prompter.h).
+// form's fields by plant file) go through WindowSettings (planner/window_settings.h), in the XDG
+// config folder. Boxes and dialogs go through a Prompter (planner/prompter.h).
 //
 // A plant read from a spreadsheet (.xlsx, .ods) is saved under another name as CSV, never
 // written over; a CSV file is saved back with the delimiter it was read with, in UTF-8, and
@@ -28,10 +28,13 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include "planner/catalogue.h"
 #include "planner/form_fields.h"
 #include "planner/plan_settings.h"
 #include "planner/plant_io.h"
 #include "planner/prompter.h"
+#include "planner/recent_files.h"
+#include "planner/window_settings.h"
 
 class QAction;
 class QActionGroup;
@@ -48,7 +51,13 @@ class SegmentDetail;
 class PlantWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    // The prompter shows the boxes and dialogs; by default the real ones.
+    // The window judges by the catalogue it is handed; where the catalogue carries a problem
+    // (the user's file left out), a box says so once the window stands. A second window of the
+    // same program is handed the catalogue without the problem already told. The prompter shows
+    // the boxes and dialogs; by default the real ones.
+    PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
+                std::unique_ptr<Prompter> prompter = nullptr, QWidget *parent = nullptr);
+    // The same with the catalogue of the environment's config folders, loaded for this window.
     explicit PlantWindow(std::unique_ptr<Prompter> prompter = nullptr, QWidget *parent = nullptr);
     ~PlantWindow() override;
 
@@ -105,7 +114,8 @@ private:
     bool saveDocumentAs();
     // Whether the window may drop the plant: it is saved, or the user saves or discards it.
     bool mayDropPlant();
-    void setFile(const QString &path, const ReadAs &readAs = {});
+    // The window's file, how it was read and the digest of its bytes read or written.
+    void setFile(const QString &path, const ReadAs &readAs = {}, const std::string &sha256 = {});
     void updateTitle();
     void plantChanged();
     void showCurrentSegment();
@@ -125,13 +135,11 @@ private:
     // The input columns shown from column on, in their order: where a pasted block goes.
     std::vector<int> shownInputColumns(int column) const;
     void tellCatalogueProblem();
-    void rememberRecent(const QString &path);
-    void fillRecentMenu();
-    QString lastFolder() const;
     QString displayName() const;
 
     // For each optional input column: its action in Ansicht > Spalten (checked: shown).
     std::array<QAction *, kInputColumnCount> m_columnActions{};
+    std::shared_ptr<const CatalogueInForce> m_catalogue;
     std::unique_ptr<Prompter> m_prompter;
     PlantModel *m_model;
     QTableView *m_table;
@@ -141,9 +149,12 @@ private:
     QActionGroup *m_separators = nullptr;
     QAction *m_checkCables = nullptr;
     QAction *m_commissioning = nullptr;
+    WindowSettings m_settings;
+    RecentFiles m_recentFiles{m_settings};
     QTimer m_detailTimer;
     QString m_path;
     ReadAs m_readAs;
+    std::string m_sha256;
     FormFields m_formFields;
 };
 

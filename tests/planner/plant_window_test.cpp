@@ -7,10 +7,13 @@
 // the segment's own rules in its detail, the Tab order and the table over the accessibility
 // interface.
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,12 +113,14 @@ private slots:
     void otherEncodingsAndDelimitersAreSavedBack_data();
     void otherEncodingsAndDelimitersAreSavedBack();
     void theCableEditorOffersTheCatalogue();
+    void aBrokenUserCatalogueIsToldOnce();
     void thePlansOptionsAsSettings();
     void theSegmentsOwnRulesInDetail();
     void unsavedChangesAskFirst();
     void unreadableFiles_data();
     void unreadableFiles();
     void aFullDiskSaysSo();
+    void theFormNamesTheBytesJudged();
     void exportedAndPrintedAsThePlanDrawsIt_data();
     void exportedAndPrintedAsThePlanDrawsIt();
     void theSeparatorSetting();
@@ -151,6 +156,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     RecordingPrompter *m_prompter = nullptr;
     std::unique_ptr<planner::PlantWindow> m_window;
+    // Qt's checks of the window's model, on every change a test makes through the window.
+    std::unique_ptr<QAbstractItemModelTester> m_watcher;
 };
 
 void PlantWindowTest::init()
@@ -159,12 +166,14 @@ void PlantWindowTest::init()
     auto prompter = std::make_unique<RecordingPrompter>();
     m_prompter = prompter.get();
     m_window = std::make_unique<planner::PlantWindow>(std::move(prompter));
+    m_watcher = std::make_unique<QAbstractItemModelTester>(&m_window->model());
     m_window->resize(1200, 720);
 }
 
 void PlantWindowTest::cleanup()
 {
     m_prompter->unsavedAnswer = planner::Prompter::Unsaved::Discard;
+    m_watcher.reset();
     m_window.reset();
     QSettings().clear();
 }
@@ -518,7 +527,7 @@ void PlantWindowTest::theCableEditorOffersTheCatalogue()
     QPointer<QComboBox> editor = table.viewport()->findChild<QComboBox *>("cableEditor");
     QVERIFY(editor != nullptr);
     QCOMPARE(editor->currentText(), "J-Y(St)Y 2x2x0,8");
-    const auto &entries = planner::catalogueInForce().catalogue.entries();
+    const auto &entries = model.catalogue().entries();
     QCOMPARE(editor->count(), int(entries.size()));
     for (int i = 0; i < editor->count(); ++i)
         QCOMPARE(editor->itemText(i).toStdString(), entries[std::size_t(i)].designation);
@@ -574,6 +583,57 @@ void PlantWindowTest::theCableEditorOffersTheCatalogue()
     QTRY_VERIFY(distribution.isNull());
     QCOMPARE(cellText(0, Distribution), "even");
     QCOMPARE(cellText(0, kInputs + 1), "Versorgung (verteilt)");
+}
+
+// A user's cable catalogue that cannot be read: the window it is handed to says so once, in a
+// box that names the file, the line and why, and judges by the shipped entries, which its Kabel
+// column offers. Another window of the program is handed the catalogue without the problem.
+void PlantWindowTest::aBrokenUserCatalogueIsToldOnce()
+{
+    const QString userCatalogue = m_folder->filePath(QStringLiteral("mbusplan/cables.csv"));
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("mbusplan")));
+    QFile file(userCatalogue);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("designation;resistance_ohm_per_km;basis;loop_ohm_per_km;capacitance_nf_per_km;"
+               "source\nEigenes Kabel;10;both;20;100;ein Datenblatt\n");
+    file.close();
+    const QByteArray folder = QFile::encodeName(m_folder->path());
+    auto loaded = std::make_shared<const planner::CatalogueInForce>(
+        planner::loadCatalogueInForce(plan::catalogueSources(folder.constData(), nullptr)));
+
+    auto prompter = std::make_unique<RecordingPrompter>();
+    auto *told = &prompter->told;
+    planner::PlantWindow first(loaded, std::move(prompter));
+    first.show();
+    QTRY_COMPARE(told->size(), 1u);
+    QCOMPARE(told->front().icon, QMessageBox::Warning);
+    QCOMPARE(told->front().text,
+             "Der eigene Kabelkatalog ist nicht lesbar: " + userCatalogue +
+                 " line 2: the basis 'both' of Eigenes Kabel is neither conductor nor loop\n"
+                 "Es gelten die mitgelieferten Kabel.");
+
+    auto secondPrompter = std::make_unique<RecordingPrompter>();
+    auto *toldSecond = &secondPrompter->told;
+    planner::PlantWindow second(std::make_shared<const planner::CatalogueInForce>(
+                                    planner::CatalogueInForce{loaded->catalogue, {}}),
+                                std::move(secondPrompter));
+    second.show();
+    QTest::qWait(50);
+    QVERIFY(toldSecond->empty());
+    QCOMPARE(told->size(), 1u);
+
+    // The shipped entries stand, in the editor and in judging.
+    const plan::CableCatalogue &catalogue = first.model().catalogue();
+    QCOMPARE(catalogue.files().size(), 1u);
+    QCOMPARE(catalogue.files().front().origin, plan::kCompiledIn);
+    planner::PlantModel &model = first.model();
+    QVERIFY(model.setCells({{0, Cable, "LiYY 2x0,5"}, {0, R, ""}}, "Katalog"));
+    QCOMPARE(model.judged(0).segment.resistance, "78");
+    first.table().edit(model.index(0, Cable));
+    auto *editor = first.table().viewport()->findChild<QComboBox *>("cableEditor");
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->count(), int(catalogue.entries().size()));
+    QCOMPARE(editor->findText("Eigenes Kabel"), -1);
 }
 
 // The Einstellungen menu's options judge as the plan command's, and are kept.
@@ -711,6 +771,24 @@ void PlantWindowTest::unreadableFiles_data()
            "ließen; 2 nicht:\nline 3 has 2 cells where the header has 5\nline 5 has 6 cells "
            "where the header has 5"
         << true;
+    // The reader's own reason, not the errno it keeps beside it ("Invalid argument", "File too
+    // large").
+    QTest::newRow("an .xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest", 13) << 1
+                             << "Die Anlage „plant.csv“ lässt sich nicht öffnen: an Excel 97-2003 "
+                                "workbook (.xls), which is not read: save it as .xlsx, .ods or CSV"
+                             << false;
+    QTest::newRow("a damaged .xlsx")
+        << (QByteArray("PK\x03\x04", 4) + QByteArray(200, 'x')) << 1
+        << "Die Anlage „plant.csv“ lässt sich nicht öffnen: not a zip archive, or a damaged one"
+        << false;
+    QTest::newRow("a line of more than 1 MiB")
+        << (QByteArray("segment;R;C;N;L\nS1;75;50;50;2\nS2;") + QByteArray(1 << 20, '7') +
+            QByteArray(";50;50;2\n"))
+        << 1
+        << "„plant.csv“ ist nicht ganz lesbar. Geöffnet sind die 1 Zeilen, die sich lesen "
+           "ließen; 1 nicht:\nreading stopped after line 2: line 3 is longer than 1 MiB, the "
+           "most a row may be"
+        << true;
 }
 
 void PlantWindowTest::unreadableFiles()
@@ -742,6 +820,31 @@ void PlantWindowTest::aFullDiskSaysSo()
              "„full“ ist nicht gespeichert: No space left on device. Eine frühere Datei dieses "
              "Namens ist unverändert.");
     QCOMPARE(m_window->windowTitle(), "plant.csv[*] — M-Bus Anlagenplanung");
+}
+
+// The form's SHA-256 is that of the bytes the window read and judged, as the plan command's is:
+// a file changed on disk after opening is not what the form names. Once saved, the bytes
+// written.
+void PlantWindowTest::theFormNamesTheBytesJudged()
+{
+    const QString path = m_folder->filePath("plant.csv");
+    QVERIFY(QFile::copy(kPlant, path));
+    const QByteArray read = QCryptographicHash::hash(contents(path), QCryptographicHash::Sha256);
+    openPlant(path);
+    QFile changed(path);
+    QVERIFY(changed.open(QIODevice::Append));
+    changed.write("Nachher;75;50;50;1;\n");
+    changed.close();
+    const QString exported = m_folder->filePath("anlage.pdf");
+    QVERIFY(m_window->exportTo(exported));
+    QVERIFY(pdfText(exported).contains(QString::fromLatin1(read.toHex())));
+
+    const QString saved = m_folder->filePath("saved.csv");
+    QVERIFY(m_window->saveTo(saved));
+    const QByteArray written =
+        QCryptographicHash::hash(contents(saved), QCryptographicHash::Sha256);
+    QVERIFY(m_window->exportTo(exported));
+    QVERIFY(pdfText(exported).contains(QString::fromLatin1(written.toHex())));
 }
 
 // The window's form is the plan command's for the same options and fields: the same text, but
