@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -23,7 +22,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "files/csv_writer.h"
 #include "generated/version.h"
 #include "planner/catalogue.h"
 #include "planner/cell_block.h"
@@ -78,7 +76,34 @@ PlantWindow::PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
     setObjectName(QStringLiteral("plantWindow"));
     m_model->setSettings(m_settings.plan());
     m_model->setDocument(planner::newPlant(), m_settings.separator());
+    setUpTable();
+    QSplitter *splitter = layOut();
+    createActions();
+    // The complete Tab order: the table, then the detail's fields.
+    QWidget *previous = m_table;
+    for (QWidget *field : m_detail->fields()) {
+        setTabOrder(previous, field);
+        previous = field;
+    }
+    connectModel();
 
+    if (!restoreGeometry(m_settings.geometry()))
+        resize(1280, 800);
+    if (!splitter->restoreState(m_settings.splitterState()))
+        splitter->setSizes({height() * 2 / 5, height() * 3 / 5});
+
+    setFile({});
+    showColumnsInUse();
+    keepCurrentIndex();
+    plantChanged();
+    showCurrentSegment();
+    m_table->setFocus();
+    // Once the window stands: a box needs it as its parent.
+    QTimer::singleShot(0, this, &PlantWindow::tellCatalogueProblem);
+}
+
+void PlantWindow::setUpTable()
+{
     m_table->setHorizontalHeader(new TableHeader(m_table));
     m_table->setObjectName(QStringLiteral("plantTable"));
     m_table->setAccessibleName(QStringLiteral("Segmente der Anlage"));
@@ -103,7 +128,11 @@ PlantWindow::PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
                                                        QStringLiteral("distributionEditor"),
                                                        QStringLiteral("Verteilung"), m_table));
     sizeColumns(0, m_model->columnCount() - 1);
+}
 
+// The plant's verdict above its table, the current segment's detail below them.
+QSplitter *PlantWindow::layOut()
+{
     auto *left = new QWidget;
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -121,15 +150,11 @@ PlantWindow::PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     setCentralWidget(splitter);
+    return splitter;
+}
 
-    createActions();
-    // The complete Tab order: the table, then the detail's fields.
-    QWidget *previous = m_table;
-    for (QWidget *field : m_detail->fields()) {
-        setTabOrder(previous, field);
-        previous = field;
-    }
-
+void PlantWindow::connectModel()
+{
     connect(m_model, &PlantModel::plantChanged, this, &PlantWindow::plantChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &PlantWindow::keepCurrentIndex);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &PlantWindow::keepCurrentIndex);
@@ -148,20 +173,6 @@ PlantWindow::PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
     m_detailTimer.setSingleShot(true);
     m_detailTimer.setInterval(0);
     connect(&m_detailTimer, &QTimer::timeout, this, &PlantWindow::showCurrentSegment);
-
-    if (!restoreGeometry(m_settings.geometry()))
-        resize(1280, 800);
-    if (!splitter->restoreState(m_settings.splitterState()))
-        splitter->setSizes({height() * 2 / 5, height() * 3 / 5});
-
-    setFile({});
-    showColumnsInUse();
-    keepCurrentIndex();
-    plantChanged();
-    showCurrentSegment();
-    m_table->setFocus();
-    // Once the window stands: a box needs it as its parent.
-    QTimer::singleShot(0, this, &PlantWindow::tellCatalogueProblem);
 }
 
 void PlantWindow::sizeColumns(int first, int last)
@@ -249,6 +260,17 @@ QAction *PlantWindow::action(const char *name, const QString &text, const QKeySe
 
 void PlantWindow::createActions()
 {
+    createFileMenu();
+    createEditMenu();
+    createViewMenu();
+    createSettingsMenu();
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    help->addAction(action("actionAbout", QStringLiteral("Ü&ber mbusplant"), QKeySequence(),
+                           &PlantWindow::about, true));
+}
+
+void PlantWindow::createFileMenu()
+{
     QMenu *file = menuBar()->addMenu(QStringLiteral("&Datei"));
     file->addAction(
         action("actionNew", QStringLiteral("&Neu"), QKeySequence::New, &PlantWindow::newPlant));
@@ -276,7 +298,10 @@ void PlantWindow::createActions()
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
     file->addAction(quit);
+}
 
+void PlantWindow::createEditMenu()
+{
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
     QAction *undo = m_model->undoStack()->createUndoAction(this, QStringLiteral("Rückgängig:"));
     undo->setObjectName(QStringLiteral("actionUndo"));
@@ -324,7 +349,10 @@ void PlantWindow::createActions()
                        QKeySequence(Qt::ALT | Qt::Key_Up), &PlantWindow::moveUp));
     tableAction(action("actionMoveDown", QStringLiteral("Zeilen nach un&ten"),
                        QKeySequence(Qt::ALT | Qt::Key_Down), &PlantWindow::moveDown));
+}
 
+void PlantWindow::createViewMenu()
+{
     QMenu *view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     QMenu *columns = view->addMenu(QStringLiteral("&Spalten"));
     columns->setObjectName(QStringLiteral("menuColumns"));
@@ -337,7 +365,10 @@ void PlantWindow::createActions()
         connect(shown, &QAction::toggled, this, &PlantWindow::applyColumnVisibility);
         m_columnActions[c] = shown;
     }
+}
 
+void PlantWindow::createSettingsMenu()
+{
     QMenu *settingsMenu = menuBar()->addMenu(QStringLiteral("E&instellungen"));
     QMenu *separators = settingsMenu->addMenu(QStringLiteral("&Dezimaltrennzeichen"));
     separators->setObjectName(QStringLiteral("menuSeparator"));
@@ -387,10 +418,6 @@ void PlantWindow::createActions()
         settings.commissioning = checked;
         changePlanSettings(settings);
     });
-
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    help->addAction(action("actionAbout", QStringLiteral("Ü&ber mbusplant"), QKeySequence(),
-                           &PlantWindow::about, true));
 }
 
 char PlantWindow::separator() const

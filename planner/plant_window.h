@@ -40,6 +40,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QPrinter;
+class QSplitter;
 class QTableView;
 
 namespace planner {
@@ -86,7 +87,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void setUpTable();
+    // Returns the splitter between the table and the detail.
+    QSplitter *layOut();
+    void connectModel();
     void createActions();
+    void createFileMenu();
+    void createEditMenu();
+    void createViewMenu();
+    void createSettingsMenu();
     QAction *action(const char *name, const QString &text, const QKeySequence &keys,
                     void (PlantWindow::*slot)(), bool opensDialog = false);
     void newPlant();
