@@ -807,11 +807,20 @@ std::optional<std::pair<int, int>> PlantWindow::selectedRun() const
     return std::pair{rows.front(), rows.back()};
 }
 
+void PlantWindow::selectRows(int first, int last, int column)
+{
+    QItemSelectionModel *selection = m_table->selectionModel();
+    selection->setCurrentIndex(m_model->index(first, column), QItemSelectionModel::NoUpdate);
+    selection->select(
+        QItemSelection(m_model->index(first, 0), m_model->index(last, m_model->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
 void PlantWindow::appendRow()
 {
-    const int column = std::max(0, m_table->currentIndex().column());
     m_model->appendRow();
-    m_table->setCurrentIndex(m_model->index(m_model->rowCount() - 1, column));
+    const int row = m_model->rowCount() - 1;
+    selectRows(row, row, 0);
 }
 
 void PlantWindow::insertRow()
@@ -819,7 +828,7 @@ void PlantWindow::insertRow()
     const QModelIndex current = m_table->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
     m_model->insertRow(row);
-    m_table->setCurrentIndex(m_model->index(row, std::max(0, current.column())));
+    selectRows(row, row, 0);
 }
 
 void PlantWindow::removeRows()
@@ -828,8 +837,8 @@ void PlantWindow::removeRows()
     const int column = std::max(0, m_table->currentIndex().column());
     if (!m_model->removeRows(rows) || m_model->rowCount() == 0)
         return;
-    m_table->setCurrentIndex(
-        m_model->index(std::min(rows.front(), m_model->rowCount() - 1), column));
+    const int row = std::min(rows.front(), m_model->rowCount() - 1);
+    selectRows(row, row, column);
 }
 
 void PlantWindow::duplicateRows()
@@ -839,9 +848,8 @@ void PlantWindow::duplicateRows()
         statusBar()->showMessage(QStringLiteral("Dupliziert werden nebeneinander liegende Zeilen"));
         return;
     }
-    const int column = std::max(0, m_table->currentIndex().column());
     if (m_model->duplicateRows(run->first, run->second))
-        m_table->setCurrentIndex(m_model->index(run->second + 1, column));
+        selectRows(run->second + 1, run->second + 1 + (run->second - run->first), 0);
 }
 
 void PlantWindow::moveSelection(int delta)
@@ -852,12 +860,11 @@ void PlantWindow::moveSelection(int delta)
     const QModelIndex current = m_table->currentIndex();
     if (!m_model->moveRows(run->first, run->second, delta))
         return;
-    QItemSelection moved(m_model->index(run->first + delta, 0),
-                         m_model->index(run->second + delta, m_model->columnCount() - 1));
+    selectRows(run->first + delta, run->second + delta, std::max(0, current.column()));
+    // The current cell moves with its row, wherever in the run it stands.
     m_table->selectionModel()->setCurrentIndex(
         m_model->index(current.row() + delta, std::max(0, current.column())),
         QItemSelectionModel::NoUpdate);
-    m_table->selectionModel()->select(moved, QItemSelectionModel::ClearAndSelect);
 }
 
 void PlantWindow::moveUp()

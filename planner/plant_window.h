@@ -133,6 +133,9 @@ private:
     // The selected rows as one run, or none where they are not neighbours.
     std::optional<std::pair<int, int>> selectedRun() const;
     void moveSelection(int delta);
+    // Selects the rows from first to last, whole, with the row first's cell in column current:
+    // after a row command, what it made or moved, so that the next command acts there.
+    void selectRows(int first, int last, int column);
     void setSeparatorSetting(const QString &setting);
     void askMasterUnitLoads();
     void changePlanSettings(const PlanSettings &settings);

@@ -108,6 +108,7 @@ private slots:
     void pasteThatFindsNoRoom();
     void optionalColumnsWhereTheyAreUsed();
     void rowOperationsFromTheMenu();
+    void rowCommandsSelectWhatTheyMade();
     void savedAndReopened();
     void aSpreadsheetIsSavedUnderAnotherName();
     void otherEncodingsAndDelimitersAreSavedBack_data();
@@ -398,12 +399,82 @@ void PlantWindowTest::rowOperationsFromTheMenu()
     action("actionInsertRow")->trigger();
     action("actionAppendRow")->trigger();
     QCOMPARE(names(), "S5,Keller,Haus A,Haus B,Haus C,S6");
-    QCOMPARE(table.currentIndex(), model.index(5, R));
+    QCOMPARE(table.currentIndex(), model.index(5, Segment));
     QCOMPARE(cellText(5, kHighest), "2400 Bits/s"); // the window's defaults
     for (int step = 0; step < 7; ++step)
         action("actionUndo")->trigger();
     QCOMPARE(names(), "Keller,Haus A,Haus B,Haus C");
     QVERIFY(!m_window->isWindowModified());
+}
+
+// After a row command by its keys the selection is the rows it made or moved, the first input
+// cell of the first current; after a delete, the row that took the deleted one's place. So the
+// next paste or delete acts there, never on a segment the command did not touch.
+void PlantWindowTest::rowCommandsSelectWhatTheyMade()
+{
+    openPlant();
+    QTableView &table = m_window->table();
+    auto &model = m_window->model();
+    const auto names = [&] {
+        QStringList list;
+        for (int r = 0; r < model.rowCount(); ++r)
+            list << cellText(r, Segment);
+        return list.join(',');
+    };
+    const auto selectedRows = [&] {
+        QStringList rows;
+        for (const QModelIndex &row : table.selectionModel()->selectedRows())
+            rows << QString::number(row.row());
+        rows.sort();
+        return rows.join(',');
+    };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(&table, key, modifiers);
+    };
+
+    // Appended on the last row: a line pasted from a spreadsheet goes into the new row alone.
+    table.setCurrentIndex(model.index(3, Remarks));
+    const QString verdict = cellText(3, kHighest);
+    press(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(selectedRows(), "4");
+    QCOMPARE(table.currentIndex(), model.index(4, Segment));
+    QApplication::clipboard()->setText("Neu\tLiYY 2x0,5\t75\t50\t10\t1\n");
+    press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(names(), "Keller,Haus A,Haus B,Haus C,Neu");
+    QCOMPARE(cellText(3, Cable), "J-Y(St)Y 2x2x0,8");
+    QCOMPARE(cellText(3, kHighest), verdict);
+
+    // Inserted, then deleted: the new row goes, Keller stays; the row in its place is selected.
+    table.setCurrentIndex(model.index(0, Remarks));
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(selectedRows(), "0");
+    QCOMPARE(table.currentIndex(), model.index(0, Segment));
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(names(), "Keller,Haus A,Haus B,Haus C,Neu");
+    QCOMPARE(selectedRows(), "0");
+
+    // Appended, then Del: the new row's cells are emptied, not the remark where the cursor was.
+    table.setCurrentIndex(model.index(0, Remarks));
+    press(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Delete, Qt::NoModifier);
+    QCOMPARE(cellText(0, Remarks), "Zählerraum");
+    QCOMPARE(cellText(5, Segment), "");
+    action("actionUndo")->trigger();
+    action("actionUndo")->trigger();
+
+    // Duplicated: the copy is selected, and moves alone.
+    table.setCurrentIndex(model.index(1, N));
+    press(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(names(), "Keller,Haus A,Haus A,Haus B,Haus C,Neu");
+    QCOMPARE(selectedRows(), "2");
+    QCOMPARE(table.currentIndex(), model.index(2, Segment));
+    press(Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(names(), "Keller,Haus A,Haus B,Haus A,Haus C,Neu");
+    QCOMPARE(selectedRows(), "3");
+    QCOMPARE(table.currentIndex(), model.index(3, Segment));
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(names(), "Keller,Haus A,Haus B,Haus C,Neu");
+    QCOMPARE(selectedRows(), "3");
 }
 
 void PlantWindowTest::savedAndReopened()
