@@ -181,12 +181,14 @@ SavedPlant savePlantAs(const std::string &path, const PlantDocument &document, c
     return savePlant(path, document, separator, savedDelimiter(path, readAs.delimiter));
 }
 
-SaveOver saveOver(const std::string &path, const ReadAs &readAs)
+SaveOver saveOver(const std::string &path, const ReadAs &readAs, std::size_t linesLeftOut)
 {
     if (path.empty() || readAs.format != plan::PlantFormat::Csv)
         return SaveOver::SaveAs;
+    if (linesLeftOut > 0)
+        return SaveOver::DropLines;
     if (readAs.encoding != files::Encoding::Utf8)
-        return SaveOver::AskFirst;
+        return SaveOver::Recode;
     return SaveOver::Write;
 }
 

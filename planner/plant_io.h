@@ -65,16 +65,18 @@ SavedPlant savePlant(const std::string &path, const PlantDocument &document, cha
 SavedPlant savePlantAs(const std::string &path, const PlantDocument &document, char separator,
                        const ReadAs &readAs);
 
-// What saving the window's file (not under another name) comes to.
+// What saving the window's file (not under another name) comes to, the gravest question first.
 enum class SaveOver {
-    Write,    // write it back as it was read
-    AskFirst, // it is CSV in another encoding: writing it over makes it UTF-8
-    SaveAs,   // there is no file yet, or it is a spreadsheet, never written over as CSV
+    Write,     // write it back as it was read
+    SaveAs,    // there is no file yet, or it is a spreadsheet, never written over as CSV
+    DropLines, // lines of it were left out on opening (linesLeftOut): writing over drops them
+    Recode,    // it is CSV in another encoding: writing it over makes it UTF-8
 };
-//   saveOver("", {})                                  -> SaveAs
-//   saveOver("/p/a.xlsx", {PlantFormat::Xlsx})        -> SaveAs
-//   saveOver("/p/a.csv", {Csv, Encoding::Windows1252}) -> AskFirst
-SaveOver saveOver(const std::string &path, const ReadAs &readAs);
+//   saveOver("", {})                                       -> SaveAs
+//   saveOver("/p/a.xlsx", {PlantFormat::Xlsx})             -> SaveAs
+//   saveOver("/p/a.csv", {Csv, Encoding::Utf8}, 2)         -> DropLines
+//   saveOver("/p/a.csv", {Csv, Encoding::Windows1252})     -> Recode
+SaveOver saveOver(const std::string &path, const ReadAs &readAs, std::size_t linesLeftOut = 0);
 
 // Whether a file of that name would be one of a spreadsheet's own formats, which the window
 // does not write (it writes CSV).

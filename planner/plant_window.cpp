@@ -529,6 +529,7 @@ void PlantWindow::newPlant()
     if (!mayDropPlant())
         return;
     m_model->setDocument(planner::newPlant(), separator());
+    m_linesLeftOut = 0;
     setFile({});
     showColumnsInUse();
     m_formFields = {};
@@ -559,6 +560,7 @@ bool PlantWindow::loadFile(const QString &path)
         return false;
     }
     m_model->setDocument(std::move(opened.document), separator());
+    m_linesLeftOut = opened.skipped.size();
     setFile(QFileInfo(path).absoluteFilePath(), opened.readAs, opened.sha256);
     showColumnsInUse();
     m_formFields = m_settings.formFields(m_path);
@@ -605,23 +607,30 @@ void PlantWindow::saveAs()
 
 bool PlantWindow::saveDocument()
 {
-    switch (saveOver(localName(m_path), m_readAs)) {
-    case SaveOver::Write:
-        break;
-    case SaveOver::SaveAs:
-        return saveDocumentAs();
-    case SaveOver::AskFirst:
-        switch (m_prompter->askRecode(this, displayName(), qtEncoding(m_readAs.encoding))) {
-        case Prompter::Recode::Overwrite:
-            break;
-        case Prompter::Recode::SaveAs:
+    std::size_t linesLeftOut = m_linesLeftOut;
+    for (;;) {
+        Prompter::Recode answer = Prompter::Recode::Overwrite;
+        switch (saveOver(localName(m_path), m_readAs, linesLeftOut)) {
+        case SaveOver::Write:
+            return saveTo(m_path);
+        case SaveOver::SaveAs:
             return saveDocumentAs();
-        case Prompter::Recode::Cancel:
-            return false;
+        case SaveOver::DropLines:
+            answer = m_prompter->askDropLines(this, displayName());
+            // Asked once: the encoding's question may follow.
+            linesLeftOut = 0;
+            break;
+        case SaveOver::Recode:
+            answer = m_prompter->askRecode(this, displayName(), qtEncoding(m_readAs.encoding));
+            if (answer == Prompter::Recode::Overwrite)
+                return saveTo(m_path);
+            break;
         }
-        break;
+        if (answer == Prompter::Recode::SaveAs)
+            return saveDocumentAs();
+        if (answer == Prompter::Recode::Cancel)
+            return false;
     }
-    return saveTo(m_path);
 }
 
 bool PlantWindow::saveDocumentAs()
@@ -661,7 +670,8 @@ bool PlantWindow::saveTo(const QString &path)
         return false;
     }
     m_model->undoStack()->setClean();
-    // The form's fields go with the file's name.
+    // The form's fields go with the file's name; the file holds every row now.
+    m_linesLeftOut = 0;
     setFile(QFileInfo(path).absoluteFilePath(), saved.written, saved.sha256);
     m_settings.setFormFields(m_path, m_formFields);
     m_settings.setLastFolder(QFileInfo(path).absolutePath());

@@ -20,7 +20,7 @@
 // A plant read from a spreadsheet (.xlsx, .ods) is saved under another name as CSV, never
 // written over; a CSV file is saved back with the delimiter it was read with, in UTF-8, and
 // where it was read in another encoding the window says so when it opens it and asks before
-// writing over it.
+// writing over it, as it does where lines of it could not be read (writing over drops them).
 
 #include <array>
 #include <memory>
@@ -167,6 +167,8 @@ private:
     QString m_path;
     ReadAs m_readAs;
     std::string m_sha256;
+    // The lines of the window's file that did not become rows on opening, until it is saved.
+    std::size_t m_linesLeftOut = 0;
     FormFields m_formFields;
 };
 

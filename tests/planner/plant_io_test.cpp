@@ -235,7 +235,7 @@ TEST_F(PlantFiles, TheSaveDecisions)
     const Case cases[] = {
         {"a new plant", "", {}, SaveOver::SaveAs, ';'},
         {"UTF-8 CSV as read", "a.csv", commas, SaveOver::Write, ','},
-        {"Windows-1252 becomes UTF-8: asked first", "a.csv", windows, SaveOver::AskFirst, ';'},
+        {"Windows-1252 becomes UTF-8: asked first", "a.csv", windows, SaveOver::Recode, ';'},
         {"a spreadsheet is saved under another name", "a.xlsx", sheet, SaveOver::SaveAs, ';'},
         {"a name on .tsv gets tabs", "a.tsv", semicolons, SaveOver::Write, '\t'},
         {"so does one on .TAB", "a.TAB", commas, SaveOver::Write, '\t'},
@@ -243,6 +243,9 @@ TEST_F(PlantFiles, TheSaveDecisions)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(planner::saveOver(c.path, c.readAs), c.over);
+        // Lines left out on opening are asked about first, but for a file not written over.
+        EXPECT_EQ(planner::saveOver(c.path, c.readAs, 2),
+                  c.over == SaveOver::SaveAs ? SaveOver::SaveAs : SaveOver::DropLines);
         const std::string path = file(c.path.empty() ? "new.csv" : c.path);
         const planner::SavedPlant saved =
             planner::savePlantAs(path, planner::newPlant(), ',', c.readAs);

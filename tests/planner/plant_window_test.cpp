@@ -121,6 +121,7 @@ private slots:
     void unreadableFiles_data();
     void unreadableFiles();
     void aFullDiskSaysSo();
+    void savingOverAnIncompleteFileAsksFirst();
     void theFormNamesTheBytesJudged();
     void exportedAndPrintedAsThePlanDrawsIt_data();
     void exportedAndPrintedAsThePlanDrawsIt();
@@ -879,6 +880,36 @@ void PlantWindowTest::unreadableFiles()
     QCOMPARE(m_prompter->told.front().icon, QMessageBox::Warning);
     QCOMPARE(m_prompter->told.front().text, told);
     QCOMPARE(m_window->isWindowModified(), modified);
+}
+
+// A file that lost lines on opening is not written over by Ctrl+S without asking: writing it
+// drops them. Once it is written, the file holds what the window shows, and nothing is asked.
+void PlantWindowTest::savingOverAnIncompleteFileAsksFirst()
+{
+    const QString path = m_folder->filePath("plant.csv");
+    const QByteArray bytes = "segment;R;C;N;L\nS1;75;50;50;2\nS2;\"75;50;50;2\nS3;75;50;50;2\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    openPlant(path);
+    QCOMPARE(m_window->model().rowCount(), 1);
+    QTableView &table = m_window->table();
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_prompter->askedDropLines, std::vector<QString>{"plant.csv"});
+    QCOMPARE(contents(path), bytes);
+    QVERIFY(m_window->isWindowModified());
+
+    m_prompter->dropLinesAnswer = planner::Prompter::Recode::Overwrite;
+    QTest::keyClick(&table, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_prompter->askedDropLines.size(), 2u);
+    QCOMPARE(contents(path), "segment;R;C;N;L\nS1;75;50;50;2\n");
+    QVERIFY(!m_window->isWindowModified());
+    QVERIFY(m_window->model().setData(m_window->model().index(0, N), QStringLiteral("40")));
+    QTest::keyClick(&table, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_prompter->askedDropLines.size(), 2u);
+    QCOMPARE(contents(path), "segment;R;C;N;L\nS1;75;50;40;2\n");
 }
 
 void PlantWindowTest::aFullDiskSaysSo()
