@@ -31,6 +31,7 @@
 #include "planner/plant_io.h"
 #include "planner/plant_model.h"
 #include "planner/plant_summary.h"
+#include "planner/plant_table.h"
 #include "planner/segment_detail.h"
 #include "planner/table_header.h"
 #include "platform/decimal_separator.h"
@@ -71,7 +72,7 @@ PlantWindow::PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
       m_prompter(prompter ? std::move(prompter) : std::make_unique<DialogPrompter>()),
       m_model(new PlantModel(
           std::shared_ptr<const plan::CableCatalogue>(m_catalogue, &m_catalogue->catalogue), this)),
-      m_table(new QTableView), m_summary(new PlantSummary), m_detail(new SegmentDetail)
+      m_table(new PlantTable), m_summary(new PlantSummary), m_detail(new SegmentDetail)
 {
     setObjectName(QStringLiteral("plantWindow"));
     m_model->setSettings(m_settings.plan());
@@ -112,7 +113,7 @@ void PlantWindow::setUpTable()
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     // Tab leaves the table for the next control; while a cell is edited it goes to the next
-    // cell, as in a spreadsheet.
+    // input cell, as in a spreadsheet (planner/plant_table.h).
     m_table->setTabKeyNavigation(false);
     m_table->setWordWrap(false);
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -109,6 +109,7 @@ private slots:
     void optionalColumnsWhereTheyAreUsed();
     void rowOperationsFromTheMenu();
     void rowCommandsSelectWhatTheyMade();
+    void typingAPlantByKeyboard();
     void savedAndReopened();
     void aSpreadsheetIsSavedUnderAnotherName();
     void otherEncodingsAndDelimitersAreSavedBack_data();
@@ -232,6 +233,8 @@ void PlantWindowTest::typingJudgesTheRowAndThePlant()
     QCOMPARE(cellText(0, Segment), "<b>Keller</b>");
     QCOMPARE(m_window->model().data(m_window->model().index(0, Segment), Qt::ToolTipRole),
              "<p>&lt;b&gt;Keller&lt;/b&gt;</p>");
+    // Return moved on to the next row: back to the one typed in.
+    m_window->table().setCurrentIndex(m_window->model().index(0, Segment));
     QTRY_COMPARE(m_window->detail().findChild<QLabel *>("segmentHeading")->text(),
                  "Segment <b>Keller</b> (Zeile 1 der Tabelle)");
     QCOMPARE(m_window->detail().findChild<QLabel *>("segmentHeading")->textFormat(), Qt::PlainText);
@@ -476,6 +479,68 @@ void PlantWindowTest::rowCommandsSelectWhatTheyMade()
     press(Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(names(), "Keller,Haus A,Haus B,Haus C,Neu");
     QCOMPARE(selectedRows(), "3");
+}
+
+// A plant typed as in a spreadsheet: Return commits and moves down; Tab commits and edits the
+// next input cell, on to the next row's first past the last shown input column, and appends a
+// row past the last row's; a choice from the Kabel list leaves the focus in the table.
+void PlantWindowTest::typingAPlantByKeyboard()
+{
+    openPlant();
+    QTableView &table = m_window->table();
+    auto &model = m_window->model();
+    // The editor of the current cell (one that closed may still wait for its deletion).
+    const auto editor = [&] { return table.indexWidget(table.currentIndex()); };
+    table.setFocus();
+    table.setCurrentIndex(model.index(0, N));
+    QTest::keyClicks(&table, "4");
+    QTest::keyClicks(editor(), "0");
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QTRY_COMPARE(table.currentIndex(), model.index(1, N));
+    QCOMPARE(cellText(0, N), "40");
+    QCOMPARE(QApplication::focusWidget(), &table);
+
+    QTest::keyClicks(&table, "2");
+    QTest::keyClicks(editor(), "0");
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    QTRY_COMPARE(table.currentIndex(), model.index(1, L));
+    QVERIFY(editor() != nullptr);
+    QCOMPARE(cellText(1, N), "20");
+    QTest::keyClick(editor(), Qt::Key_Tab); // L, as it stands
+    QTRY_COMPARE(table.currentIndex(), model.index(1, Remarks));
+    // The last input column shown: on to the next row's first, not to the verdict's cells.
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    QTRY_COMPARE(table.currentIndex(), model.index(2, Segment));
+    QVERIFY(editor() != nullptr);
+    QTest::keyClick(editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(table.currentIndex(), model.index(1, Remarks));
+    QTest::keyClick(editor(), Qt::Key_Escape);
+
+    // Past the last row's last input cell: a new row, in one undo step.
+    table.setCurrentIndex(model.index(3, Remarks));
+    QTest::keyClicks(&table, "x");
+    const int steps = model.undoStack()->count();
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    QTRY_COMPARE(table.currentIndex(), model.index(4, Segment));
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(cellText(3, Remarks), "x");
+    QCOMPARE(model.undoStack()->count(), steps + 2);
+    QTest::keyClick(editor(), Qt::Key_Escape);
+
+    // A cable chosen from the list: the table has the focus for the next key.
+    table.setCurrentIndex(model.index(0, Cable));
+    table.edit(model.index(0, Cable));
+    QPointer<QComboBox> cables = table.viewport()->findChild<QComboBox *>("cableEditor");
+    QVERIFY(cables != nullptr);
+    cables->showPopup();
+    QTRY_VERIFY(cables->view()->isVisible());
+    const int chosen = cables->findText("LiYY 2x1,5");
+    cables->view()->setCurrentIndex(cables->model()->index(chosen, 0));
+    QTest::keyClick(cables->view(), Qt::Key_Return);
+    QTRY_VERIFY(cables.isNull());
+    QCOMPARE(cellText(0, Cable), "LiYY 2x1,5");
+    // The window's focus (it is the application's once the window is active again).
+    QTRY_COMPARE(m_window->focusWidget(), &table);
 }
 
 void PlantWindowTest::savedAndReopened()
