@@ -131,7 +131,8 @@ public:
     // What the Bearbeiten menu's cell commands do with a selection (the view's selected cells;
     // where none is selected, the current cell alone), as a spreadsheet does:
     // The block the selection spans, over the columns shown, each cell not selected empty:
-    //   cells (0,0) and (1,2) selected, column 1 hidden -> {{"S1", ""}, {"", "50"}}
+    //   of two new rows, cells (0,0) and (1,2) selected, column 1 hidden
+    //     -> {{"S1", ""}, {"", "75"}}
     CellBlock selectedBlock(const QModelIndexList &selected, const QModelIndex &current,
                             const std::function<bool(int column)> &shown) const;
     // Empties the selection's input cells: one undo step.
