@@ -1,17 +1,18 @@
 #include "cli/plant_input.h"
 
 #include <cerrno>
-
-#include "files/zip_archive.h"
+#include <cstring>
 
 #include <QCryptographicHash>
-#include <QTemporaryFile>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "files/temporary_copy.h"
+#include "files/zip_archive.h"
+
 namespace cli {
 
-DigestedInput::DigestedInput(const std::string &name) : m_copy(std::make_unique<QTemporaryFile>())
+DigestedInput::DigestedInput(const std::string &name)
 {
     const bool standardInput = name == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -19,39 +20,20 @@ DigestedInput::DigestedInput(const std::string &name) : m_copy(std::make_unique<
         m_openError = errno;
         return;
     }
-    if (!m_copy->open()) {
-        m_copyProblem = m_copy->errorString().toStdString();
-    } else {
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        char block[1 << 16];
-        std::uint64_t copied = 0;
-        for (;;) {
-            const ssize_t got = ::read(fd, block, sizeof block);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                m_readError = errno;
-            if (got <= 0)
-                break;
-            // An endless input (a device, a pipe that never ends) would fill the disk.
-            copied += static_cast<std::uint64_t>(got);
-            if (copied > files::kMaxUnpackedBytes) {
-                m_copyProblem = "it is larger than " +
-                                std::to_string(files::kMaxUnpackedBytes >> 20) +
-                                " MiB, the most a plant file may be";
-                break;
-            }
-            hash.addData(QByteArrayView(block, got));
-            if (m_copy->write(block, got) != got) {
-                m_copyProblem = m_copy->errorString().toStdString();
-                break;
-            }
-        }
-        if (m_copyProblem.empty() && !m_copy->flush())
-            m_copyProblem = m_copy->errorString().toStdString();
-        m_sha256 = hash.result().toHex().toStdString();
-        m_copyPath = QFile::encodeName(m_copy->fileName()).toStdString();
-    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    files::FdInput input(fd);
+    m_copy = std::make_unique<files::TemporaryCopy>(
+        input, files::kMaxUnpackedBytes, files::TemporaryCopy::Named, [&](std::string_view bytes) {
+            hash.addData(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        });
+    m_readError = m_copy->copied().readError;
+    if (m_copy->writeError() != 0)
+        m_copyProblem = std::strerror(m_copy->writeError());
+    else if (m_copy->copied().tooLarge)
+        m_copyProblem = "it is larger than " + std::to_string(files::kMaxUnpackedBytes >> 20) +
+                        " MiB, the most a plant file may be";
+    m_sha256 = hash.result().toHex().toStdString();
+    m_copyPath = m_copy->path();
     if (!standardInput)
         ::close(fd);
 }

@@ -6,13 +6,15 @@
 //   cli::DigestedInput input("anlage.csv");
 //   if (input.openError() != 0) ...    the input could not be opened (errno)
 //   if (input.readError() != 0) ...    reading it failed (errno)
-//   if (!input.copyProblem().empty()) ...  writing the copy failed: Qt's reason
+//   if (!input.copyProblem().empty()) ...  writing the copy failed, or the file is too large
 //   plan::PlantFile file(input.copyPath(), separator);   input.sha256(): 64 hex digits
 
 #include <memory>
 #include <string>
 
-class QTemporaryFile;
+namespace files {
+class TemporaryCopy;
+} // namespace files
 
 namespace cli {
 
@@ -25,7 +27,8 @@ public:
 
     int openError() const { return m_openError; }
     int readError() const { return m_readError; }
-    // Where writing the copy failed, why; empty otherwise.
+    // Where writing the copy failed, why (the system's reason, or the limit passed); empty
+    // otherwise.
     const std::string &copyProblem() const { return m_copyProblem; }
     // The copy, removed when this object goes.
     const std::string &copyPath() const { return m_copyPath; }
@@ -33,7 +36,7 @@ public:
     const std::string &sha256() const { return m_sha256; }
 
 private:
-    std::unique_ptr<QTemporaryFile> m_copy;
+    std::unique_ptr<files::TemporaryCopy> m_copy;
     std::string m_copyPath;
     std::string m_sha256;
     int m_openError = 0;

@@ -283,6 +283,172 @@ void paintLegend(QPainter &painter, const ChartData &data, double centre, double
     paintLegendRow(painter, regions, centre, y + 24);
 }
 
+// The chart's title and the axes' names.
+void paintTitles(QPainter &painter, const QRectF &frame, const ChartLayout &layout,
+                 const std::vector<View> &all, const ChartData &data)
+{
+    const View &main = all.front();
+    const View &lowest = all.back();
+    painter.setPen(Qt::black);
+    painter.setFont(chartFont(kTitlePixels, true));
+    const QRectF titleBox(frame.left() + 10, frame.top() + 8, frame.width() - 20, 30);
+    painter.drawText(titleBox, Qt::AlignCenter,
+                     QFontMetricsF(painter.font())
+                         .elidedText(qtText(data.title), Qt::ElideMiddle, titleBox.width()));
+    painter.setFont(chartFont(kTextPixels));
+    painter.drawText(QRectF(lowest.area.left(), lowest.area.bottom() + 26, lowest.area.width(), 22),
+                     Qt::AlignCenter, QStringLiteral("Anzahl der Zähler"));
+    painter.save();
+    const double axisHeight = lowest.area.bottom() - main.area.top();
+    painter.translate(frame.left() + 17, main.area.top() + axisHeight / 2);
+    painter.rotate(-90);
+    painter.drawText(QRectF(-axisHeight / 2, -11, axisHeight, 22), Qt::AlignCenter,
+                     QStringLiteral("Kabellänge [km]"));
+    painter.restore();
+    if (all.size() > 1) {
+        painter.drawText(QRectF(main.area.left(), main.area.bottom(), main.area.width(), kLowGap),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("Unter %1 km, logarithmisch:")
+                             .arg(axisNumber(layout.lowTopKm, data.separator)));
+    }
+}
+
+// A crossing's label, put once every mark is drawn.
+struct CrossingLabel {
+    QString text;
+    QPointF at;
+    const View *view;
+};
+
+// Where the marks stand, for their labels.
+struct Marks {
+    std::vector<CrossingLabel> crossings;
+    bool plannedDrawn = false;
+    std::optional<QPointF> markerPoint; // the planned point in the main view
+    std::optional<double> masterX;      // the master's line in the main view
+};
+
+// The points where a curve crosses the planned length, each in the view that shows it best.
+std::vector<CrossingLabel> paintCrossings(QPainter &painter, const std::vector<View> &all,
+                                          const ChartData &data, ChartLabels &labels)
+{
+    std::vector<CrossingLabel> crossingLabels;
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.setBrush(Qt::white);
+    for (const Crossing &crossing : data.crossings) {
+        if (const View *view = viewFor(all, crossing.km)) {
+            const QPointF at = view->map(crossing.meters, crossing.km);
+            painter.drawEllipse(at, 5, 5);
+            labels.keepClear(around(at, 6));
+            crossingLabels.push_back({QStringLiteral("%1 Zähler").arg(crossing.meters), at, view});
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
+    return crossingLabels;
+}
+
+// The planned length across every view that holds it; whether one does.
+bool paintPlanned(QPainter &painter, const std::vector<View> &all, const ChartData &data)
+{
+    const bool plannedDrawn =
+        data.plannedKm && std::any_of(all.begin(), all.end(), [&](const View &view) {
+            return view.shows(*data.plannedKm);
+        });
+    QPen plannedPen(Qt::black, 1.6);
+    plannedPen.setDashPattern({8, 3});
+    painter.setPen(plannedPen);
+    for (const View &view : all) {
+        if (data.plannedKm && view.shows(*data.plannedKm)) {
+            const double y = view.map(0, *data.plannedKm).y();
+            painter.drawLine(QPointF(view.area.left(), y), QPointF(view.area.right(), y));
+        }
+    }
+    return plannedDrawn;
+}
+
+// The planned number of meters: its line through every view, its point where one shows it; the
+// point in the main view.
+std::optional<QPointF> paintMarker(QPainter &painter, const std::vector<View> &all,
+                                   const ChartData &data, ChartLabels &labels)
+{
+    std::optional<QPointF> markerPoint;
+    if (!data.marker)
+        return markerPoint;
+    const double n = *data.marker;
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    for (const View &view : all)
+        painter.drawLine(QPointF(view.x(n), view.area.bottom()),
+                         QPointF(view.x(n), view.area.top()));
+    if (!data.markerKm)
+        return markerPoint;
+    for (const View &view : all) {
+        if (!view.shows(*data.markerKm))
+            continue;
+        const QPointF at = view.map(n, *data.markerKm);
+        painter.setPen(QPen(Qt::white, 1.5));
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(at, 5, 5);
+        painter.setBrush(Qt::NoBrush);
+        labels.keepClear(around(at, 6));
+        if (&view == &all.front())
+            markerPoint = at;
+    }
+    return markerPoint;
+}
+
+// The master's capacity: no segment of more meters works, whatever its cable. Its line's place
+// in the main view, where that shows it.
+std::optional<double> paintMaster(QPainter &painter, const std::vector<View> &all,
+                                  const ChartData &data)
+{
+    const View &main = all.front();
+    if (!data.masterUnitLoads || *data.masterUnitLoads < main.xMin ||
+        *data.masterUnitLoads > main.xMax)
+        return std::nullopt;
+    painter.setPen(masterPen());
+    for (const View &view : all)
+        painter.drawLine(QPointF(view.x(*data.masterUnitLoads), view.area.bottom()),
+                         QPointF(view.x(*data.masterUnitLoads), view.area.top()));
+    return main.x(*data.masterUnitLoads);
+}
+
+// The labels, the marker's first: it is the one that must be read.
+void putLabels(ChartLabels &labels, const View &main, const ChartData &data, const Marks &marks)
+{
+    if (data.marker) {
+        const QPointF anchor =
+            marks.markerPoint.value_or(QPointF(main.x(*data.marker), main.area.top() + 24));
+        // Two lines of a shorter width leave the curves beside the point more often than one
+        // line across the plot would.
+        labels.put(qtText(data.markerText), anchor, main.area, chartFont(kTextPixels, true),
+                   main.area.width() * 0.6);
+    }
+    // The planned length beside its line at the right end; one the chart cannot show, or a
+    // rejected text's message, in the top corner, unless the marker's label says it already.
+    const QFont font = chartFont(kTextPixels);
+    if (marks.plannedDrawn && main.shows(*data.plannedKm)) {
+        labels.put(qtText(data.plannedText), main.map(main.xMax, *data.plannedKm), main.area, font,
+                   main.area.width() / 2, ChartLabels::Beside::Left);
+    } else if (data.plannedKm) {
+        labels.put(qtText(data.plannedText) + QStringLiteral(" (außerhalb des Diagramms)"),
+                   main.area.topRight(), main.area, font, main.area.width() / 2,
+                   ChartLabels::Beside::Corner);
+    } else if (!data.plannedText.empty() && !data.marker) {
+        labels.put(qtText(data.plannedText), main.area.topRight(), main.area, font,
+                   main.area.width() / 2, ChartLabels::Beside::Corner);
+    }
+    if (marks.masterX) {
+        labels.put(qtText(data.masterText), QPointF(*marks.masterX, main.area.top() + 2), main.area,
+                   font, main.area.width() / 3);
+    } else if (data.masterUnitLoads) {
+        labels.put(qtText(data.masterText) + QStringLiteral(" (außerhalb des Diagramms)"),
+                   main.area.topRight(), main.area, font, main.area.width() / 2,
+                   ChartLabels::Beside::Corner);
+    }
+    for (const CrossingLabel &label : marks.crossings)
+        labels.put(label.text, label.at, label.view->area, font, label.view->area.width());
+}
+
 } // namespace
 
 const CurveStyle &rateStyle(std::size_t rate)
@@ -393,146 +559,23 @@ void paintChart(QPainter &painter, const QRectF &frame, const ChartData &data)
 {
     const ChartLayout layout = layoutChart(frame, data);
     const std::vector<View> all = views(layout);
-    const View &main = all.front();
-    const View &lowest = all.back();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(frame, Qt::white);
-
-    // Title and axis names.
-    painter.setPen(Qt::black);
-    painter.setFont(chartFont(kTitlePixels, true));
-    const QRectF titleBox(frame.left() + 10, frame.top() + 8, frame.width() - 20, 30);
-    painter.drawText(titleBox, Qt::AlignCenter,
-                     QFontMetricsF(painter.font())
-                         .elidedText(qtText(data.title), Qt::ElideMiddle, titleBox.width()));
-    painter.setFont(chartFont(kTextPixels));
-    painter.drawText(QRectF(lowest.area.left(), lowest.area.bottom() + 26, lowest.area.width(), 22),
-                     Qt::AlignCenter, QStringLiteral("Anzahl der Zähler"));
-    painter.save();
-    const double axisHeight = lowest.area.bottom() - main.area.top();
-    painter.translate(frame.left() + 17, main.area.top() + axisHeight / 2);
-    painter.rotate(-90);
-    painter.drawText(QRectF(-axisHeight / 2, -11, axisHeight, 22), Qt::AlignCenter,
-                     QStringLiteral("Kabellänge [km]"));
-    painter.restore();
-    if (all.size() > 1) {
-        painter.drawText(QRectF(main.area.left(), main.area.bottom(), main.area.width(), kLowGap),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Unter %1 km, logarithmisch:")
-                             .arg(axisNumber(layout.lowTopKm, data.separator)));
-    }
-
+    paintTitles(painter, frame, layout, all, data);
     for (const View &view : all) {
         paintRegions(painter, view, data);
-        paintGrid(painter, view, layout, data.separator, &view == &lowest);
+        paintGrid(painter, view, layout, data.separator, &view == &all.back());
         paintCurves(painter, view, data);
     }
-
     ChartLabels labels(painter);
-    struct CrossingLabel {
-        QString text;
-        QPointF at;
-        const View *view;
-    };
-    std::vector<CrossingLabel> crossingLabels;
-    painter.setPen(QPen(Qt::black, 1.5));
-    painter.setBrush(Qt::white);
-    for (const Crossing &crossing : data.crossings) {
-        if (const View *view = viewFor(all, crossing.km)) {
-            const QPointF at = view->map(crossing.meters, crossing.km);
-            painter.drawEllipse(at, 5, 5);
-            labels.keepClear(around(at, 6));
-            crossingLabels.push_back({QStringLiteral("%1 Zähler").arg(crossing.meters), at, view});
-        }
-    }
-    painter.setBrush(Qt::NoBrush);
-
-    // The planned length across every view that holds it.
-    const bool plannedDrawn =
-        data.plannedKm && std::any_of(all.begin(), all.end(), [&](const View &view) {
-            return view.shows(*data.plannedKm);
-        });
-    QPen plannedPen(Qt::black, 1.6);
-    plannedPen.setDashPattern({8, 3});
-    painter.setPen(plannedPen);
-    for (const View &view : all) {
-        if (data.plannedKm && view.shows(*data.plannedKm)) {
-            const double y = view.map(0, *data.plannedKm).y();
-            painter.drawLine(QPointF(view.area.left(), y), QPointF(view.area.right(), y));
-        }
-    }
-
-    // The planned number of meters: its line through every view, its point where one shows it.
-    std::optional<QPointF> markerPoint;
-    if (data.marker) {
-        const double n = *data.marker;
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        for (const View &view : all)
-            painter.drawLine(QPointF(view.x(n), view.area.bottom()),
-                             QPointF(view.x(n), view.area.top()));
-        if (data.markerKm) {
-            for (const View &view : all) {
-                if (!view.shows(*data.markerKm))
-                    continue;
-                const QPointF at = view.map(n, *data.markerKm);
-                painter.setPen(QPen(Qt::white, 1.5));
-                painter.setBrush(Qt::black);
-                painter.drawEllipse(at, 5, 5);
-                painter.setBrush(Qt::NoBrush);
-                labels.keepClear(around(at, 6));
-                if (&view == &main)
-                    markerPoint = at;
-            }
-        }
-    }
-
-    // The master's capacity: no segment of more meters works, whatever its cable.
-    std::optional<double> masterX;
-    if (data.masterUnitLoads && *data.masterUnitLoads >= main.xMin &&
-        *data.masterUnitLoads <= main.xMax) {
-        painter.setPen(masterPen());
-        for (const View &view : all)
-            painter.drawLine(QPointF(view.x(*data.masterUnitLoads), view.area.bottom()),
-                             QPointF(view.x(*data.masterUnitLoads), view.area.top()));
-        masterX = main.x(*data.masterUnitLoads);
-    }
-
-    // The labels, the marker's first: it is the one that must be read.
-    if (data.marker) {
-        const QPointF anchor =
-            markerPoint.value_or(QPointF(main.x(*data.marker), main.area.top() + 24));
-        // Two lines of a shorter width leave the curves beside the point more often than one
-        // line across the plot would.
-        labels.put(qtText(data.markerText), anchor, main.area, chartFont(kTextPixels, true),
-                   main.area.width() * 0.6);
-    }
-    // The planned length beside its line at the right end; one the chart cannot show, or a
-    // rejected text's message, in the top corner, unless the marker's label says it already.
-    const QFont font = chartFont(kTextPixels);
-    if (plannedDrawn && main.shows(*data.plannedKm)) {
-        labels.put(qtText(data.plannedText), main.map(main.xMax, *data.plannedKm), main.area, font,
-                   main.area.width() / 2, ChartLabels::Beside::Left);
-    } else if (data.plannedKm) {
-        labels.put(qtText(data.plannedText) + QStringLiteral(" (außerhalb des Diagramms)"),
-                   main.area.topRight(), main.area, font, main.area.width() / 2,
-                   ChartLabels::Beside::Corner);
-    } else if (!data.plannedText.empty() && !data.marker) {
-        labels.put(qtText(data.plannedText), main.area.topRight(), main.area, font,
-                   main.area.width() / 2, ChartLabels::Beside::Corner);
-    }
-    if (masterX) {
-        labels.put(qtText(data.masterText), QPointF(*masterX, main.area.top() + 2), main.area, font,
-                   main.area.width() / 3);
-    } else if (data.masterUnitLoads) {
-        labels.put(qtText(data.masterText) + QStringLiteral(" (außerhalb des Diagramms)"),
-                   main.area.topRight(), main.area, font, main.area.width() / 2,
-                   ChartLabels::Beside::Corner);
-    }
-    for (const CrossingLabel &label : crossingLabels)
-        labels.put(label.text, label.at, label.view->area, font, label.view->area.width());
-
-    paintLegend(painter, data, lowest.area.center().x(), lowest.area.bottom() + 62);
+    Marks marks;
+    marks.crossings = paintCrossings(painter, all, data, labels);
+    marks.plannedDrawn = paintPlanned(painter, all, data);
+    marks.markerPoint = paintMarker(painter, all, data, labels);
+    marks.masterX = paintMaster(painter, all, data);
+    putLabels(labels, all.front(), data, marks);
+    paintLegend(painter, data, all.back().area.center().x(), all.back().area.bottom() + 62);
     painter.restore();
 }
 

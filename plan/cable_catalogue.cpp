@@ -12,6 +12,8 @@
 #include "bus/conversions.h"
 #include "files/csv_reader.h"
 #include "files/csv_writer.h"
+#include "files/input.h"
+#include "files/temporary_copy.h"
 
 namespace plan {
 
@@ -128,8 +130,13 @@ readEntry(const std::array<std::optional<std::size_t>, kColumns> &at,
     return entry;
 }
 
+// A catalogue is a few kilobytes; a file far larger is no catalogue (or a device that never
+// ends).
+constexpr std::uint64_t kMostCatalogueBytes = 16u << 20;
+
 struct FileText {
-    int error = 0; // errno; ENOENT where the file is not there
+    int error = 0;       // errno; ENOENT where the file is not there
+    std::string problem; // why it cannot be read, to follow "cannot read <path>: "
     std::string text;
 };
 
@@ -139,20 +146,24 @@ FileText readWhole(const std::string &path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         file.error = errno;
+        file.problem = std::strerror(file.error);
         return file;
     }
-    char block[1 << 14];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            file.error = errno;
-        if (got <= 0)
-            break;
-        file.text.append(block, static_cast<std::size_t>(got));
-    }
+    files::FdInput input(fd);
+    const files::Copied copied =
+        files::copyInput(input, kMostCatalogueBytes, [&](std::string_view bytes) {
+            file.text += bytes;
+            return true;
+        });
     ::close(fd);
+    if (copied.readError != 0) {
+        file.error = copied.readError;
+        file.problem = std::strerror(file.error);
+    } else if (copied.tooLarge) {
+        file.error = EFBIG;
+        file.problem = "it is larger than " + std::to_string(kMostCatalogueBytes >> 20) +
+                       " MiB, the most a catalogue may be";
+    }
     return file;
 }
 
@@ -295,7 +306,7 @@ std::variant<CableCatalogue, std::string> loadCatalogue(const CatalogueSources &
     } else {
         const FileText shipped = readWhole(sources.shipped);
         if (shipped.error != 0)
-            return "cannot read " + sources.shipped + ": " + std::strerror(shipped.error);
+            return "cannot read " + sources.shipped + ": " + shipped.problem;
         problem = addFile(shipped.text, sources.shipped);
     }
     if (!problem.empty())
@@ -306,7 +317,7 @@ std::variant<CableCatalogue, std::string> loadCatalogue(const CatalogueSources &
     if (user.error == ENOENT)
         return catalogue;
     if (user.error != 0)
-        return "cannot read " + sources.user + ": " + std::strerror(user.error);
+        return "cannot read " + sources.user + ": " + user.problem;
     problem = addFile(user.text, sources.user);
     if (!problem.empty())
         return problem;

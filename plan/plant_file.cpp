@@ -13,6 +13,7 @@
 #include "files/csv_writer.h"
 #include "files/input.h"
 #include "files/sheet.h"
+#include "files/temporary_copy.h"
 #include "files/utf8.h"
 
 namespace plan {
@@ -62,45 +63,23 @@ std::string mebibytes(std::size_t bytes)
 }
 
 // Copies what is left of an input that cannot seek (a pipe) into a temporary file that can,
-// after the bytes already read; the file's descriptor, or -1 with errno set.
+// after the bytes already read; the file's descriptor, or -1 with errno set (EFBIG where the
+// input is larger than a plant file may be).
 int spool(int fd, const std::string &head)
 {
-    const char *folder = std::getenv("TMPDIR");
-    std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-                          "/mbusplan-plant-XXXXXX";
-    const int copy = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (copy < 0)
-        return -1;
-    ::unlink(pattern.c_str());
-    files::FdInput input(fd, head);
-    char block[1 << 16];
-    std::size_t total = 0;
-    while (const std::size_t got = input.read(block, sizeof block)) {
-        total += got;
-        if (total > files::kMaxUnpackedBytes) {
-            ::close(copy);
-            errno = EFBIG;
-            return -1;
-        }
-        for (std::size_t done = 0; done < got;) {
-            const ssize_t written = ::write(copy, block + done, got - done);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0) {
-                const int error = errno;
-                ::close(copy);
-                errno = error;
-                return -1;
-            }
-            done += static_cast<std::size_t>(written);
-        }
+    int error = 0;
+    {
+        files::FdInput input(fd, head);
+        files::TemporaryCopy copy(input, files::kMaxUnpackedBytes, files::TemporaryCopy::Unnamed);
+        if (copy.complete())
+            return copy.release();
+        error = copy.copied().tooLarge   ? EFBIG
+                : copy.writeError() != 0 ? copy.writeError()
+                                         : copy.copied().readError;
     }
-    if (input.error() != 0) {
-        ::close(copy);
-        errno = input.error();
-        return -1;
-    }
-    return copy;
+    // Set once the copy is closed, which may change errno.
+    errno = error;
+    return -1;
 }
 
 } // namespace

@@ -4,12 +4,9 @@
 
 namespace planner {
 
-namespace {
-
-CatalogueInForce load()
+CatalogueInForce loadCatalogueInForce(const plan::CatalogueSources &sources)
 {
     CatalogueInForce loaded;
-    const plan::CatalogueSources sources = plan::catalogueSources();
     auto all = plan::loadCatalogue(sources);
     if (auto *catalogue = std::get_if<plan::CableCatalogue>(&all)) {
         loaded.catalogue = std::move(*catalogue);
@@ -23,12 +20,29 @@ CatalogueInForce load()
     return loaded;
 }
 
-} // namespace
-
-const CatalogueInForce &catalogueInForce()
+plan::CableCatalogue shippedCatalogue()
 {
-    static const CatalogueInForce loaded = load();
-    return loaded;
+    return loadCatalogueInForce({plan::catalogueSources().shipped, {}}).catalogue;
+}
+
+std::string entryLine(const plan::CableEntry &entry, char separator)
+{
+    std::string line = plan::inSeparator(entry.loopOhmPerKm, separator) + " Ohm/km Schleife";
+    if (entry.basis == plan::ResistanceBasis::Conductor)
+        line += " (" + plan::inSeparator(entry.resistance, separator) + " je Leiter)";
+    line +=
+        ", " + plan::inSeparator(entry.capacitanceNfPerKm, separator) + " nF/km – " + entry.source;
+    return line;
+}
+
+std::string entryDetails(const plan::CableEntry &entry, char separator)
+{
+    std::string details = entry.designation + ": " + entryLine(entry, separator);
+    if (!entry.note.empty())
+        details += "\nHinweis: " + entry.note;
+    if (entry.origin != plan::kCompiledIn)
+        details += "\nAus " + entry.origin;
+    return details;
 }
 
 } // namespace planner

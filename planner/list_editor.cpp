@@ -14,7 +14,6 @@
 #include "plan/segment_report.h"
 #include "plan/verdict.h"
 #include "planner/catalogue.h"
-#include "planner/plant_model.h"
 
 namespace planner {
 
@@ -117,44 +116,18 @@ protected:
     void wheelEvent(QWheelEvent *event) override { event->ignore(); }
 };
 
-char separatorOf(const QModelIndex &index)
-{
-    const auto *model = qobject_cast<const PlantModel *>(index.model());
-    return model != nullptr ? model->separator() : plan::kCatalogueSeparator;
-}
-
 } // namespace
 
-std::string entryLine(const plan::CableEntry &entry, char separator)
-{
-    std::string line = plan::inSeparator(entry.loopOhmPerKm, separator) + " Ohm/km Schleife";
-    if (entry.basis == plan::ResistanceBasis::Conductor)
-        line += " (" + plan::inSeparator(entry.resistance, separator) + " je Leiter)";
-    line +=
-        ", " + plan::inSeparator(entry.capacitanceNfPerKm, separator) + " nF/km – " + entry.source;
-    return line;
-}
-
-std::string entryDetails(const plan::CableEntry &entry, char separator)
-{
-    std::string details = entry.designation + ": " + entryLine(entry, separator);
-    if (!entry.note.empty())
-        details += "\nHinweis: " + entry.note;
-    if (entry.origin != plan::kCompiledIn)
-        details += "\nAus " + entry.origin;
-    return details;
-}
-
-std::vector<Offer> cableOffers(char separator)
+std::vector<Offer> cableOffers(const plan::CableCatalogue &catalogue, char separator)
 {
     std::vector<Offer> offers;
-    for (const plan::CableEntry &entry : catalogueInForce().catalogue.entries())
+    for (const plan::CableEntry &entry : catalogue.entries())
         offers.push_back(
             {entry.designation, entryLine(entry, separator), entryDetails(entry, separator)});
     return offers;
 }
 
-std::vector<Offer> distributionOffers(char)
+std::vector<Offer> distributionOffers()
 {
     std::vector<Offer> offers;
     for (const plan::Distribution distribution :
@@ -167,13 +140,13 @@ std::vector<Offer> distributionOffers(char)
 }
 
 ListDelegate::ListDelegate(Offers offers, QString name, QString accessibleName, QObject *parent)
-    : QStyledItemDelegate(parent), m_offers(offers), m_name(std::move(name)),
+    : QStyledItemDelegate(parent), m_offers(std::move(offers)), m_name(std::move(name)),
       m_accessibleName(std::move(accessibleName))
 {
 }
 
 QWidget *ListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                    const QModelIndex &index) const
+                                    const QModelIndex &) const
 {
     auto *editor = new ListEditor(parent);
     editor->setObjectName(m_name);
@@ -184,9 +157,8 @@ QWidget *ListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     editor->setInsertPolicy(QComboBox::NoInsert);
     editor->setMaxVisibleItems(12);
     editor->setItemDelegate(new EntryLines(editor));
-    const char separator = separatorOf(index);
     auto *items = new QStandardItemModel(editor);
-    for (const Offer &offer : m_offers(separator)) {
+    for (const Offer &offer : m_offers()) {
         auto *item = new QStandardItem(qt(offer.text));
         const QString line = qt(offer.line);
         item->setData(line, kLineRole);

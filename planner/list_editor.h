@@ -3,13 +3,14 @@
 // that takes any typed text as well. Each entry shows its text and, on a second line, what it
 // stands for (in full in its tool tip, for assistive technology its description). Choosing an
 // entry ends the edit with its text in the cell, one undo step.
-//   Kabel       every cable of the catalogue in force (the same the plan command fills R and C
-//               from, planner/catalogue.h): R and C stay as typed, and where they are empty
-//               judging fills them from the catalogue
+//   Kabel       every cable of the catalogue the window judges by (the same the plan command
+//               fills R and C from, planner/catalogue.h): R and C stay as typed, and where they
+//               are empty judging fills them from the catalogue
 //                 J-Y(St)Y 2x0,8
 //                   74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, M-Bus Master …
 //   Verteilung  end and even, the words the plan reads
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,25 +27,20 @@ struct Offer {
     std::string details; // the tool tip
 };
 
-// The Kabel column's entries, the catalogue's figures with the separator in force.
-std::vector<Offer> cableOffers(char separator);
+// The Kabel column's entries, the catalogue's figures with the separator in force (entryLine and
+// entryDetails of planner/catalogue.h).
+std::vector<Offer> cableOffers(const plan::CableCatalogue &catalogue, char separator);
 // The Verteilung column's: "end" (alle am fernen Ende) and "even" (gleichmäßig verteilt).
-std::vector<Offer> distributionOffers(char separator);
-
-// The second line of an entry, its figures with the separator in force:
-//   "74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, M-Bus Master MultiPort 250L
-//   guide, p.16"
-std::string entryLine(const plan::CableEntry &entry, char separator);
-
-// The entry's tool tip: its designation, the line, and the note where sources disagree.
-std::string entryDetails(const plan::CableEntry &entry, char separator);
+std::vector<Offer> distributionOffers();
 
 class ListDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using Offers = std::vector<Offer> (*)(char separator);
+    // What an editor offers as it opens: whoever makes the delegate knows the separator and the
+    // catalogue in force.
+    using Offers = std::function<std::vector<Offer>()>;
     // The editors are named name (for tests and assistive technology: "cableEditor") and offer
-    // what offers gives for the model's separator.
+    // what offers gives.
     ListDelegate(Offers offers, QString name, QString accessibleName, QObject *parent = nullptr);
 
     // An editable QComboBox, one item an offer.

@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "generated/version.h"
+#include "planner/catalogue.h"
 #include "planner/plant_window.h"
 #include "planner/qt_language.h"
 
@@ -57,7 +58,10 @@ int main(int argc, char *argv[])
     describe(parser);
     parser.process(application);
 
-    planner::PlantWindow window;
+    // The catalogue is loaded once, for the program's life; its window says what was wrong
+    // with the user's file.
+    planner::PlantWindow window(std::make_shared<const planner::CatalogueInForce>(
+        planner::loadCatalogueInForce(plan::catalogueSources())));
     window.show();
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())

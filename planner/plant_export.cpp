@@ -1,9 +1,8 @@
 #include "planner/plant_export.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
@@ -27,20 +26,10 @@ std::size_t lineBreaks(const std::vector<std::string> &cells, const std::vector<
     return count;
 }
 
-// The SHA-256 of a file's bytes in hexadecimal; empty where it cannot be read.
-std::string fileDigest(const std::string &path)
-{
-    QFile file(QFile::decodeName(path.c_str()));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return hash.result().toHex().toStdString();
-}
-
 } // namespace
 
 draw::PlantForm plantForm(const PlantModel &model, const std::string &fileName,
-                          const std::string &path, const FormFields &fields)
+                          const std::string &sha256, const FormFields &fields)
 {
     draw::PlantForm form{
         fileName, "mbusplant " + std::string(mbusplan::kVersion), model.separator(), {}, {}};
@@ -50,8 +39,8 @@ draw::PlantForm plantForm(const PlantModel &model, const std::string &fileName,
     form.trace.planner = fields.planner;
     form.trace.revision = fields.revision;
     form.trace.options = commandLineOptions(model.settings(), model.separator());
-    if (!path.empty() && model.unchanged())
-        form.trace.sha256 = fileDigest(path);
+    if (model.unchanged())
+        form.trace.sha256 = sha256;
     const std::vector<std::size_t> written = writtenColumns(document);
     // The plan command reads the catalogue where the file has a cable column.
     const std::size_t cable = inputPositions(document)[inputColumn("cable")];
@@ -71,10 +60,11 @@ draw::PlantForm plantForm(const PlantModel &model, const std::string &fileName,
     return form;
 }
 
-int exportPlantForm(const std::string &path, const draw::PlantForm &form)
+std::string exportPlantForm(const std::string &path, const draw::PlantForm &form)
 {
-    return draw::writeFile(path,
-                           [&](QIODevice &device) { return draw::writePlantForm(form, device); });
+    const int error = draw::writeFile(
+        path, [&](QIODevice &device) { return draw::writePlantForm(form, device); });
+    return error != 0 ? std::strerror(error) : std::string();
 }
 
 bool printPlantForm(QPrinter &printer, const draw::PlantForm &form)

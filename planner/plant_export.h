@@ -16,13 +16,14 @@ namespace planner {
 // it stands on in the plant file as saved, and the plant's verdict. Its first page names the
 // form's fields, the options in force as the plan command's options (commandLineOptions), the
 // cable catalogue where the plant as saved names its cables, as the plan command's does, and
-// the SHA-256 of the file at path where the plant is as it was opened or saved there (a plant
-// with changes not saved has no file to name).
+// sha256, the digest of the bytes the plant was read from or last saved as, where the plant is
+// as it was then (a plant with changes not saved has no bytes to name).
 draw::PlantForm plantForm(const PlantModel &model, const std::string &fileName,
-                          const std::string &path = {}, const FormFields &fields = {});
+                          const std::string &sha256 = {}, const FormFields &fields = {});
 
-// Writes the form as a PDF, whole or not at all. Returns 0 or the errno of the failure.
-int exportPlantForm(const std::string &path, const draw::PlantForm &form);
+// Writes the form as a PDF, whole or not at all. Returns why it failed, the system's reason
+// ("No space left on device"), or nothing where it is written.
+std::string exportPlantForm(const std::string &path, const draw::PlantForm &form);
 
 // Prints the form on the printer (A4, the whole page); false where printing failed.
 bool printPlantForm(QPrinter &printer, const draw::PlantForm &form);

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
+#include <QCryptographicHash>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "files/csv_writer.h"
+#include "files/temporary_copy.h"
 #include "files/write_file.h"
+#include "files/zip_archive.h"
 #include "plan/plant_file.h"
 
 namespace planner {
@@ -36,6 +43,34 @@ Row cellsOf(const plan::PlantColumns &columns, plan::PlantSegment &&segment)
     return cells;
 }
 
+void add(QCryptographicHash &hash, std::string_view bytes)
+{
+    hash.addData(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+std::string hexOf(const QCryptographicHash &hash)
+{
+    return hash.result().toHex().toStdString();
+}
+
+// An output whose bytes are digested as they are written.
+class DigestedOutput final : public files::Output {
+public:
+    DigestedOutput(files::Output &out, QCryptographicHash &hash) : m_out(out), m_hash(hash) {}
+    bool write(std::string_view bytes) override
+    {
+        if (!m_out.write(bytes))
+            return false;
+        add(m_hash, bytes);
+        return true;
+    }
+    int error() const override { return m_out.error(); }
+
+private:
+    files::Output &m_out;
+    QCryptographicHash &m_hash;
+};
+
 std::string suffixOf(const std::string &path)
 {
     const std::size_t dot = path.find_last_of("./");
@@ -52,13 +87,38 @@ std::string suffixOf(const std::string &path)
 OpenedPlant openPlant(const std::string &path, char separator)
 {
     OpenedPlant opened;
-    plan::PlantFile file(path, separator);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        opened.error = std::strerror(errno);
+        return opened;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    files::FdInput input(fd);
+    const files::TemporaryCopy copy(input, files::kMaxUnpackedBytes, files::TemporaryCopy::Named,
+                                    [&](std::string_view bytes) { add(hash, bytes); });
+    ::close(fd);
+    if (copy.copied().readError != 0) {
+        opened.error = std::strerror(copy.copied().readError);
+        return opened;
+    }
+    if (copy.copied().tooLarge) {
+        opened.error = "it is larger than " + std::to_string(files::kMaxUnpackedBytes >> 20) +
+                       " MiB, the most a plant file may be";
+        return opened;
+    }
+    if (copy.writeError() != 0) {
+        opened.error = "no copy to read: " + std::string(std::strerror(copy.writeError()));
+        return opened;
+    }
+    opened.sha256 = hexOf(hash);
+    plan::PlantFile file(copy.path(), separator);
     if (file.openError() != 0) {
         opened.error = std::strerror(file.openError());
         return opened;
     }
+    // The reader's own reason: a limit passed, the damage found, a format it does not read.
     if (!file.readHeader()) {
-        opened.error = file.readError() != 0 ? std::strerror(file.readError()) : file.problem();
+        opened.error = file.readError() != 0 ? file.readProblem() : file.problem();
         return opened;
     }
     opened.document = documentFor(file.headerCells());
@@ -80,17 +140,21 @@ OpenedPlant openPlant(const std::string &path, char separator)
     }
     if (file.readError() != 0)
         opened.skipped.push_back("reading stopped after line " + std::to_string(segment.line) +
-                                 ": " + std::strerror(file.readError()));
+                                 ": " + file.readProblem());
     opened.opened = true;
     return opened;
 }
 
-int savePlant(const std::string &path, const PlantDocument &document, char separator,
-              std::optional<char> delimiter)
+SavedPlant savePlant(const std::string &path, const PlantDocument &document, char separator,
+                     std::optional<char> delimiter)
 {
+    SavedPlant saved;
+    saved.written.delimiter = delimiter.value_or(files::csvDelimiter(separator));
     const std::vector<std::size_t> columns = writtenColumns(document);
-    return files::writeFile(path, [&](files::Output &out) {
-        files::CsvWriter csv(out, delimiter.value_or(files::csvDelimiter(separator)));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const int error = files::writeFile(path, [&](files::Output &file) {
+        DigestedOutput out(file, hash);
+        files::CsvWriter csv(out, *saved.written.delimiter);
         const auto row = [&](const std::vector<std::string> &cells) {
             for (const std::size_t c : columns)
                 csv.cell(c < cells.size() ? std::string_view(cells[c]) : std::string_view());
@@ -103,6 +167,29 @@ int savePlant(const std::string &path, const PlantDocument &document, char separ
                 return false;
         return csv.flush();
     });
+    saved.saved = error == 0;
+    if (error != 0)
+        saved.error = std::strerror(error);
+    else
+        saved.sha256 = hexOf(hash);
+    return saved;
+}
+
+SavedPlant savePlantAs(const std::string &path, const PlantDocument &document, char separator,
+                       const ReadAs &readAs)
+{
+    return savePlant(path, document, separator, savedDelimiter(path, readAs.delimiter));
+}
+
+SaveOver saveOver(const std::string &path, const ReadAs &readAs, std::size_t linesLeftOut)
+{
+    if (path.empty() || readAs.format != plan::PlantFormat::Csv)
+        return SaveOver::SaveAs;
+    if (linesLeftOut > 0)
+        return SaveOver::DropLines;
+    if (readAs.encoding != files::Encoding::Utf8)
+        return SaveOver::Recode;
+    return SaveOver::Write;
 }
 
 bool spreadsheetName(const std::string &path)

@@ -2,7 +2,10 @@
 // Plant files in and out of the window. Reading goes through plan::PlantFile, the one reader of
 // plant files, so that the window opens whatever the plan command reads (CSV in its encodings
 // and separators, .xlsx, .ods); writing is CSV in the plan's dialect (files/csv_writer.h),
-// UTF-8, through the all-or-nothing writer: a failure leaves an earlier file as it was.
+// UTF-8, through the all-or-nothing writer: a failure leaves an earlier file as it was. Both
+// take the SHA-256 of the bytes read or written, which the form names: as the plan command
+// does, the file is copied once as it is read (files/temporary_copy.h) and the copy is judged,
+// so that the digest is that of exactly the bytes the window shows.
 
 #include <optional>
 #include <string>
@@ -25,7 +28,9 @@ struct ReadAs {
 
 struct OpenedPlant {
     bool opened = false;    // false: nothing usable; error says why
-    std::string error;      // "cannot read x.csv: No such file", "line 1: no column 'R'"
+    std::string error;      // the reader's reason: "No such file or directory", "line 1: no
+                            // column 'R'", "line 2 is longer than 1 MiB, the most a row may be"
+    std::string sha256;     // of the bytes read, in lower-case hexadecimal
     PlantDocument document; // where opened
     ReadAs readAs;          // where opened
     // Each line that could not be read, with why, in the order of the file ("line 4 has 3
@@ -39,12 +44,39 @@ struct OpenedPlant {
 // and those it passes through alike.
 OpenedPlant openPlant(const std::string &path, char separator);
 
-// Writes the document as a plant file, CSV with the delimiter given, or where none is given the
-// one that goes with the separator: the header's cells as they came, then each row
-// (writtenColumns). Returns 0, or the errno of the failure; a failure leaves an earlier file as
-// it was.
-int savePlant(const std::string &path, const PlantDocument &document, char separator,
-              std::optional<char> delimiter = std::nullopt);
+struct SavedPlant {
+    bool saved = false; // false: nothing written; error says why
+    std::string error;  // the system's reason: "No space left on device", "File too large"
+    ReadAs written;     // where saved: how the file reads now, UTF-8 CSV with its delimiter
+    std::string sha256; // where saved: of the bytes written, in lower-case hexadecimal
+};
+
+// Writes the document as a plant file, UTF-8 CSV with the delimiter given, or where none is
+// given the one that goes with the separator: the header's cells as they came, then each row
+// (writtenColumns). A failure leaves an earlier file as it was.
+SavedPlant savePlant(const std::string &path, const PlantDocument &document, char separator,
+                     std::optional<char> delimiter = std::nullopt);
+
+// Saves a plant read as readAs under the name path: with the delimiter savedDelimiter gives for
+// the name and how it was read, else the one that goes with the separator.
+//   a plant read with ',' saved as "anlage.csv" -> written.delimiter ','
+//   the same saved as "anlage.tsv"              -> '\t'
+//   a new plant with the separator ','          -> ';'
+SavedPlant savePlantAs(const std::string &path, const PlantDocument &document, char separator,
+                       const ReadAs &readAs);
+
+// What saving the window's file (not under another name) comes to, the gravest question first.
+enum class SaveOver {
+    Write,     // write it back as it was read
+    SaveAs,    // there is no file yet, or it is a spreadsheet, never written over as CSV
+    DropLines, // lines of it were left out on opening (linesLeftOut): writing over drops them
+    Recode,    // it is CSV in another encoding: writing it over makes it UTF-8
+};
+//   saveOver("", {})                                       -> SaveAs
+//   saveOver("/p/a.xlsx", {PlantFormat::Xlsx})             -> SaveAs
+//   saveOver("/p/a.csv", {Csv, Encoding::Utf8}, 2)         -> DropLines
+//   saveOver("/p/a.csv", {Csv, Encoding::Windows1252})     -> Recode
+SaveOver saveOver(const std::string &path, const ReadAs &readAs, std::size_t linesLeftOut = 0);
 
 // Whether a file of that name would be one of a spreadsheet's own formats, which the window
 // does not write (it writes CSV).

@@ -10,7 +10,6 @@
 
 #include "planner/catalogue.h"
 #include "planner/cell_text.h"
-#include "planner/list_editor.h"
 
 namespace planner {
 
@@ -118,10 +117,15 @@ private:
     int m_delta;
 };
 
-PlantModel::PlantModel(QObject *parent) : QAbstractTableModel(parent)
+PlantModel::PlantModel(std::shared_ptr<const plan::CableCatalogue> catalogue, QObject *parent)
+    : QAbstractTableModel(parent),
+      m_catalogue(catalogue ? std::move(catalogue)
+                            : std::make_shared<const plan::CableCatalogue>(shippedCatalogue()))
 {
     setDocument(newPlant(), '.');
 }
+
+PlantModel::PlantModel(QObject *parent) : PlantModel(nullptr, parent) {}
 
 PlantModel::~PlantModel()
 {
@@ -188,13 +192,24 @@ const VerdictColumn &PlantModel::verdictColumn(int column) const
     return m_verdictColumns[std::size_t(column - kInputs)];
 }
 
+std::optional<int> PlantModel::goesWith(int column) const
+{
+    if (isInputColumn(column))
+        return std::nullopt;
+    const VerdictColumn &verdict = verdictColumn(column);
+    if (verdict.kind != VerdictColumn::Kind::Deviation)
+        return std::nullopt;
+    const std::string_view key = plan::measuredKey(plan::kMeasured[verdict.index]);
+    for (std::size_t c = 0; c < kInputColumnCount; ++c)
+        if (kInputColumns[c].key == key)
+            return int(c);
+    return std::nullopt;
+}
+
 plan::PlantOptions PlantModel::judging() const
 {
-    // Cables by name, as the plan command fills them where the plant names its cables.
     plan::PlantOptions options;
-    if (const auto *columns = std::get_if<plan::PlantColumns>(&m_columns);
-        columns && columns->cable)
-        options.catalogue = &catalogueInForce().catalogue;
+    options.catalogue = m_catalogue.get();
     options.checkCables = m_settings.checkCables;
     options.masterUnitLoads = m_settings.masterUnitLoads;
     options.commissioning = m_settings.commissioning;
@@ -355,8 +370,8 @@ QVariant PlantModel::data(const QModelIndex &index, int role) const
         if (column == messageColumn() || isInputColumn(column)) {
             std::string tip = shownText(cellText(row, column));
             // A cable of the catalogue: what judging takes from it.
-            if (column == int(inputColumn("cable")) && judging().catalogue != nullptr)
-                if (const plan::CableEntry *entry = judging().catalogue->find(cell(row, column)))
+            if (column == int(inputColumn("cable")))
+                if (const plan::CableEntry *entry = m_catalogue->find(cell(row, column)))
                     tip = entryDetails(*entry, m_separator);
             return Qt::convertFromPlainText(qt(tip));
         }
@@ -510,6 +525,79 @@ PlantModel::PasteResult PlantModel::paste(int row, int column,
     result.pasted = setCells(std::move(cells), tr("Einfügen"), std::size_t(row) + block.size());
     result.rowsAdded = rowCount() - rowsBefore;
     return result;
+}
+
+CellBlock PlantModel::selectedBlock(const QModelIndexList &selected, const QModelIndex &current,
+                                    const std::function<bool(int column)> &shown) const
+{
+    if (selected.isEmpty() && !current.isValid())
+        return {};
+    const QModelIndexList &cells = selected.isEmpty() ? QModelIndexList{current} : selected;
+    int top = rowCount(), left = columnCount(), bottom = -1, right = -1;
+    for (const QModelIndex &index : cells) {
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
+    }
+    std::vector<int> columns;
+    for (int c = left; c <= right; ++c)
+        if (shown(c))
+            columns.push_back(c);
+    // The cells by place, so that a large selection is not searched once a cell.
+    std::vector<std::vector<bool>> taken(std::size_t(bottom - top + 1),
+                                         std::vector<bool>(std::size_t(right - left + 1)));
+    for (const QModelIndex &index : cells)
+        taken[std::size_t(index.row() - top)][std::size_t(index.column() - left)] = true;
+    CellBlock block(std::size_t(bottom - top + 1), std::vector<std::string>(columns.size()));
+    for (int r = top; r <= bottom; ++r)
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (taken[std::size_t(r - top)][std::size_t(columns[c] - left)])
+                block[std::size_t(r - top)][c] = cellText(r, columns[c]);
+    return block;
+}
+
+bool PlantModel::clearSelected(const QModelIndexList &selected, const QModelIndex &current)
+{
+    std::vector<CellText> cells;
+    const QModelIndexList &indexes =
+        selected.isEmpty() && current.isValid() ? QModelIndexList{current} : selected;
+    for (const QModelIndex &index : indexes)
+        if (isInputColumn(index.column()))
+            cells.push_back({index.row(), index.column(), {}});
+    return setCells(std::move(cells), tr("Inhalt löschen"));
+}
+
+PlantModel::PasteResult
+PlantModel::pasteIntoSelection(const QModelIndexList &selected, const QModelIndex &current,
+                               const CellBlock &block,
+                               const std::function<std::vector<int>(int column)> &shownInputs)
+{
+    PasteResult result;
+    if (block.empty() || !current.isValid())
+        return result;
+    int row = current.row(), column = current.column();
+    for (const QModelIndex &index : selected) {
+        row = std::min(row, index.row());
+        column = std::min(column, index.column());
+    }
+    if (!isInputColumn(column)) {
+        result.refused = PasteResult::Refused::VerdictColumn;
+        return result;
+    }
+    if (std::size_t(row) + block.size() > kMostRows) {
+        result.refused = PasteResult::Refused::TooLong;
+        return result;
+    }
+    if (block.size() == 1 && block.front().size() == 1 && selected.size() > 1) {
+        std::vector<CellText> cells;
+        for (const QModelIndex &index : selected)
+            if (isInputColumn(index.column()))
+                cells.push_back({index.row(), index.column(), block.front().front()});
+        result.pasted = setCells(std::move(cells), tr("Einfügen"));
+        return result;
+    }
+    return paste(row, column, block, shownInputs(column));
 }
 
 std::vector<std::string> PlantModel::failingNames(std::size_t most) const

@@ -14,14 +14,19 @@
 // one command on the one undo stack; the document is unmodified where the stack is clean.
 
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QModelIndexList>
 #include <QUndoStack>
 
 #include "plan/plant.h"
+#include "planner/cell_block.h"
 #include "planner/plan_settings.h"
 #include "planner/plant_document.h"
 #include "planner/verdict_columns.h"
@@ -31,6 +36,10 @@ namespace planner {
 class PlantModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // Judges by the catalogue given (where the plant names its cables, as the plan command fills
+    // R and C from it); without one, by the shipped catalogue alone.
+    explicit PlantModel(std::shared_ptr<const plan::CableCatalogue> catalogue,
+                        QObject *parent = nullptr);
     explicit PlantModel(QObject *parent = nullptr);
     ~PlantModel() override;
 
@@ -47,14 +56,17 @@ public:
     // with them. Not a change of the document.
     void setSettings(const PlanSettings &settings);
     const PlanSettings &settings() const { return m_settings; }
-    // What a row is judged by beside its cells: the cable catalogue where the plant names its
-    // cables, as the plan command fills R and C from it, and the settings as the plan command's
-    // options.
+    const plan::CableCatalogue &catalogue() const { return *m_catalogue; }
+    // What a row is judged by beside its cells: the cable catalogue, as the plan command fills R
+    // and C from it, and the settings as the plan command's options.
     plan::PlantOptions judging() const;
     // The verdict's columns as shown, after the input columns.
     const std::vector<VerdictColumn> &verdictColumns() const { return m_verdictColumns; }
     // The verdict column shown at the model's column, which must not be an input column.
     const VerdictColumn &verdictColumn(int column) const;
+    // The input column a verdict column goes with: a measured value's deviation with the value,
+    // so that it is shown where the value is; none for the others.
+    std::optional<int> goesWith(int column) const;
     // The model's column of the message, the last.
     int messageColumn() const { return columnCount() - 1; }
 
@@ -93,9 +105,19 @@ public:
     bool duplicateRows(int first, int last);       // the copies after last
     bool moveRows(int first, int last, int delta); // by one row up (-1) or down (+1)
 
+    // A paste that would make the plant longer is refused: no plant has so many segments, and
+    // each row's verdict takes about a kilobyte and a half.
+    static constexpr std::size_t kMostRows = 100000;
+
     // How a paste ended: the cells it set, and what of the block found no room.
     struct PasteResult {
+        enum class Refused {
+            No,
+            VerdictColumn, // the block's first cell would land in a verdict column
+            TooLong,       // the plant would pass kMostRows
+        };
         bool pasted = false;
+        Refused refused = Refused::No;
         int rowsAdded = 0;
         int columnsLeftOut = 0; // the block's columns beyond the last input column
     };
@@ -105,6 +127,22 @@ public:
     // than the plant. Nothing is pasted where column is no input column.
     PasteResult paste(int row, int column, const std::vector<std::vector<std::string>> &block,
                       const std::vector<int> &targets = {});
+
+    // What the Bearbeiten menu's cell commands do with a selection (the view's selected cells;
+    // where none is selected, the current cell alone), as a spreadsheet does:
+    // The block the selection spans, over the columns shown, each cell not selected empty:
+    //   of two new rows, cells (0,0) and (1,2) selected, column 1 hidden
+    //     -> {{"S1", ""}, {"", "75"}}
+    CellBlock selectedBlock(const QModelIndexList &selected, const QModelIndex &current,
+                            const std::function<bool(int column)> &shown) const;
+    // Empties the selection's input cells: one undo step.
+    bool clearSelected(const QModelIndexList &selected, const QModelIndex &current);
+    // Pastes the block at the selection's top left cell: one cell into a selection of several
+    // goes into each of its input cells; a larger block into the input columns shown from there
+    // on (shownInputs gives them from a column on, as paste's targets).
+    PasteResult pasteIntoSelection(const QModelIndexList &selected, const QModelIndex &current,
+                                   const CellBlock &block,
+                                   const std::function<std::vector<int>(int column)> &shownInputs);
 
 signals:
     // The plant's verdict, or some row's, has changed.
@@ -131,6 +169,7 @@ private:
     void rejudgeAll();
     Row emptyRow() const { return Row(m_document.header.size()); }
 
+    std::shared_ptr<const plan::CableCatalogue> m_catalogue;
     PlantDocument m_document;
     std::variant<plan::PlantColumns, std::string> m_columns; // or why the header is unusable
     std::array<std::size_t, kInputColumnCount> m_positions{};

@@ -1,14 +1,12 @@
 #include "planner/plant_window.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -18,22 +16,22 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "files/csv_writer.h"
 #include "generated/version.h"
 #include "planner/catalogue.h"
 #include "planner/cell_block.h"
+#include "planner/column_widths.h"
 #include "planner/list_editor.h"
 #include "planner/plant_export.h"
 #include "planner/plant_io.h"
 #include "planner/plant_model.h"
 #include "planner/plant_summary.h"
+#include "planner/plant_table.h"
 #include "planner/segment_detail.h"
 #include "planner/table_header.h"
 #include "platform/decimal_separator.h"
@@ -43,10 +41,6 @@ namespace planner {
 namespace {
 
 const QString kCaption = QStringLiteral("M-Bus Anlagenplanung");
-constexpr int kRecentFiles = 8;
-// A paste that would make the plant longer is refused: no plant has so many segments, and each
-// row's verdict takes about a kilobyte and a half.
-constexpr std::size_t kMostRows = 100000;
 
 std::string localName(const QString &path)
 {
@@ -58,42 +52,6 @@ QString qt(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QString errorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// The width of a column, in characters of the table's font.
-int columnCharacters(const PlantModel &model, int column)
-{
-    if (PlantModel::isInputColumn(column)) {
-        const std::string_view key = kInputColumns[std::size_t(column)].key;
-        if (key == "segment")
-            return 12;
-        if (key == "cable" || key == "remarks")
-            return 16;
-        // The plant's own columns: as wide as their headings on two lines.
-        return key == "N" ? 7 : 9;
-    }
-    switch (model.verdictColumn(column).kind) {
-    case VerdictColumn::Kind::Works:
-        return 9;
-    case VerdictColumn::Kind::Limit:
-        return 12;
-    case VerdictColumn::Kind::Margin:
-        return 19;
-    case VerdictColumn::Kind::HighestRate:
-        return 11;
-    case VerdictColumn::Kind::Figure:
-        return 9;
-    case VerdictColumn::Kind::Deviation:
-        return 10;
-    case VerdictColumn::Kind::Message:
-        break;
-    }
-    return 40;
-}
-
 QString qtEncoding(files::Encoding encoding)
 {
     return qt(files::encodingName(encoding));
@@ -102,15 +60,51 @@ QString qtEncoding(files::Encoding encoding)
 } // namespace
 
 PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
-    : QMainWindow(parent),
+    : PlantWindow(
+          std::make_shared<const CatalogueInForce>(loadCatalogueInForce(plan::catalogueSources())),
+          std::move(prompter), parent)
+{
+}
+
+PlantWindow::PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
+                         std::unique_ptr<Prompter> prompter, QWidget *parent)
+    : QMainWindow(parent), m_catalogue(std::move(catalogue)),
       m_prompter(prompter ? std::move(prompter) : std::make_unique<DialogPrompter>()),
-      m_model(new PlantModel(this)), m_table(new QTableView), m_summary(new PlantSummary),
-      m_detail(new SegmentDetail)
+      m_model(new PlantModel(
+          std::shared_ptr<const plan::CableCatalogue>(m_catalogue, &m_catalogue->catalogue), this)),
+      m_table(new PlantTable), m_summary(new PlantSummary), m_detail(new SegmentDetail)
 {
     setObjectName(QStringLiteral("plantWindow"));
-    m_model->setSettings(loadPlanSettings());
-    m_model->setDocument(planner::newPlant(), separator());
+    m_model->setSettings(m_settings.plan());
+    m_model->setDocument(planner::newPlant(), m_settings.separator());
+    setUpTable();
+    QSplitter *splitter = layOut();
+    createActions();
+    // The complete Tab order: the table, then the detail's fields.
+    QWidget *previous = m_table;
+    for (QWidget *field : m_detail->fields()) {
+        setTabOrder(previous, field);
+        previous = field;
+    }
+    connectModel();
 
+    if (!restoreGeometry(m_settings.geometry()))
+        resize(1280, 800);
+    if (!splitter->restoreState(m_settings.splitterState()))
+        splitter->setSizes({height() * 2 / 5, height() * 3 / 5});
+
+    setFile({});
+    showColumnsInUse();
+    keepCurrentIndex();
+    plantChanged();
+    showCurrentSegment();
+    m_table->setFocus();
+    // Once the window stands: a box needs it as its parent.
+    QTimer::singleShot(0, this, &PlantWindow::tellCatalogueProblem);
+}
+
+void PlantWindow::setUpTable()
+{
     m_table->setHorizontalHeader(new TableHeader(m_table));
     m_table->setObjectName(QStringLiteral("plantTable"));
     m_table->setAccessibleName(QStringLiteral("Segmente der Anlage"));
@@ -119,21 +113,27 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     // Tab leaves the table for the next control; while a cell is edited it goes to the next
-    // cell, as in a spreadsheet.
+    // input cell, as in a spreadsheet (planner/plant_table.h).
     m_table->setTabKeyNavigation(false);
     m_table->setWordWrap(false);
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
-    m_table->setItemDelegateForColumn(int(inputColumn("cable")),
-                                      new ListDelegate(cableOffers, QStringLiteral("cableEditor"),
-                                                       QStringLiteral("Kabel"), m_table));
+    m_table->setItemDelegateForColumn(
+        int(inputColumn("cable")),
+        new ListDelegate(
+            [this] { return cableOffers(m_catalogue->catalogue, m_model->separator()); },
+            QStringLiteral("cableEditor"), QStringLiteral("Kabel"), m_table));
     m_table->setItemDelegateForColumn(int(inputColumn("distribution")),
                                       new ListDelegate(distributionOffers,
                                                        QStringLiteral("distributionEditor"),
                                                        QStringLiteral("Verteilung"), m_table));
     sizeColumns(0, m_model->columnCount() - 1);
+}
 
+// The plant's verdict above its table, the current segment's detail below them.
+QSplitter *PlantWindow::layOut()
+{
     auto *left = new QWidget;
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -151,15 +151,11 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     setCentralWidget(splitter);
+    return splitter;
+}
 
-    createActions();
-    // The complete Tab order: the table, then the detail's fields.
-    QWidget *previous = m_table;
-    for (QWidget *field : m_detail->fields()) {
-        setTabOrder(previous, field);
-        previous = field;
-    }
-
+void PlantWindow::connectModel()
+{
     connect(m_model, &PlantModel::plantChanged, this, &PlantWindow::plantChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &PlantWindow::keepCurrentIndex);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &PlantWindow::keepCurrentIndex);
@@ -178,21 +174,6 @@ PlantWindow::PlantWindow(std::unique_ptr<Prompter> prompter, QWidget *parent)
     m_detailTimer.setSingleShot(true);
     m_detailTimer.setInterval(0);
     connect(&m_detailTimer, &QTimer::timeout, this, &PlantWindow::showCurrentSegment);
-
-    QSettings settings;
-    if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray()))
-        resize(1280, 800);
-    if (!splitter->restoreState(settings.value(QStringLiteral("window/splitter")).toByteArray()))
-        splitter->setSizes({height() * 2 / 5, height() * 3 / 5});
-
-    setFile({});
-    showColumnsInUse();
-    keepCurrentIndex();
-    plantChanged();
-    showCurrentSegment();
-    m_table->setFocus();
-    // Once the window stands: a box needs it as its parent.
-    QTimer::singleShot(0, this, &PlantWindow::tellCatalogueProblem);
 }
 
 void PlantWindow::sizeColumns(int first, int last)
@@ -230,17 +211,9 @@ void PlantWindow::applyColumnVisibility()
     for (std::size_t c = 0; c < kInputColumnCount; ++c)
         m_table->setColumnHidden(int(c), !shown(c));
     // A measured value's deviation stands where the value does.
-    const auto &verdicts = m_model->verdictColumns();
-    for (std::size_t v = 0; v < verdicts.size(); ++v) {
-        if (verdicts[v].kind != VerdictColumn::Kind::Deviation)
-            continue;
-        const std::string_view key = plan::measuredKey(plan::kMeasured[verdicts[v].index]);
-        std::size_t measured = 0;
-        while (measured < kInputColumnCount && kInputColumns[measured].key != key)
-            ++measured;
-        m_table->setColumnHidden(int(kInputColumnCount + v),
-                                 measured < kInputColumnCount && !shown(measured));
-    }
+    for (int c = int(kInputColumnCount); c < m_model->columnCount(); ++c)
+        if (const std::optional<int> input = m_model->goesWith(c))
+            m_table->setColumnHidden(c, !shown(std::size_t(*input)));
 }
 
 std::vector<int> PlantWindow::shownInputColumns(int column) const
@@ -254,12 +227,9 @@ std::vector<int> PlantWindow::shownInputColumns(int column) const
 
 void PlantWindow::tellCatalogueProblem()
 {
-    // Said once in the program's life, by its first window: the catalogue is loaded once.
-    static bool told = false;
-    const std::string &problem = catalogueInForce().problem;
-    if (told || problem.empty())
+    const std::string &problem = m_catalogue->problem;
+    if (problem.empty())
         return;
-    told = true;
     m_prompter->tell(this, QMessageBox::Warning,
                      QStringLiteral("Der eigene Kabelkatalog ist nicht lesbar: %1\nEs gelten die "
                                     "mitgelieferten Kabel.")
@@ -291,6 +261,17 @@ QAction *PlantWindow::action(const char *name, const QString &text, const QKeySe
 
 void PlantWindow::createActions()
 {
+    createFileMenu();
+    createEditMenu();
+    createViewMenu();
+    createSettingsMenu();
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    help->addAction(action("actionAbout", QStringLiteral("Ü&ber mbusplant"), QKeySequence(),
+                           &PlantWindow::about, true));
+}
+
+void PlantWindow::createFileMenu()
+{
     QMenu *file = menuBar()->addMenu(QStringLiteral("&Datei"));
     file->addAction(
         action("actionNew", QStringLiteral("&Neu"), QKeySequence::New, &PlantWindow::newPlant));
@@ -298,7 +279,9 @@ void PlantWindow::createActions()
                            &PlantWindow::open, true));
     m_recentMenu = file->addMenu(QStringLiteral("&Zuletzt geöffnet"));
     m_recentMenu->setObjectName(QStringLiteral("menuRecent"));
-    connect(m_recentMenu, &QMenu::aboutToShow, this, &PlantWindow::fillRecentMenu);
+    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] {
+        m_recentFiles.fillMenu(*m_recentMenu, [this](const QString &path) { openFile(path); });
+    });
     file->addAction(
         action("actionSave", QStringLiteral("&Speichern"), QKeySequence::Save, &PlantWindow::save));
     file->addAction(action("actionSaveAs", QStringLiteral("Speichern &unter …"),
@@ -316,7 +299,10 @@ void PlantWindow::createActions()
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
     file->addAction(quit);
+}
 
+void PlantWindow::createEditMenu()
+{
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
     QAction *undo = m_model->undoStack()->createUndoAction(this, QStringLiteral("Rückgängig:"));
     undo->setObjectName(QStringLiteral("actionUndo"));
@@ -364,7 +350,10 @@ void PlantWindow::createActions()
                        QKeySequence(Qt::ALT | Qt::Key_Up), &PlantWindow::moveUp));
     tableAction(action("actionMoveDown", QStringLiteral("Zeilen nach un&ten"),
                        QKeySequence(Qt::ALT | Qt::Key_Down), &PlantWindow::moveDown));
+}
 
+void PlantWindow::createViewMenu()
+{
     QMenu *view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     QMenu *columns = view->addMenu(QStringLiteral("&Spalten"));
     columns->setObjectName(QStringLiteral("menuColumns"));
@@ -377,7 +366,10 @@ void PlantWindow::createActions()
         connect(shown, &QAction::toggled, this, &PlantWindow::applyColumnVisibility);
         m_columnActions[c] = shown;
     }
+}
 
+void PlantWindow::createSettingsMenu()
+{
     QMenu *settingsMenu = menuBar()->addMenu(QStringLiteral("E&instellungen"));
     QMenu *separators = settingsMenu->addMenu(QStringLiteral("&Dezimaltrennzeichen"));
     separators->setObjectName(QStringLiteral("menuSeparator"));
@@ -387,7 +379,7 @@ void PlantWindow::createActions()
         {"", QStringLiteral("Wie die &Sprachumgebung (%1)").arg(QLatin1Char(locale))},
         {",", QStringLiteral("&Komma (,)")},
         {".", QStringLiteral("&Punkt (.)")}};
-    const QString setting = QSettings().value(QStringLiteral("decimalSeparator")).toString();
+    const QString setting = m_settings.separatorChoice();
     for (const auto &[value, text] : choices) {
         QAction *choice = separators->addAction(text);
         choice->setCheckable(true);
@@ -427,24 +419,17 @@ void PlantWindow::createActions()
         settings.commissioning = checked;
         changePlanSettings(settings);
     });
-
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    help->addAction(action("actionAbout", QStringLiteral("Ü&ber mbusplant"), QKeySequence(),
-                           &PlantWindow::about, true));
 }
 
 char PlantWindow::separator() const
 {
-    const QString setting = QSettings().value(QStringLiteral("decimalSeparator")).toString();
-    if (setting == QStringLiteral(",") || setting == QStringLiteral("."))
-        return setting.at(0).toLatin1();
-    return platform::readDecimalSeparator();
+    return m_model->separator();
 }
 
 void PlantWindow::setSeparatorSetting(const QString &setting)
 {
-    QSettings().setValue(QStringLiteral("decimalSeparator"), setting);
-    m_model->setSeparator(separator());
+    m_settings.setSeparatorChoice(setting);
+    m_model->setSeparator(m_settings.separator());
     statusBar()->showMessage(QStringLiteral("Dezimaltrennzeichen „%1“: jede Zeile neu beurteilt")
                                  .arg(QLatin1Char(separator())));
 }
@@ -461,7 +446,7 @@ void PlantWindow::askMasterUnitLoads()
 
 void PlantWindow::changePlanSettings(const PlanSettings &settings)
 {
-    storePlanSettings(settings);
+    m_settings.setPlan(settings);
     m_model->setSettings(settings);
     QStringList options;
     for (const std::string &option : commandLineOptions(settings, separator()))
@@ -481,10 +466,11 @@ void PlantWindow::updateTitle()
     setWindowModified(!m_model->undoStack()->isClean());
 }
 
-void PlantWindow::setFile(const QString &path, const ReadAs &readAs)
+void PlantWindow::setFile(const QString &path, const ReadAs &readAs, const std::string &sha256)
 {
     m_path = path;
     m_readAs = readAs;
+    m_sha256 = sha256;
     updateTitle();
 }
 
@@ -534,10 +520,8 @@ void PlantWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    QSettings settings;
-    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("window/splitter"),
-                      findChild<QSplitter *>(QStringLiteral("splitter"))->saveState());
+    m_settings.setGeometry(saveGeometry());
+    m_settings.setSplitterState(findChild<QSplitter *>(QStringLiteral("splitter"))->saveState());
     event->accept();
 }
 
@@ -546,21 +530,17 @@ void PlantWindow::newPlant()
     if (!mayDropPlant())
         return;
     m_model->setDocument(planner::newPlant(), separator());
+    m_linesLeftOut = 0;
     setFile({});
     showColumnsInUse();
     m_formFields = {};
-}
-
-QString PlantWindow::lastFolder() const
-{
-    return QSettings().value(QStringLiteral("lastFolder"), QDir::homePath()).toString();
 }
 
 void PlantWindow::open()
 {
     if (!mayDropPlant())
         return;
-    const QString path = m_prompter->openFileName(this, lastFolder());
+    const QString path = m_prompter->openFileName(this, m_settings.lastFolder());
     if (!path.isEmpty())
         loadFile(path);
 }
@@ -581,11 +561,12 @@ bool PlantWindow::loadFile(const QString &path)
         return false;
     }
     m_model->setDocument(std::move(opened.document), separator());
-    setFile(QFileInfo(path).absoluteFilePath(), opened.readAs);
+    m_linesLeftOut = opened.skipped.size();
+    setFile(QFileInfo(path).absoluteFilePath(), opened.readAs, opened.sha256);
     showColumnsInUse();
-    m_formFields = loadFormFields(m_path);
-    QSettings().setValue(QStringLiteral("lastFolder"), QFileInfo(path).absolutePath());
-    rememberRecent(QFileInfo(path).absoluteFilePath());
+    m_formFields = m_settings.formFields(m_path);
+    m_settings.setLastFolder(QFileInfo(path).absolutePath());
+    m_recentFiles.remember(QFileInfo(path).absoluteFilePath());
     if (!opened.skipped.empty()) {
         // What is shown is not what the file holds: saving it would drop those lines.
         m_model->undoStack()->resetClean();
@@ -627,26 +608,36 @@ void PlantWindow::saveAs()
 
 bool PlantWindow::saveDocument()
 {
-    // A spreadsheet is never written over as CSV.
-    if (m_path.isEmpty() || m_readAs.format != plan::PlantFormat::Csv)
-        return saveDocumentAs();
-    if (m_readAs.encoding != files::Encoding::Utf8) {
-        switch (m_prompter->askRecode(this, displayName(), qtEncoding(m_readAs.encoding))) {
-        case Prompter::Recode::Overwrite:
-            break;
-        case Prompter::Recode::SaveAs:
+    std::size_t linesLeftOut = m_linesLeftOut;
+    for (;;) {
+        Prompter::Recode answer = Prompter::Recode::Overwrite;
+        switch (saveOver(localName(m_path), m_readAs, linesLeftOut)) {
+        case SaveOver::Write:
+            return saveTo(m_path);
+        case SaveOver::SaveAs:
             return saveDocumentAs();
-        case Prompter::Recode::Cancel:
-            return false;
+        case SaveOver::DropLines:
+            answer = m_prompter->askDropLines(this, displayName());
+            // Asked once: the encoding's question may follow.
+            linesLeftOut = 0;
+            break;
+        case SaveOver::Recode:
+            answer = m_prompter->askRecode(this, displayName(), qtEncoding(m_readAs.encoding));
+            if (answer == Prompter::Recode::Overwrite)
+                return saveTo(m_path);
+            break;
         }
+        if (answer == Prompter::Recode::SaveAs)
+            return saveDocumentAs();
+        if (answer == Prompter::Recode::Cancel)
+            return false;
     }
-    return saveTo(m_path);
 }
 
 bool PlantWindow::saveDocumentAs()
 {
     QString suggested =
-        m_path.isEmpty() ? QStringLiteral("%1/anlage.csv").arg(lastFolder()) : m_path;
+        m_path.isEmpty() ? QStringLiteral("%1/anlage.csv").arg(m_settings.lastFolder()) : m_path;
     if (!m_path.isEmpty() && m_readAs.format != plan::PlantFormat::Csv) {
         const QFileInfo info(m_path);
         suggested = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
@@ -670,24 +661,22 @@ bool PlantWindow::saveDocumentAs()
 
 bool PlantWindow::saveTo(const QString &path)
 {
-    const std::optional<char> delimiter = savedDelimiter(localName(path), m_readAs.delimiter);
-    const int error =
-        savePlant(localName(path), m_model->document(), m_model->separator(), delimiter);
-    if (error != 0) {
+    const SavedPlant saved =
+        savePlantAs(localName(path), m_model->document(), m_model->separator(), m_readAs);
+    if (!saved.saved) {
         m_prompter->tell(this, QMessageBox::Critical,
                          QStringLiteral("„%1“ ist nicht gespeichert: %2. Eine frühere Datei "
                                         "dieses Namens ist unverändert.")
-                             .arg(QFileInfo(path).fileName(), errorText(error)));
+                             .arg(QFileInfo(path).fileName(), qt(saved.error)));
         return false;
     }
     m_model->undoStack()->setClean();
-    // Written: UTF-8 CSV with the delimiter it has now; the form's fields go with its name.
-    ReadAs written;
-    written.delimiter = delimiter.value_or(files::csvDelimiter(m_model->separator()));
-    setFile(QFileInfo(path).absoluteFilePath(), written);
-    storeFormFields(m_path, m_formFields);
-    QSettings().setValue(QStringLiteral("lastFolder"), QFileInfo(path).absolutePath());
-    rememberRecent(m_path);
+    // The form's fields go with the file's name; the file holds every row now.
+    m_linesLeftOut = 0;
+    setFile(QFileInfo(path).absoluteFilePath(), saved.written, saved.sha256);
+    m_settings.setFormFields(m_path, m_formFields);
+    m_settings.setLastFolder(QFileInfo(path).absolutePath());
+    m_recentFiles.remember(m_path);
     statusBar()->showMessage(QStringLiteral("%1 gespeichert").arg(displayName()));
     return true;
 }
@@ -695,7 +684,7 @@ bool PlantWindow::saveTo(const QString &path)
 void PlantWindow::exportPdf()
 {
     const QFileInfo info(m_path.isEmpty() ? QStringLiteral("anlage.csv") : m_path);
-    const QString folder = m_path.isEmpty() ? lastFolder() : info.absolutePath();
+    const QString folder = m_path.isEmpty() ? m_settings.lastFolder() : info.absolutePath();
     const QString path = m_prompter->saveFileName(
         this, QStringLiteral("Anlagenplan als PDF exportieren"),
         folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pdf"),
@@ -706,13 +695,13 @@ void PlantWindow::exportPdf()
 
 bool PlantWindow::exportTo(const QString &path)
 {
-    const int error = exportPlantForm(localName(path), plantForm(*m_model, localName(displayName()),
-                                                                 localName(m_path), m_formFields));
-    if (error != 0) {
+    const std::string error = exportPlantForm(
+        localName(path), plantForm(*m_model, localName(displayName()), m_sha256, m_formFields));
+    if (!error.empty()) {
         m_prompter->tell(this, QMessageBox::Critical,
                          QStringLiteral("„%1“ ist nicht geschrieben: %2. Eine frühere Datei "
                                         "dieses Namens ist unverändert.")
-                             .arg(QFileInfo(path).fileName(), errorText(error)));
+                             .arg(QFileInfo(path).fileName(), qt(error)));
         return false;
     }
     statusBar()->showMessage(
@@ -726,7 +715,7 @@ void PlantWindow::editFormFields()
     if (!m_prompter->askFormFields(this, fields) || fields == m_formFields)
         return;
     m_formFields = fields;
-    storeFormFields(m_path, m_formFields);
+    m_settings.setFormFields(m_path, m_formFields);
     statusBar()->showMessage(QStringLiteral("Die Angaben gelten für den nächsten Anlagenplan"));
 }
 
@@ -741,8 +730,8 @@ void PlantWindow::print()
 
 bool PlantWindow::printOn(QPrinter &printer)
 {
-    if (printPlantForm(printer, plantForm(*m_model, localName(displayName()), localName(m_path),
-                                          m_formFields)))
+    if (printPlantForm(printer,
+                       plantForm(*m_model, localName(displayName()), m_sha256, m_formFields)))
         return true;
     m_prompter->tell(this, QMessageBox::Critical,
                      QStringLiteral("Der Anlagenplan ließ sich nicht drucken."));
@@ -751,29 +740,12 @@ bool PlantWindow::printOn(QPrinter &printer)
 
 void PlantWindow::copy()
 {
-    const QModelIndexList indexes = m_table->selectionModel()->selectedIndexes();
-    if (indexes.isEmpty() && !m_table->currentIndex().isValid())
-        return;
-    int top = m_model->rowCount(), left = m_model->columnCount(), bottom = -1, right = -1;
-    for (const QModelIndex &index :
-         indexes.isEmpty() ? QModelIndexList{m_table->currentIndex()} : indexes) {
-        top = std::min(top, index.row());
-        bottom = std::max(bottom, index.row());
-        left = std::min(left, index.column());
-        right = std::max(right, index.column());
-    }
     // The columns the table shows, as a spreadsheet would copy them.
-    std::vector<int> columns;
-    for (int c = left; c <= right; ++c)
-        if (!m_table->isColumnHidden(c))
-            columns.push_back(c);
-    CellBlock block(std::size_t(bottom - top + 1), std::vector<std::string>(columns.size()));
-    const auto selection = m_table->selectionModel();
-    for (int r = top; r <= bottom; ++r)
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            if (indexes.isEmpty() || selection->isSelected(m_model->index(r, columns[c])))
-                block[std::size_t(r - top)][c] = m_model->cellText(r, columns[c]);
-    QApplication::clipboard()->setText(qt(formatBlock(block)));
+    const CellBlock block = m_model->selectedBlock(
+        m_table->selectionModel()->selectedIndexes(), m_table->currentIndex(),
+        [this](int c) { return !m_table->isColumnHidden(c); });
+    if (!block.empty())
+        QApplication::clipboard()->setText(qt(formatBlock(block)));
 }
 
 void PlantWindow::cut()
@@ -784,30 +756,20 @@ void PlantWindow::cut()
 
 void PlantWindow::clearCells()
 {
-    std::vector<PlantModel::CellText> cells;
-    QModelIndexList indexes = m_table->selectionModel()->selectedIndexes();
-    if (indexes.isEmpty() && m_table->currentIndex().isValid())
-        indexes << m_table->currentIndex();
-    for (const QModelIndex &index : indexes)
-        if (PlantModel::isInputColumn(index.column()))
-            cells.push_back({index.row(), index.column(), {}});
-    m_model->setCells(std::move(cells), QStringLiteral("Inhalt löschen"));
+    m_model->clearSelected(m_table->selectionModel()->selectedIndexes(), m_table->currentIndex());
 }
 
 void PlantWindow::paste()
 {
     const QString text = QApplication::clipboard()->text();
-    CellBlock block = parseBlock(text.toStdString());
-    const QModelIndex current = m_table->currentIndex();
-    if (block.empty() || !current.isValid())
-        return;
-    const QModelIndexList selected = m_table->selectionModel()->selectedIndexes();
-    int row = current.row(), column = current.column();
-    for (const QModelIndex &index : selected) {
-        row = std::min(row, index.row());
-        column = std::min(column, index.column());
-    }
-    if (!PlantModel::isInputColumn(column)) {
+    const CellBlock block = parseBlock(text.toStdString());
+    const PlantModel::PasteResult result = m_model->pasteIntoSelection(
+        m_table->selectionModel()->selectedIndexes(), m_table->currentIndex(), block,
+        [this](int column) { return shownInputColumns(column); });
+    switch (result.refused) {
+    case PlantModel::PasteResult::Refused::No:
+        break;
+    case PlantModel::PasteResult::Refused::VerdictColumn:
         m_prompter->tell(
             this, QMessageBox::Information,
             QStringLiteral("Die Spalten des Urteils ergeben sich aus den "
@@ -815,26 +777,14 @@ void PlantWindow::paste()
                            "(%1 bis %2).")
                 .arg(qt(kInputColumns.front().heading), qt(kInputColumns.back().heading)));
         return;
-    }
-    if (std::size_t(row) + block.size() > kMostRows) {
+    case PlantModel::PasteResult::Refused::TooLong:
         m_prompter->tell(this, QMessageBox::Warning,
                          QStringLiteral("Der Block hat %1 Zeilen; eine Anlage hat höchstens %2 "
                                         "Zeilen. Nichts ist eingefügt.")
                              .arg(block.size())
-                             .arg(kMostRows));
+                             .arg(PlantModel::kMostRows));
         return;
     }
-    // One cell into a selection of several: into each of them.
-    if (block.size() == 1 && block.front().size() == 1 && selected.size() > 1) {
-        std::vector<PlantModel::CellText> cells;
-        for (const QModelIndex &index : selected)
-            if (PlantModel::isInputColumn(index.column()))
-                cells.push_back({index.row(), index.column(), block.front().front()});
-        m_model->setCells(std::move(cells), QStringLiteral("Einfügen"));
-        return;
-    }
-    const PlantModel::PasteResult result =
-        m_model->paste(row, column, block, shownInputColumns(column));
     if (result.rowsAdded > 0)
         statusBar()->showMessage(
             QStringLiteral("Eingefügt, %1 Zeilen angefügt").arg(result.rowsAdded));
@@ -868,11 +818,20 @@ std::optional<std::pair<int, int>> PlantWindow::selectedRun() const
     return std::pair{rows.front(), rows.back()};
 }
 
+void PlantWindow::selectRows(int first, int last, int column)
+{
+    QItemSelectionModel *selection = m_table->selectionModel();
+    selection->setCurrentIndex(m_model->index(first, column), QItemSelectionModel::NoUpdate);
+    selection->select(
+        QItemSelection(m_model->index(first, 0), m_model->index(last, m_model->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
 void PlantWindow::appendRow()
 {
-    const int column = std::max(0, m_table->currentIndex().column());
     m_model->appendRow();
-    m_table->setCurrentIndex(m_model->index(m_model->rowCount() - 1, column));
+    const int row = m_model->rowCount() - 1;
+    selectRows(row, row, 0);
 }
 
 void PlantWindow::insertRow()
@@ -880,7 +839,7 @@ void PlantWindow::insertRow()
     const QModelIndex current = m_table->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
     m_model->insertRow(row);
-    m_table->setCurrentIndex(m_model->index(row, std::max(0, current.column())));
+    selectRows(row, row, 0);
 }
 
 void PlantWindow::removeRows()
@@ -889,8 +848,8 @@ void PlantWindow::removeRows()
     const int column = std::max(0, m_table->currentIndex().column());
     if (!m_model->removeRows(rows) || m_model->rowCount() == 0)
         return;
-    m_table->setCurrentIndex(
-        m_model->index(std::min(rows.front(), m_model->rowCount() - 1), column));
+    const int row = std::min(rows.front(), m_model->rowCount() - 1);
+    selectRows(row, row, column);
 }
 
 void PlantWindow::duplicateRows()
@@ -900,9 +859,8 @@ void PlantWindow::duplicateRows()
         statusBar()->showMessage(QStringLiteral("Dupliziert werden nebeneinander liegende Zeilen"));
         return;
     }
-    const int column = std::max(0, m_table->currentIndex().column());
     if (m_model->duplicateRows(run->first, run->second))
-        m_table->setCurrentIndex(m_model->index(run->second + 1, column));
+        selectRows(run->second + 1, run->second + 1 + (run->second - run->first), 0);
 }
 
 void PlantWindow::moveSelection(int delta)
@@ -913,12 +871,11 @@ void PlantWindow::moveSelection(int delta)
     const QModelIndex current = m_table->currentIndex();
     if (!m_model->moveRows(run->first, run->second, delta))
         return;
-    QItemSelection moved(m_model->index(run->first + delta, 0),
-                         m_model->index(run->second + delta, m_model->columnCount() - 1));
+    selectRows(run->first + delta, run->second + delta, std::max(0, current.column()));
+    // The current cell moves with its row, wherever in the run it stands.
     m_table->selectionModel()->setCurrentIndex(
         m_model->index(current.row() + delta, std::max(0, current.column())),
         QItemSelectionModel::NoUpdate);
-    m_table->selectionModel()->select(moved, QItemSelectionModel::ClearAndSelect);
 }
 
 void PlantWindow::moveUp()
@@ -929,35 +886,6 @@ void PlantWindow::moveUp()
 void PlantWindow::moveDown()
 {
     moveSelection(1);
-}
-
-void PlantWindow::rememberRecent(const QString &path)
-{
-    QSettings settings;
-    QStringList recent = settings.value(QStringLiteral("recentFiles")).toStringList();
-    recent.removeAll(path);
-    recent.prepend(path);
-    while (recent.size() > kRecentFiles)
-        recent.removeLast();
-    settings.setValue(QStringLiteral("recentFiles"), recent);
-}
-
-void PlantWindow::fillRecentMenu()
-{
-    m_recentMenu->clear();
-    const QStringList recent = QSettings().value(QStringLiteral("recentFiles")).toStringList();
-    if (recent.isEmpty()) {
-        m_recentMenu->addAction(QStringLiteral("(keine)"))->setEnabled(false);
-        return;
-    }
-    for (qsizetype i = 0; i < recent.size(); ++i) {
-        const QString path = recent[i];
-        QString name = QFileInfo(path).fileName();
-        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction *entry = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
-        entry->setToolTip(path);
-        connect(entry, &QAction::triggered, this, [this, path] { openFile(path); });
-    }
 }
 
 void PlantWindow::about()

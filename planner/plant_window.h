@@ -14,13 +14,13 @@
 //             command takes as options (planner/plan_settings.h): the master's unit loads,
 //             cables checked against the catalogue, the commissioning figures as columns
 // Settings (window size, last folder, recent files, the separator, the plan's options, the
-// form's fields by plant file) go through QSettings, in the XDG config folder. Boxes and
-// dialogs go through a Prompter (planner/prompter.h).
+// form's fields by plant file) go through WindowSettings (planner/window_settings.h), in the XDG
+// config folder. Boxes and dialogs go through a Prompter (planner/prompter.h).
 //
 // A plant read from a spreadsheet (.xlsx, .ods) is saved under another name as CSV, never
 // written over; a CSV file is saved back with the delimiter it was read with, in UTF-8, and
 // where it was read in another encoding the window says so when it opens it and asks before
-// writing over it.
+// writing over it, as it does where lines of it could not be read (writing over drops them).
 
 #include <array>
 #include <memory>
@@ -28,15 +28,19 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include "planner/catalogue.h"
 #include "planner/form_fields.h"
 #include "planner/plan_settings.h"
 #include "planner/plant_io.h"
 #include "planner/prompter.h"
+#include "planner/recent_files.h"
+#include "planner/window_settings.h"
 
 class QAction;
 class QActionGroup;
 class QMenu;
 class QPrinter;
+class QSplitter;
 class QTableView;
 
 namespace planner {
@@ -48,7 +52,13 @@ class SegmentDetail;
 class PlantWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    // The prompter shows the boxes and dialogs; by default the real ones.
+    // The window judges by the catalogue it is handed; where the catalogue carries a problem
+    // (the user's file left out), a box says so once the window stands. A second window of the
+    // same program is handed the catalogue without the problem already told. The prompter shows
+    // the boxes and dialogs; by default the real ones.
+    PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
+                std::unique_ptr<Prompter> prompter = nullptr, QWidget *parent = nullptr);
+    // The same with the catalogue of the environment's config folders, loaded for this window.
     explicit PlantWindow(std::unique_ptr<Prompter> prompter = nullptr, QWidget *parent = nullptr);
     ~PlantWindow() override;
 
@@ -77,7 +87,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void setUpTable();
+    // Returns the splitter between the table and the detail.
+    QSplitter *layOut();
+    void connectModel();
     void createActions();
+    void createFileMenu();
+    void createEditMenu();
+    void createViewMenu();
+    void createSettingsMenu();
     QAction *action(const char *name, const QString &text, const QKeySequence &keys,
                     void (PlantWindow::*slot)(), bool opensDialog = false);
     void newPlant();
@@ -105,7 +123,8 @@ private:
     bool saveDocumentAs();
     // Whether the window may drop the plant: it is saved, or the user saves or discards it.
     bool mayDropPlant();
-    void setFile(const QString &path, const ReadAs &readAs = {});
+    // The window's file, how it was read and the digest of its bytes read or written.
+    void setFile(const QString &path, const ReadAs &readAs = {}, const std::string &sha256 = {});
     void updateTitle();
     void plantChanged();
     void showCurrentSegment();
@@ -114,6 +133,9 @@ private:
     // The selected rows as one run, or none where they are not neighbours.
     std::optional<std::pair<int, int>> selectedRun() const;
     void moveSelection(int delta);
+    // Selects the rows from first to last, whole, with the row first's cell in column current:
+    // after a row command, what it made or moved, so that the next command acts there.
+    void selectRows(int first, int last, int column);
     void setSeparatorSetting(const QString &setting);
     void askMasterUnitLoads();
     void changePlanSettings(const PlanSettings &settings);
@@ -125,13 +147,11 @@ private:
     // The input columns shown from column on, in their order: where a pasted block goes.
     std::vector<int> shownInputColumns(int column) const;
     void tellCatalogueProblem();
-    void rememberRecent(const QString &path);
-    void fillRecentMenu();
-    QString lastFolder() const;
     QString displayName() const;
 
     // For each optional input column: its action in Ansicht > Spalten (checked: shown).
     std::array<QAction *, kInputColumnCount> m_columnActions{};
+    std::shared_ptr<const CatalogueInForce> m_catalogue;
     std::unique_ptr<Prompter> m_prompter;
     PlantModel *m_model;
     QTableView *m_table;
@@ -141,9 +161,14 @@ private:
     QActionGroup *m_separators = nullptr;
     QAction *m_checkCables = nullptr;
     QAction *m_commissioning = nullptr;
+    WindowSettings m_settings;
+    RecentFiles m_recentFiles{m_settings};
     QTimer m_detailTimer;
     QString m_path;
     ReadAs m_readAs;
+    std::string m_sha256;
+    // The lines of the window's file that did not become rows on opening, until it is saved.
+    std::size_t m_linesLeftOut = 0;
     FormFields m_formFields;
 };
 

@@ -126,6 +126,31 @@ Prompter::Recode DialogPrompter::askRecode(QWidget *parent, const QString &name,
     return Recode::Cancel;
 }
 
+Prompter::Recode DialogPrompter::askDropLines(QWidget *parent, const QString &name)
+{
+    QMessageBox *box = plainBox(
+        parent, QMessageBox::Warning,
+        QStringLiteral("„%1“ war beim Öffnen nicht ganz lesbar: die Zeilen, die sich nicht lesen "
+                       "ließen, fehlen in der Anlage. Wird die Datei überschrieben, sind sie "
+                       "verloren. Die Datei dennoch überschreiben?")
+            .arg(name));
+    QPushButton *overwrite =
+        box->addButton(QStringLiteral("Überschreiben"), QMessageBox::DestructiveRole);
+    QPushButton *saveAs =
+        box->addButton(QStringLiteral("Speichern unter …"), QMessageBox::ActionRole);
+    QPushButton *cancel = box->addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box->setDefaultButton(saveAs);
+    box->setEscapeButton(cancel);
+    box->exec();
+    const QAbstractButton *clicked = box->clickedButton();
+    delete box;
+    if (clicked == overwrite)
+        return Recode::Overwrite;
+    if (clicked == saveAs)
+        return Recode::SaveAs;
+    return Recode::Cancel;
+}
+
 bool DialogPrompter::askMasterUnitLoads(QWidget *parent, std::optional<std::int32_t> &unitLoads)
 {
     QDialog dialog(parent);

@@ -33,6 +33,10 @@ public:
     // Whether to write over the file named name, read in another encoding (encoding, e.g.
     // "Windows-1252"), in UTF-8; or to save it under another name.
     virtual Recode askRecode(QWidget *parent, const QString &name, const QString &encoding) = 0;
+    // Whether to write over the file named name, which did not open whole (lines that could not
+    // be read are not in the plant, and writing over it drops them); or to save it under another
+    // name. The answers as askRecode's.
+    virtual Recode askDropLines(QWidget *parent, const QString &name) = 0;
     // The master's unit loads for the segments without their own, offered as they are (none:
     // no limit); false, and unitLoads as it was, where the user cancels.
     virtual bool askMasterUnitLoads(QWidget *parent, std::optional<std::int32_t> &unitLoads) = 0;
@@ -50,6 +54,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &caption, const QString &path,
                          const QString &filter) override;
     Recode askRecode(QWidget *parent, const QString &name, const QString &encoding) override;
+    Recode askDropLines(QWidget *parent, const QString &name) override;
     bool askMasterUnitLoads(QWidget *parent, std::optional<std::int32_t> &unitLoads) override;
     bool askFormFields(QWidget *parent, FormFields &fields) override;
 };

@@ -197,6 +197,9 @@ TEST(CableCatalogue, TheUsersFileWins)
     const auto folderAsFile = plan::loadCatalogue({"", config.string()});
     EXPECT_EQ(std::get<std::string>(folderAsFile),
               "cannot read " + config.string() + ": Is a directory");
+    // An input without end (a device named in its place) is read to a limit, not forever.
+    EXPECT_EQ(std::get<std::string>(plan::loadCatalogue({"", "/dev/zero"})),
+              "cannot read /dev/zero: it is larger than 16 MiB, the most a catalogue may be");
     std::ofstream(user) << kHeader << "X;1;loop;2;1;s;\n";
     EXPECT_EQ(std::get<std::string>(plan::loadCatalogue({"", user})),
               user + " line 2: loop_ohm_per_km 2 of X is not the published 1");

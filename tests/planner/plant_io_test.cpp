@@ -3,6 +3,7 @@
 // a save that cannot be written whole leaving the earlier file as it was.
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -95,7 +96,7 @@ TEST_F(PlantFiles, EveryColumnGoesBackInItsPlace)
         EXPECT_EQ(opened.document.rows[0], c.firstRow);
         // Written back as it came: the added columns hold nothing.
         const std::string saved = file("saved.csv");
-        ASSERT_EQ(planner::savePlant(saved, opened.document, c.separator), 0);
+        ASSERT_TRUE(planner::savePlant(saved, opened.document, c.separator).saved);
         EXPECT_EQ(contents(saved), c.text);
     }
 }
@@ -107,16 +108,16 @@ TEST_F(PlantFiles, AddedColumnsAreWrittenWhereTheyHoldAText)
     ASSERT_TRUE(opened.opened);
     opened.document.rows[1][6] = "neu"; // remarks, added after cable
     const std::string saved = file("saved.csv");
-    ASSERT_EQ(planner::savePlant(saved, opened.document, ','), 0);
+    ASSERT_TRUE(planner::savePlant(saved, opened.document, ',').saved);
     EXPECT_EQ(contents(saved), "segment;R;C;N;L;remarks\nS1;75;50;50;2;\nS2;75;50;50;2;neu\n");
     opened.document.rows[0][7] = "40";   // master_ul
     opened.document.rows[1][11] = "5,2"; // measured_voltage_v
-    ASSERT_EQ(planner::savePlant(saved, opened.document, ','), 0);
+    ASSERT_TRUE(planner::savePlant(saved, opened.document, ',').saved);
     EXPECT_EQ(contents(saved), "segment;R;C;N;L;remarks;master_ul;measured_voltage_v\n"
                                "S1;75;50;50;2;;40;\nS2;75;50;50;2;neu;;5,2\n");
     // A new plant writes the columns of the window's defaults, and those of the text that
     // joins them.
-    ASSERT_EQ(planner::savePlant(saved, planner::newPlant(), '.'), 0);
+    ASSERT_TRUE(planner::savePlant(saved, planner::newPlant(), '.').saved);
     EXPECT_EQ(contents(saved), "segment,cable,R,C,N,L,remarks\nS1,,75,50,50,2,\n");
 }
 
@@ -160,6 +161,38 @@ TEST_F(PlantFiles, UnusableFilesSayWhy)
     }
 }
 
+// A file the reader refuses says what the reader said, never the errno it keeps beside it
+// ("Invalid argument", "File too large"); a row's own limit ends reading with its reason too.
+TEST_F(PlantFiles, TheReadersOwnReasons)
+{
+    const std::string header = "segment;R;C;N;L\n";
+    struct Case {
+        const char *name;
+        std::string text;
+        std::string error;   // where nothing opens
+        std::string skipped; // where reading stopped part-way
+    };
+    const Case cases[] = {
+        {"an Excel 97-2003 workbook", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest",
+         "an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx, .ods or CSV", ""},
+        {"a damaged .xlsx", std::string("PK\x03\x04", 4) + std::string(200, 'x'),
+         "not a zip archive, or a damaged one", ""},
+        {"a line of more than 1 MiB",
+         header + "S1;75;50;50;2\nS2;" + std::string(1 << 20, '7') + ";50;50;2\n", "",
+         "reading stopped after line 2: line 3 is longer than 1 MiB, the most a row may be"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const planner::OpenedPlant opened = planner::openPlant(file("plant.csv", c.text), ',');
+        EXPECT_EQ(opened.error, c.error);
+        EXPECT_EQ(opened.opened, c.error.empty());
+        if (!c.skipped.empty()) {
+            ASSERT_EQ(opened.skipped.size(), 1u);
+            EXPECT_EQ(opened.skipped.front(), c.skipped);
+        }
+    }
+}
+
 // A disk that fills up part-way (the file size limit stands in for it): the save fails with
 // its reason, and the file saved before is untouched.
 TEST_F(PlantFiles, ASaveCutShortLeavesTheEarlierFile)
@@ -173,12 +206,54 @@ TEST_F(PlantFiles, ASaveCutShortLeavesTheEarlierFile)
     limit.rlim_cur = 65536;
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const int error = planner::savePlant(path, large, ',');
+    const planner::SavedPlant result = planner::savePlant(path, large, ',');
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(error, EFBIG);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.error, std::strerror(EFBIG));
     EXPECT_EQ(contents(path), "segment;R;C;N;L\nS1;75;50;50;2\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+}
+
+// Where a plant is saved, and with which delimiter: the window asks before it writes UTF-8 over
+// a file read in another encoding, never writes a spreadsheet over as CSV, and keeps the
+// delimiter the file was read with unless the name promises tabs.
+TEST_F(PlantFiles, TheSaveDecisions)
+{
+    using planner::SaveOver;
+    const planner::ReadAs semicolons{plan::PlantFormat::Csv, files::Encoding::Utf8, ';'};
+    const planner::ReadAs commas{plan::PlantFormat::Csv, files::Encoding::Utf8, ','};
+    const planner::ReadAs windows{plan::PlantFormat::Csv, files::Encoding::Windows1252, ';'};
+    const planner::ReadAs sheet{plan::PlantFormat::Xlsx, files::Encoding::Utf8, {}};
+    struct Case {
+        const char *name;
+        std::string path;
+        planner::ReadAs readAs;
+        SaveOver over;
+        char delimiter; // saved under path with the separator ','
+    };
+    const Case cases[] = {
+        {"a new plant", "", {}, SaveOver::SaveAs, ';'},
+        {"UTF-8 CSV as read", "a.csv", commas, SaveOver::Write, ','},
+        {"Windows-1252 becomes UTF-8: asked first", "a.csv", windows, SaveOver::Recode, ';'},
+        {"a spreadsheet is saved under another name", "a.xlsx", sheet, SaveOver::SaveAs, ';'},
+        {"a name on .tsv gets tabs", "a.tsv", semicolons, SaveOver::Write, '\t'},
+        {"so does one on .TAB", "a.TAB", commas, SaveOver::Write, '\t'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(planner::saveOver(c.path, c.readAs), c.over);
+        // Lines left out on opening are asked about first, but for a file not written over.
+        EXPECT_EQ(planner::saveOver(c.path, c.readAs, 2),
+                  c.over == SaveOver::SaveAs ? SaveOver::SaveAs : SaveOver::DropLines);
+        const std::string path = file(c.path.empty() ? "new.csv" : c.path);
+        const planner::SavedPlant saved =
+            planner::savePlantAs(path, planner::newPlant(), ',', c.readAs);
+        ASSERT_TRUE(saved.saved) << saved.error;
+        EXPECT_EQ(saved.written,
+                  (planner::ReadAs{plan::PlantFormat::Csv, files::Encoding::Utf8, c.delimiter}));
+        EXPECT_EQ(contents(path).substr(7, 1), std::string(1, c.delimiter));
+    }
 }
 
 // A plant file is written back as it was read: CSV with its delimiter, always UTF-8; the form
@@ -210,7 +285,7 @@ TEST_F(PlantFiles, ReadAsThePlantReaderReadIt)
         ASSERT_TRUE(opened.opened) << opened.error;
         EXPECT_EQ(opened.readAs, c.readAs);
         const std::string saved = file("saved.csv");
-        ASSERT_EQ(planner::savePlant(saved, opened.document, ',', opened.readAs.delimiter), 0);
+        ASSERT_TRUE(planner::savePlant(saved, opened.document, ',', opened.readAs.delimiter).saved);
         std::string expected = c.text;
         if (c.readAs.encoding == files::Encoding::Windows1252)
             expected.replace(expected.find('\xe4'), 1, "\xC3\xA4");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include "planner/catalogue.h"
 #include "planner/cell_block.h"
 #include "planner/cell_text.h"
@@ -19,6 +21,16 @@ namespace {
 using planner::CellBlock;
 using planner::PlantModel;
 using Cells = std::vector<std::string>;
+
+// Qt's checks of a model, on every change the test makes: a broken promise to the views ends the
+// test.
+struct Watched {
+    explicit Watched(PlantModel &model)
+        : tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal)
+    {
+    }
+    QAbstractItemModelTester tester;
+};
 
 // The model's columns by heading.
 enum Column {
@@ -147,6 +159,7 @@ TEST(PlantModel, VerdictCellsInWords)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PlantModel model;
+        const Watched watched(model);
         model.setDocument(plant({c.row}), ',');
         ASSERT_EQ(model.columnCount(), kInputs + int(c.verdict.size()));
         const Cells cells = shown(model).front();
@@ -163,6 +176,7 @@ TEST(PlantModel, VerdictCellsInWords)
 TEST(PlantModel, SettingsJudgeAsThePlansOptions)
 {
     PlantModel model;
+    const Watched watched(model);
     model.setDocument(plant({{"Eigener", "", "75", "50", "50", "2", "", "60"},
                              {"Ohne", "J-Y(St)Y 2x0,8", "75", "", "50", "2"},
                              {"Verteilt", "Klingeldraht", "75", "50", "50", "2", "", "", "even"}}),
@@ -210,6 +224,7 @@ TEST(PlantModel, SettingsJudgeAsThePlansOptions)
 TEST(PlantModel, HeadingsAndANewPlant)
 {
     PlantModel model;
+    const Watched watched(model);
     Cells headings;
     for (int c = 0; c < model.columnCount(); ++c)
         headings.push_back(model.headerData(c, Qt::Horizontal).toString().toStdString());
@@ -291,6 +306,7 @@ TEST(PlantModel, EveryChangeIsOneUndoStep)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PlantModel model;
+        const Watched watched(model);
         model.setDocument(plant(rows), ',');
         const auto before = shown(model);
         const auto rateBefore = model.tally().highestRate();
@@ -318,6 +334,7 @@ TEST(PlantModel, EveryChangeIsOneUndoStep)
 TEST(PlantModel, NothingToDoIsNoStep)
 {
     PlantModel model;
+    const Watched watched(model);
     EXPECT_TRUE(model.setData(model.index(0, R), "75")); // the text it holds already
     EXPECT_FALSE(model.setData(model.index(0, kHighest), "x"));
     EXPECT_FALSE(model.removeRows({5}));
@@ -369,6 +386,7 @@ TEST(PlantModel, PasteOfAnyShape)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PlantModel model;
+        const Watched watched(model);
         model.setDocument(planner::newPlant(), ',');
         const PlantModel::PasteResult result = model.paste(c.row, c.column, c.block);
         EXPECT_TRUE(result.pasted);
@@ -388,6 +406,7 @@ TEST(PlantModel, PasteOfAnyShape)
 TEST(PlantModel, AMegabyteInACell)
 {
     PlantModel model;
+    const Watched watched(model);
     const std::string junk(1 << 20, 'x');
     ASSERT_TRUE(model.setData(model.index(0, R), QString::fromStdString(junk)));
     EXPECT_EQ(model.cell(0, R), junk);
@@ -409,6 +428,7 @@ TEST(PlantModel, AMegabyteInACell)
 TEST(PlantModel, FailingNamesAndCounts)
 {
     PlantModel model;
+    const Watched watched(model);
     model.setDocument(plant({{"A", "", "75", "50", "50", "2", ""},
                              {"B", "", "75", "50", "10", "0,5", ""},
                              {"C", "", "75", "50", "150", "0,5", ""},
@@ -474,7 +494,7 @@ TEST(HeaderExamples, AsThePlannersHeadersGiveThem)
     EXPECT_EQ(
         planner::commandLineOptions({40, true, true}, ','),
         (Cells{"--decimal-separator=,", "--master-ul=40", "--check-cables", "--commissioning"}));
-    const plan::CableCatalogue &catalogue = planner::catalogueInForce().catalogue;
+    const plan::CableCatalogue catalogue = planner::shippedCatalogue();
     ASSERT_NE(catalogue.find("J-Y(St)Y 2x0,8"), nullptr);
     EXPECT_EQ(planner::entryLine(*catalogue.find("J-Y(St)Y 2x0,8"), ','),
               "74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, M-Bus Master MultiPort "

@@ -19,6 +19,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
 #include <unistd.h>
 
 #include <QJsonArray>
@@ -148,7 +150,7 @@ protected:
     void expectThePlansVerdicts(const PlantModel &model)
     {
         const std::string path = (m_folder / "plant.csv").string();
-        ASSERT_EQ(planner::savePlant(path, model.document(), ','), 0);
+        ASSERT_TRUE(planner::savePlant(path, model.document(), ',').saved);
         const std::string answer = (m_folder / "answer.csv").string();
         std::vector<std::string> arguments{"plan"};
         for (const std::string &option : planner::commandLineOptions(model.settings(), ','))
@@ -279,22 +281,14 @@ TEST_F(PlantVerdicts, TheWindowShowsThePlansVerdicts)
     }
 }
 
-TEST_F(PlantVerdicts, Soak)
+// Random edits, pastes, row operations, undo and redo and changes of the settings, as a planner
+// at a keyboard would make them, only far more.
+void editAtRandom(PlantModel &model, std::mt19937 &random, int steps)
 {
-    std::mt19937 random(18);
-    const std::string path = (m_folder / "generated.csv").string();
-    std::ofstream(path, std::ios::binary) << generatedPlant(random, 1500);
-    planner::OpenedPlant opened = planner::openPlant(path, ',');
-    ASSERT_TRUE(opened.opened);
-    const planner::PlantDocument original = opened.document;
-    PlantModel model;
-    model.setDocument(std::move(opened.document), ',');
-    model.undoStack()->setUndoLimit(0);
-
     const auto row = [&](int slack = 0) {
         return int(random() % std::uint32_t(std::max(1, model.rowCount() + slack)));
     };
-    for (int step = 0; step < 20000; ++step) {
+    for (int step = 0; step < steps; ++step) {
         switch (random() % 13) {
         case 0:
         case 1:
@@ -351,6 +345,20 @@ TEST_F(PlantVerdicts, Soak)
             break;
         }
     }
+}
+
+TEST_F(PlantVerdicts, Soak)
+{
+    std::mt19937 random(18);
+    const std::string path = (m_folder / "generated.csv").string();
+    std::ofstream(path, std::ios::binary) << generatedPlant(random, 1500);
+    planner::OpenedPlant opened = planner::openPlant(path, ',');
+    ASSERT_TRUE(opened.opened);
+    const planner::PlantDocument original = opened.document;
+    PlantModel model;
+    model.setDocument(std::move(opened.document), ',');
+    model.undoStack()->setUndoLimit(0);
+    editAtRandom(model, random, 20000);
     // The soak went somewhere: rows came and went, and every kind of verdict stands.
     EXPECT_NE(model.rowCount(), 1500);
     EXPECT_GT(model.undoStack()->count(), 5000);
@@ -363,6 +371,26 @@ TEST_F(PlantVerdicts, Soak)
     EXPECT_EQ(model.document().rows, original.rows);
     model.undoStack()->setIndex(model.undoStack()->count());
     EXPECT_EQ(model.document().rows, edited.rows);
+}
+
+// The same on a smaller plant, under Qt's checks of a model after every change (each check
+// walks the whole model): every row move, insert and removal, every column that comes or goes
+// with the settings, every reset, as Qt's views rely on them.
+TEST_F(PlantVerdicts, SoakWatched)
+{
+    std::mt19937 random(24);
+    const std::string path = (m_folder / "generated.csv").string();
+    std::ofstream(path, std::ios::binary) << generatedPlant(random, 40);
+    planner::OpenedPlant opened = planner::openPlant(path, ',');
+    ASSERT_TRUE(opened.opened);
+    PlantModel model;
+    const QAbstractItemModelTester watcher(&model,
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setDocument(std::move(opened.document), ',');
+    editAtRandom(model, random, 3000);
+    EXPECT_NE(model.rowCount(), 40);
+    model.setDocument(planner::newPlant(), '.');
+    EXPECT_EQ(model.rowCount(), 1);
 }
 
 } // namespace

@@ -7,10 +7,13 @@
 // the segment's own rules in its detail, the Tab order and the table over the accessibility
 // interface.
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,17 +108,22 @@ private slots:
     void pasteThatFindsNoRoom();
     void optionalColumnsWhereTheyAreUsed();
     void rowOperationsFromTheMenu();
+    void rowCommandsSelectWhatTheyMade();
+    void typingAPlantByKeyboard();
     void savedAndReopened();
     void aSpreadsheetIsSavedUnderAnotherName();
     void otherEncodingsAndDelimitersAreSavedBack_data();
     void otherEncodingsAndDelimitersAreSavedBack();
     void theCableEditorOffersTheCatalogue();
+    void aBrokenUserCatalogueIsToldOnce();
     void thePlansOptionsAsSettings();
     void theSegmentsOwnRulesInDetail();
     void unsavedChangesAskFirst();
     void unreadableFiles_data();
     void unreadableFiles();
     void aFullDiskSaysSo();
+    void savingOverAnIncompleteFileAsksFirst();
+    void theFormNamesTheBytesJudged();
     void exportedAndPrintedAsThePlanDrawsIt_data();
     void exportedAndPrintedAsThePlanDrawsIt();
     void theSeparatorSetting();
@@ -151,6 +159,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     RecordingPrompter *m_prompter = nullptr;
     std::unique_ptr<planner::PlantWindow> m_window;
+    // Qt's checks of the window's model, on every change a test makes through the window.
+    std::unique_ptr<QAbstractItemModelTester> m_watcher;
 };
 
 void PlantWindowTest::init()
@@ -159,12 +169,14 @@ void PlantWindowTest::init()
     auto prompter = std::make_unique<RecordingPrompter>();
     m_prompter = prompter.get();
     m_window = std::make_unique<planner::PlantWindow>(std::move(prompter));
+    m_watcher = std::make_unique<QAbstractItemModelTester>(&m_window->model());
     m_window->resize(1200, 720);
 }
 
 void PlantWindowTest::cleanup()
 {
     m_prompter->unsavedAnswer = planner::Prompter::Unsaved::Discard;
+    m_watcher.reset();
     m_window.reset();
     QSettings().clear();
 }
@@ -221,6 +233,8 @@ void PlantWindowTest::typingJudgesTheRowAndThePlant()
     QCOMPARE(cellText(0, Segment), "<b>Keller</b>");
     QCOMPARE(m_window->model().data(m_window->model().index(0, Segment), Qt::ToolTipRole),
              "<p>&lt;b&gt;Keller&lt;/b&gt;</p>");
+    // Return moved on to the next row: back to the one typed in.
+    m_window->table().setCurrentIndex(m_window->model().index(0, Segment));
     QTRY_COMPARE(m_window->detail().findChild<QLabel *>("segmentHeading")->text(),
                  "Segment <b>Keller</b> (Zeile 1 der Tabelle)");
     QCOMPARE(m_window->detail().findChild<QLabel *>("segmentHeading")->textFormat(), Qt::PlainText);
@@ -389,12 +403,144 @@ void PlantWindowTest::rowOperationsFromTheMenu()
     action("actionInsertRow")->trigger();
     action("actionAppendRow")->trigger();
     QCOMPARE(names(), "S5,Keller,Haus A,Haus B,Haus C,S6");
-    QCOMPARE(table.currentIndex(), model.index(5, R));
+    QCOMPARE(table.currentIndex(), model.index(5, Segment));
     QCOMPARE(cellText(5, kHighest), "2400 Bits/s"); // the window's defaults
     for (int step = 0; step < 7; ++step)
         action("actionUndo")->trigger();
     QCOMPARE(names(), "Keller,Haus A,Haus B,Haus C");
     QVERIFY(!m_window->isWindowModified());
+}
+
+// After a row command by its keys the selection is the rows it made or moved, the first input
+// cell of the first current; after a delete, the row that took the deleted one's place. So the
+// next paste or delete acts there, never on a segment the command did not touch.
+void PlantWindowTest::rowCommandsSelectWhatTheyMade()
+{
+    openPlant();
+    QTableView &table = m_window->table();
+    auto &model = m_window->model();
+    const auto names = [&] {
+        QStringList list;
+        for (int r = 0; r < model.rowCount(); ++r)
+            list << cellText(r, Segment);
+        return list.join(',');
+    };
+    const auto selectedRows = [&] {
+        QStringList rows;
+        for (const QModelIndex &row : table.selectionModel()->selectedRows())
+            rows << QString::number(row.row());
+        rows.sort();
+        return rows.join(',');
+    };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(&table, key, modifiers);
+    };
+
+    // Appended on the last row: a line pasted from a spreadsheet goes into the new row alone.
+    table.setCurrentIndex(model.index(3, Remarks));
+    const QString verdict = cellText(3, kHighest);
+    press(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(selectedRows(), "4");
+    QCOMPARE(table.currentIndex(), model.index(4, Segment));
+    QApplication::clipboard()->setText("Neu\tLiYY 2x0,5\t75\t50\t10\t1\n");
+    press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(names(), "Keller,Haus A,Haus B,Haus C,Neu");
+    QCOMPARE(cellText(3, Cable), "J-Y(St)Y 2x2x0,8");
+    QCOMPARE(cellText(3, kHighest), verdict);
+
+    // Inserted, then deleted: the new row goes, Keller stays; the row in its place is selected.
+    table.setCurrentIndex(model.index(0, Remarks));
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(selectedRows(), "0");
+    QCOMPARE(table.currentIndex(), model.index(0, Segment));
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(names(), "Keller,Haus A,Haus B,Haus C,Neu");
+    QCOMPARE(selectedRows(), "0");
+
+    // Appended, then Del: the new row's cells are emptied, not the remark where the cursor was.
+    table.setCurrentIndex(model.index(0, Remarks));
+    press(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Delete, Qt::NoModifier);
+    QCOMPARE(cellText(0, Remarks), "Zählerraum");
+    QCOMPARE(cellText(5, Segment), "");
+    action("actionUndo")->trigger();
+    action("actionUndo")->trigger();
+
+    // Duplicated: the copy is selected, and moves alone.
+    table.setCurrentIndex(model.index(1, N));
+    press(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(names(), "Keller,Haus A,Haus A,Haus B,Haus C,Neu");
+    QCOMPARE(selectedRows(), "2");
+    QCOMPARE(table.currentIndex(), model.index(2, Segment));
+    press(Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(names(), "Keller,Haus A,Haus B,Haus A,Haus C,Neu");
+    QCOMPARE(selectedRows(), "3");
+    QCOMPARE(table.currentIndex(), model.index(3, Segment));
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(names(), "Keller,Haus A,Haus B,Haus C,Neu");
+    QCOMPARE(selectedRows(), "3");
+}
+
+// A plant typed as in a spreadsheet: Return commits and moves down; Tab commits and edits the
+// next input cell, on to the next row's first past the last shown input column, and appends a
+// row past the last row's; a choice from the Kabel list leaves the focus in the table.
+void PlantWindowTest::typingAPlantByKeyboard()
+{
+    openPlant();
+    QTableView &table = m_window->table();
+    auto &model = m_window->model();
+    // The editor of the current cell (one that closed may still wait for its deletion).
+    const auto editor = [&] { return table.indexWidget(table.currentIndex()); };
+    table.setFocus();
+    table.setCurrentIndex(model.index(0, N));
+    QTest::keyClicks(&table, "4");
+    QTest::keyClicks(editor(), "0");
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QTRY_COMPARE(table.currentIndex(), model.index(1, N));
+    QCOMPARE(cellText(0, N), "40");
+    QCOMPARE(QApplication::focusWidget(), &table);
+
+    QTest::keyClicks(&table, "2");
+    QTest::keyClicks(editor(), "0");
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    QTRY_COMPARE(table.currentIndex(), model.index(1, L));
+    QVERIFY(editor() != nullptr);
+    QCOMPARE(cellText(1, N), "20");
+    QTest::keyClick(editor(), Qt::Key_Tab); // L, as it stands
+    QTRY_COMPARE(table.currentIndex(), model.index(1, Remarks));
+    // The last input column shown: on to the next row's first, not to the verdict's cells.
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    QTRY_COMPARE(table.currentIndex(), model.index(2, Segment));
+    QVERIFY(editor() != nullptr);
+    QTest::keyClick(editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(table.currentIndex(), model.index(1, Remarks));
+    QTest::keyClick(editor(), Qt::Key_Escape);
+
+    // Past the last row's last input cell: a new row, in one undo step.
+    table.setCurrentIndex(model.index(3, Remarks));
+    QTest::keyClicks(&table, "x");
+    const int steps = model.undoStack()->count();
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    QTRY_COMPARE(table.currentIndex(), model.index(4, Segment));
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(cellText(3, Remarks), "x");
+    QCOMPARE(model.undoStack()->count(), steps + 2);
+    QTest::keyClick(editor(), Qt::Key_Escape);
+
+    // A cable chosen from the list: the table has the focus for the next key.
+    table.setCurrentIndex(model.index(0, Cable));
+    table.edit(model.index(0, Cable));
+    QPointer<QComboBox> cables = table.viewport()->findChild<QComboBox *>("cableEditor");
+    QVERIFY(cables != nullptr);
+    cables->showPopup();
+    QTRY_VERIFY(cables->view()->isVisible());
+    const int chosen = cables->findText("LiYY 2x1,5");
+    cables->view()->setCurrentIndex(cables->model()->index(chosen, 0));
+    QTest::keyClick(cables->view(), Qt::Key_Return);
+    QTRY_VERIFY(cables.isNull());
+    QCOMPARE(cellText(0, Cable), "LiYY 2x1,5");
+    // The window's focus (it is the application's once the window is active again).
+    QTRY_COMPARE(m_window->focusWidget(), &table);
 }
 
 void PlantWindowTest::savedAndReopened()
@@ -518,7 +664,7 @@ void PlantWindowTest::theCableEditorOffersTheCatalogue()
     QPointer<QComboBox> editor = table.viewport()->findChild<QComboBox *>("cableEditor");
     QVERIFY(editor != nullptr);
     QCOMPARE(editor->currentText(), "J-Y(St)Y 2x2x0,8");
-    const auto &entries = planner::catalogueInForce().catalogue.entries();
+    const auto &entries = model.catalogue().entries();
     QCOMPARE(editor->count(), int(entries.size()));
     for (int i = 0; i < editor->count(); ++i)
         QCOMPARE(editor->itemText(i).toStdString(), entries[std::size_t(i)].designation);
@@ -574,6 +720,57 @@ void PlantWindowTest::theCableEditorOffersTheCatalogue()
     QTRY_VERIFY(distribution.isNull());
     QCOMPARE(cellText(0, Distribution), "even");
     QCOMPARE(cellText(0, kInputs + 1), "Versorgung (verteilt)");
+}
+
+// A user's cable catalogue that cannot be read: the window it is handed to says so once, in a
+// box that names the file, the line and why, and judges by the shipped entries, which its Kabel
+// column offers. Another window of the program is handed the catalogue without the problem.
+void PlantWindowTest::aBrokenUserCatalogueIsToldOnce()
+{
+    const QString userCatalogue = m_folder->filePath(QStringLiteral("mbusplan/cables.csv"));
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("mbusplan")));
+    QFile file(userCatalogue);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("designation;resistance_ohm_per_km;basis;loop_ohm_per_km;capacitance_nf_per_km;"
+               "source\nEigenes Kabel;10;both;20;100;ein Datenblatt\n");
+    file.close();
+    const QByteArray folder = QFile::encodeName(m_folder->path());
+    auto loaded = std::make_shared<const planner::CatalogueInForce>(
+        planner::loadCatalogueInForce(plan::catalogueSources(folder.constData(), nullptr)));
+
+    auto prompter = std::make_unique<RecordingPrompter>();
+    auto *told = &prompter->told;
+    planner::PlantWindow first(loaded, std::move(prompter));
+    first.show();
+    QTRY_COMPARE(told->size(), 1u);
+    QCOMPARE(told->front().icon, QMessageBox::Warning);
+    QCOMPARE(told->front().text,
+             "Der eigene Kabelkatalog ist nicht lesbar: " + userCatalogue +
+                 " line 2: the basis 'both' of Eigenes Kabel is neither conductor nor loop\n"
+                 "Es gelten die mitgelieferten Kabel.");
+
+    auto secondPrompter = std::make_unique<RecordingPrompter>();
+    auto *toldSecond = &secondPrompter->told;
+    planner::PlantWindow second(std::make_shared<const planner::CatalogueInForce>(
+                                    planner::CatalogueInForce{loaded->catalogue, {}}),
+                                std::move(secondPrompter));
+    second.show();
+    QTest::qWait(50);
+    QVERIFY(toldSecond->empty());
+    QCOMPARE(told->size(), 1u);
+
+    // The shipped entries stand, in the editor and in judging.
+    const plan::CableCatalogue &catalogue = first.model().catalogue();
+    QCOMPARE(catalogue.files().size(), 1u);
+    QCOMPARE(catalogue.files().front().origin, plan::kCompiledIn);
+    planner::PlantModel &model = first.model();
+    QVERIFY(model.setCells({{0, Cable, "LiYY 2x0,5"}, {0, R, ""}}, "Katalog"));
+    QCOMPARE(model.judged(0).segment.resistance, "78");
+    first.table().edit(model.index(0, Cable));
+    auto *editor = first.table().viewport()->findChild<QComboBox *>("cableEditor");
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->count(), int(catalogue.entries().size()));
+    QCOMPARE(editor->findText("Eigenes Kabel"), -1);
 }
 
 // The Einstellungen menu's options judge as the plan command's, and are kept.
@@ -711,6 +908,24 @@ void PlantWindowTest::unreadableFiles_data()
            "ließen; 2 nicht:\nline 3 has 2 cells where the header has 5\nline 5 has 6 cells "
            "where the header has 5"
         << true;
+    // The reader's own reason, not the errno it keeps beside it ("Invalid argument", "File too
+    // large").
+    QTest::newRow("an .xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest", 13) << 1
+                             << "Die Anlage „plant.csv“ lässt sich nicht öffnen: an Excel 97-2003 "
+                                "workbook (.xls), which is not read: save it as .xlsx, .ods or CSV"
+                             << false;
+    QTest::newRow("a damaged .xlsx")
+        << (QByteArray("PK\x03\x04", 4) + QByteArray(200, 'x')) << 1
+        << "Die Anlage „plant.csv“ lässt sich nicht öffnen: not a zip archive, or a damaged one"
+        << false;
+    QTest::newRow("a line of more than 1 MiB")
+        << (QByteArray("segment;R;C;N;L\nS1;75;50;50;2\nS2;") + QByteArray(1 << 20, '7') +
+            QByteArray(";50;50;2\n"))
+        << 1
+        << "„plant.csv“ ist nicht ganz lesbar. Geöffnet sind die 1 Zeilen, die sich lesen "
+           "ließen; 1 nicht:\nreading stopped after line 2: line 3 is longer than 1 MiB, the "
+           "most a row may be"
+        << true;
 }
 
 void PlantWindowTest::unreadableFiles()
@@ -732,6 +947,36 @@ void PlantWindowTest::unreadableFiles()
     QCOMPARE(m_window->isWindowModified(), modified);
 }
 
+// A file that lost lines on opening is not written over by Ctrl+S without asking: writing it
+// drops them. Once it is written, the file holds what the window shows, and nothing is asked.
+void PlantWindowTest::savingOverAnIncompleteFileAsksFirst()
+{
+    const QString path = m_folder->filePath("plant.csv");
+    const QByteArray bytes = "segment;R;C;N;L\nS1;75;50;50;2\nS2;\"75;50;50;2\nS3;75;50;50;2\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    openPlant(path);
+    QCOMPARE(m_window->model().rowCount(), 1);
+    QTableView &table = m_window->table();
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_prompter->askedDropLines, std::vector<QString>{"plant.csv"});
+    QCOMPARE(contents(path), bytes);
+    QVERIFY(m_window->isWindowModified());
+
+    m_prompter->dropLinesAnswer = planner::Prompter::Recode::Overwrite;
+    QTest::keyClick(&table, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_prompter->askedDropLines.size(), 2u);
+    QCOMPARE(contents(path), "segment;R;C;N;L\nS1;75;50;50;2\n");
+    QVERIFY(!m_window->isWindowModified());
+    QVERIFY(m_window->model().setData(m_window->model().index(0, N), QStringLiteral("40")));
+    QTest::keyClick(&table, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_prompter->askedDropLines.size(), 2u);
+    QCOMPARE(contents(path), "segment;R;C;N;L\nS1;75;50;40;2\n");
+}
+
 void PlantWindowTest::aFullDiskSaysSo()
 {
     openPlant();
@@ -742,6 +987,31 @@ void PlantWindowTest::aFullDiskSaysSo()
              "„full“ ist nicht gespeichert: No space left on device. Eine frühere Datei dieses "
              "Namens ist unverändert.");
     QCOMPARE(m_window->windowTitle(), "plant.csv[*] — M-Bus Anlagenplanung");
+}
+
+// The form's SHA-256 is that of the bytes the window read and judged, as the plan command's is:
+// a file changed on disk after opening is not what the form names. Once saved, the bytes
+// written.
+void PlantWindowTest::theFormNamesTheBytesJudged()
+{
+    const QString path = m_folder->filePath("plant.csv");
+    QVERIFY(QFile::copy(kPlant, path));
+    const QByteArray read = QCryptographicHash::hash(contents(path), QCryptographicHash::Sha256);
+    openPlant(path);
+    QFile changed(path);
+    QVERIFY(changed.open(QIODevice::Append));
+    changed.write("Nachher;75;50;50;1;\n");
+    changed.close();
+    const QString exported = m_folder->filePath("anlage.pdf");
+    QVERIFY(m_window->exportTo(exported));
+    QVERIFY(pdfText(exported).contains(QString::fromLatin1(read.toHex())));
+
+    const QString saved = m_folder->filePath("saved.csv");
+    QVERIFY(m_window->saveTo(saved));
+    const QByteArray written =
+        QCryptographicHash::hash(contents(saved), QCryptographicHash::Sha256);
+    QVERIFY(m_window->exportTo(exported));
+    QVERIFY(pdfText(exported).contains(QString::fromLatin1(written.toHex())));
 }
 
 // The window's form is the plan command's for the same options and fields: the same text, but

@@ -24,6 +24,8 @@ public:
     std::vector<QString> suggested;   // the names the save dialogs offered
     std::vector<QString> askedRecode; // "name as encoding"
     Recode recodeAnswer = Recode::Cancel;
+    std::vector<QString> askedDropLines; // the names
+    Recode dropLinesAnswer = Recode::Cancel;
     // The answers of the settings' dialogs: nullopt cancels.
     std::optional<std::optional<std::int32_t>> unitLoadsAnswer;
     std::vector<std::optional<std::int32_t>> unitLoadsOffered;
@@ -51,6 +53,11 @@ public:
     {
         askedRecode.push_back(name + " as " + encoding);
         return recodeAnswer;
+    }
+    Recode askDropLines(QWidget *, const QString &name) override
+    {
+        askedDropLines.push_back(name);
+        return dropLinesAnswer;
     }
     bool askMasterUnitLoads(QWidget *, std::optional<std::int32_t> &unitLoads) override
     {

@@ -1,0 +1,30 @@
+#pragma once
+// The plant's table as a spreadsheet keeps its keyboard rhythm while a cell is edited:
+//   Return (or Enter)  ends the edit and moves down a row, in the same column
+//   Tab                ends it and edits the next input cell to the right, skipping hidden
+//                      columns and the verdict's; from the last input cell to the next row's
+//                      first, and from the last row's a new row is appended (one undo step)
+//   Shift+Tab          the same leftwards, from the first input cell to the row above's last
+// and whenever an editor closes (a choice from a list editor among them), the table has the
+// focus again, so that the next key acts on it. Outside an edit, Tab leaves the table for the
+// segment's detail, as the window's Tab order has it.
+
+#include <QTableView>
+
+namespace planner {
+
+class PlantTable final : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+
+protected:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    // The input cell after (or before) the current one, in the order Tab goes; invalid where
+    // there is none (the first cell, going back).
+    QModelIndex nextInputCell(bool forward);
+};
+
+} // namespace planner
