@@ -1,6 +1,7 @@
 #include "draw/plant_form.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QDate>
 #include <QFontMetricsF>
@@ -11,6 +12,7 @@
 #include "draw/report.h"
 #include "draw/typeset.h"
 #include "plan/segment_report.h"
+#include "plan/verdict_words.h"
 
 namespace draw {
 
@@ -59,17 +61,26 @@ int summaryPages(std::size_t segments)
     return 1 + static_cast<int>((segments - first + other - 1) / other);
 }
 
+} // namespace
+
+int formPages(std::size_t segments)
+{
+    return summaryPages(segments) + 2 * static_cast<int>(segments);
+}
+
+namespace {
+
 class FormPainter {
 public:
     FormPainter(QPainter &painter, QPagedPaintDevice &pages, const PlantForm &form)
         : m_painter(painter), m_device(pages), m_form(form),
-          m_pages(summaryPages(form.segments.size()) + 2 * static_cast<int>(form.segments.size()))
+          m_pages(formPages(form.segments.size()))
     {
     }
 
     void summary()
     {
-        const bus::Rate *next = m_form.plant.nextRate();
+        const std::optional<std::size_t> next = m_form.plant.tally().nextIndex();
         double header = plantHeading();
         std::size_t row = 0;
         for (;;) {
@@ -78,7 +89,7 @@ public:
             for (std::size_t i = 0; i < room && row < m_form.segments.size(); ++i, ++row) {
                 const JudgedSegment &judged = m_form.segments[row];
                 // Marked: the segments that keep the plant from the next rate.
-                const bool fails = next != nullptr && !worksAt(judged, *next);
+                const bool fails = next && !plan::standingOf(judged).works[*next];
                 y = tableRow(y, judged, fails);
             }
             footer();
@@ -239,9 +250,7 @@ private:
             if (line.comparison.deviates) {
                 m_painter.setFont(documentFont(9, *line.comparison.deviates));
                 m_painter.setPen(*line.comparison.deviates ? kFailsColour : kWorksColour);
-                drawFitted(m_painter, x, y, width,
-                           *line.comparison.deviates ? QStringLiteral("über 10 %")
-                                                     : QStringLiteral("im Rahmen"));
+                drawFitted(m_painter, x, y, width, qtText(plan::deviationWords(line.comparison)));
             } else if (!line.comparison.problem.empty()) {
                 m_painter.setFont(documentFont(8));
                 m_painter.setPen(kFailsColour);
@@ -285,16 +294,6 @@ private:
         ++m_page;
     }
 
-    static bool worksAt(const JudgedSegment &judged, const bus::Rate &rate)
-    {
-        if (judged.status != bus::Status::Ok)
-            return false;
-        for (const plan::RateVerdict &at : judged.verdict.rates)
-            if (at.rate == &rate)
-                return at.works;
-        return false;
-    }
-
     // The title, the plant file and the plant's verdict; where the table begins.
     double plantHeading()
     {
@@ -329,22 +328,19 @@ private:
                        : QStringLiteral("Ein Segment arbeitet bei keiner Baudrate, oder seine "
                                         "Zeile ist nicht lesbar."));
         const bus::Rate *next = m_form.plant.nextRate();
-        const std::vector<std::string> failing = m_form.plant.failing();
-        QStringList names;
-        for (const std::string &name : failing)
-            names << qtText(name);
+        const std::size_t failing = m_form.plant.tally().failingAtNext();
         if (next != nullptr) {
             m_painter.setPen(kFailsColour);
-            drawFitted(m_painter, kMargin, kMargin + kShift + 102, width,
-                       QStringLiteral("Bei %1 %2 %3 von %4 %5 (markiert): %6")
-                           .arg(qtText(next->label))
-                           .arg(failing.size() == 1 ? QStringLiteral("scheitert")
-                                                    : QStringLiteral("scheitern"))
-                           .arg(failing.size())
-                           .arg(m_form.segments.size())
-                           .arg(m_form.segments.size() == 1 ? QStringLiteral("Segment")
-                                                            : QStringLiteral("Segmenten"))
-                           .arg(names.join(QStringLiteral(", "))));
+            drawFitted(
+                m_painter, kMargin, kMargin + kShift + 102, width,
+                QStringLiteral("Bei %1 %2 %3 von %4 %5 (markiert): %6")
+                    .arg(qtText(next->label))
+                    .arg(failing == 1 ? QStringLiteral("scheitert") : QStringLiteral("scheitern"))
+                    .arg(failing)
+                    .arg(m_form.segments.size())
+                    .arg(m_form.segments.size() == 1 ? QStringLiteral("Segment")
+                                                     : QStringLiteral("Segmenten"))
+                    .arg(qtText(plan::failingList(m_form.plant.failing(), failing))));
         } else {
             drawFitted(m_painter, kMargin, kMargin + kShift + 102, width,
                        QStringLiteral("Jedes Segment arbeitet bei %1.")
@@ -427,8 +423,7 @@ private:
     double tableRow(double y, const JudgedSegment &judged, bool fails)
     {
         if (fails)
-            m_painter.fillRect(QRectF(kMargin, y - 9, kTextWidth, kRowHeight),
-                               QColor(0xf6, 0xd0, 0xd0));
+            m_painter.fillRect(QRectF(kMargin, y - 9, kTextWidth, kRowHeight), kFailsFill);
         m_painter.setFont(documentFont(8, fails));
         m_painter.setPen(Qt::black);
         const PlantSegment &s = judged.segment;
@@ -441,11 +436,8 @@ private:
             const plan::RateVerdict &shown = v.shownRate();
             // The spread supply's name is too long for the column: "verteilt", as the note
             // above the table says.
-            cells << (v.highestRate != nullptr ? qtText(v.highestRate->label)
-                                               : QStringLiteral("keine"))
-                  << (shown.limit == plan::Limit::SpreadSupply
-                          ? QStringLiteral("verteilt")
-                          : qtText(plan::limitName(shown.limit)))
+            cells << qtText(plan::rateWords(v.highestRate))
+                  << qtText(plan::shortLimitName(shown.limit))
                   << (shown.limit == plan::Limit::Master ? QStringLiteral("–")
                       : shown.possible                   ? qtText(shown.marginKm)
                                                          : QStringLiteral("kein Segment"))

@@ -189,9 +189,13 @@ private:
     std::array<std::size_t, 3> m_failingAt{};
 };
 
-// The plant's verdict, gathered one segment at a time, with the names of the segments that
-// fail at its next rate.
+// The plant's verdict, gathered one segment at a time, with the names of the first segments
+// that fail at its next rate: at most kFailingNames of them, so that a plant of any size costs
+// its counts and a bounded list (the tally counts the rest).
 class PlantVerdict {
+public:
+    static constexpr std::size_t kFailingNames = 100;
+
 public:
     void add(const JudgedSegment &judged);
 
@@ -201,16 +205,18 @@ public:
     const bus::Rate *highestRate() const { return m_tally.highestRate(); }
     // The rate the failing segments fail at; nullptr where none does.
     const bus::Rate *nextRate() const { return m_tally.nextRate(); }
-    // The names of the segments that fail at nextRate(), in the file's order.
-    std::vector<std::string> failing() const;
+    // The names of the first kFailingNames segments that fail at nextRate(), in the file's
+    // order; tally().failingAtNext() says how many fail.
+    const std::vector<std::string> &failing() const;
     std::size_t segments() const { return m_tally.segments(); }
     // Whether every segment works at some rate (the plan's exit status).
     bool everySegmentHasARate() const { return m_tally.withoutRate() == 0; }
 
 private:
     PlantTally m_tally;
-    // The failing segments' names at each rate.
+    // The first failing segments' names at each rate.
     std::array<std::vector<std::string>, 3> m_failingAt;
+    static const std::vector<std::string> kNoNames;
 };
 
 // The columns an answer has beyond today's: what the file and the options bring.
@@ -224,27 +230,5 @@ struct PlanLayout {
 };
 
 PlanLayout planLayout(const PlantColumns &columns, const PlantOptions &options);
-
-// The columns of the plan's answer, in order: segment, cable, R, C, N, L, [master_ul],
-// [distribution], the length page's keys, the count page's keys (each page's "baud" as
-// length_baud and count_baud), [even_max_length_km, even_max_meters], per rate works_r,
-// limit_r, margin_km_r, margin_meters_r, then highest_rate, status, message, [loop_ohm,
-// (measured_loop_ohm, deviates_loop_ohm), planned_capacitance_nf, idle_current_ma,
-// (measured_idle_ma, deviates_idle_ma), drop_v, (even_drop_v), (measured_voltage_v,
-// deviates_voltage_v)], then the passed-through columns (a name the answer already has gets
-// "input_" before it). The bracketed ones stand where the layout has them: with the default
-// layout the answer is as it was before the plant's own rules.
-std::vector<std::string> planColumns(const PlantColumns &columns, const PlanLayout &layout = {});
-
-// A judged segment's cells under planColumns(): the inputs as given (R and C as filled, the
-// master's capacity in force), the results written (empty where a page stopped), the spread
-// supply's length and meters for an even segment, "yes"/"no", the limiting rule and the
-// margins per rate (empty where the segment could not be judged), the highest rate ("9600",
-// "2400", "300" or empty), the status and the message, the commissioning figures and what was
-// measured ("yes"/"no" where it deviates more than 10 %, empty where not compared).
-std::vector<std::string> planCells(const JudgedSegment &judged, const PlanLayout &layout = {});
-// The same into cells, whose strings are reused (for a plant's rows, one after the other).
-void planCells(const JudgedSegment &judged, const PlanLayout &layout,
-               std::vector<std::string> &cells);
 
 } // namespace plan

@@ -1,5 +1,7 @@
 #include "planner/verdict_columns.h"
 
+#include "plan/verdict_words.h"
+
 namespace planner {
 
 std::vector<VerdictColumn> verdictColumns(bool commissioning)
@@ -47,64 +49,25 @@ std::string verdictHeading(const VerdictColumn &column)
     return "Meldung";
 }
 
-namespace {
-
-std::string figureText(const plan::JudgedSegment &judged, Figure figure)
-{
-    if (!judged.commissioning)
-        return {};
-    const plan::CommissioningFigures &figures = *judged.commissioning;
-    switch (figure) {
-    case Figure::LoopOhm:
-        return figures.loopOhm;
-    case Figure::CapacitanceNf:
-        return figures.capacitanceNf;
-    case Figure::IdleMa:
-        return figures.idleMa;
-    case Figure::DropV:
-        return figures.dropV;
-    case Figure::SpreadDropV:
-        break;
-    }
-    return figures.spreadDropV;
-}
-
-} // namespace
-
 std::string verdictText(const plan::JudgedSegment &judged, const VerdictColumn &column)
 {
     const bool judgedOk = judged.status == bus::Status::Ok;
     switch (column.kind) {
-    case VerdictColumn::Kind::Works: {
-        const plan::RateVerdict &rate = judged.verdict.rates[column.index];
-        return !judgedOk ? "-" : rate.works ? "ja" : "nein";
-    }
+    case VerdictColumn::Kind::Works:
+        return std::string(plan::worksWord(judged, column.index));
     case VerdictColumn::Kind::Limit:
         return judgedOk ? std::string(plan::limitName(judged.verdict.rates[column.index].limit))
                         : std::string();
-    case VerdictColumn::Kind::Margin: {
-        if (!judgedOk)
-            return {};
-        const plan::RateVerdict &rate = judged.verdict.rates[column.index];
-        // The master limits the meters alone: no length is a margin there.
-        if (rate.limit == plan::Limit::Master)
-            return rate.marginMeters + " Zähler";
-        if (!rate.possible)
-            return "kein Segment möglich";
-        return rate.marginKm + " km, " + rate.marginMeters + " Zähler";
-    }
+    case VerdictColumn::Kind::Margin:
+        return plan::marginWords(judged, column.index);
     case VerdictColumn::Kind::HighestRate:
-        return judged.verdict.highestRate != nullptr
-                   ? std::string(judged.verdict.highestRate->label)
-                   : "keine";
+        return std::string(plan::rateWords(judged.verdict.highestRate));
     case VerdictColumn::Kind::Figure:
-        return figureText(judged, kFigures[column.index]);
-    case VerdictColumn::Kind::Deviation: {
-        const plan::Comparison &comparison = judged.measured[column.index];
-        if (comparison.deviates)
-            return *comparison.deviates ? "über 10 %" : "im Rahmen";
-        return comparison.problem.empty() ? std::string() : "nicht lesbar";
-    }
+        return judged.commissioning
+                   ? plan::figureText(*judged.commissioning, kFigures[column.index])
+                   : std::string();
+    case VerdictColumn::Kind::Deviation:
+        return std::string(plan::deviationWords(judged.measured[column.index]));
     case VerdictColumn::Kind::Message:
         break;
     }

@@ -22,9 +22,8 @@
 namespace planner {
 
 // The commissioning figures a column shows, in the order of the plan's answer.
-enum class Figure { LoopOhm, CapacitanceNf, IdleMa, DropV, SpreadDropV };
-inline constexpr std::array<Figure, 5> kFigures{Figure::LoopOhm, Figure::CapacitanceNf,
-                                                Figure::IdleMa, Figure::DropV, Figure::SpreadDropV};
+using plan::Figure;
+using plan::kFigures;
 
 struct VerdictColumn {
     enum class Kind { Works, Limit, Margin, HighestRate, Figure, Deviation, Message };

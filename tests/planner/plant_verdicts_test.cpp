@@ -189,8 +189,10 @@ protected:
         Cells failing;
         for (const auto &name : plant["failing"].toArray())
             failing.push_back(name.toString().toStdString());
-        EXPECT_EQ(model.failingNames(std::size_t(model.rowCount())), failing);
-        EXPECT_EQ(model.tally().failingAtNext(), failing.size());
+        // The answer names the first failing segments and counts the rest.
+        EXPECT_EQ(model.failingNames(plan::PlantVerdict::kFailingNames), failing);
+        EXPECT_EQ(model.tally().failingAtNext(),
+                  failing.size() + std::size_t(plant["failing_more"].toInt()));
     }
 
     // What the window's cell says for the plan's answer, in the window's words.
