@@ -42,7 +42,7 @@ struct PlantForm {
 int formPages(std::size_t segments);
 
 // The most pages a form may have: its judged segments are kept until the summary is drawn, so
-// a form of a plant beyond about 4,900 segments is refused rather than costing what a file may
+// a form of a plant beyond 4,959 segments is refused rather than costing what a file may
 // claim.
 inline constexpr int kMaxFormPages = 10000;
 
