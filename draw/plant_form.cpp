@@ -25,6 +25,9 @@ constexpr double kFooterTop = kA4Height - 34; // the footer's line; nothing is d
 constexpr double kRowHeight = 12;
 constexpr double kTableTopFirst = 276; // below the plant's verdict on the first page
 constexpr double kTableTopOther = kMargin;
+// The commissioning sheet's table: the label's, the planned figure's and the box's widths, and
+// the step from row to row.
+constexpr double kSheetLabel = 230, kSheetPlanned = 80, kSheetBox = 95, kSheetRowStep = 40;
 
 struct Column {
     const char *title;
@@ -181,7 +184,19 @@ private:
         return lines;
     }
 
+    // The sheet: the segment and what was planned, why there are no figures where there are
+    // none, the table of what is checked, then room for remarks and a signature.
     void commissioningSheet(const JudgedSegment &judged)
+    {
+        double y = sheetHeading(judged);
+        const plan::CommissioningSheet sheet = plan::commissioningSheet(judged, m_form.separator);
+        y = sheetTable(sheet, y);
+        sheetSignature(y);
+    }
+
+    // The title, the segment's lines, what was planned and why there are no figures; where
+    // the table begins.
+    double sheetHeading(const JudgedSegment &judged)
     {
         const PlantSegment &s = judged.segment;
         m_painter.setPen(Qt::black);
@@ -200,66 +215,42 @@ private:
                             qtText(s.length)));
         y += 26;
         if (judged.status != bus::Status::Ok) {
-            m_painter.setFont(documentFont(10, true));
-            m_painter.setPen(kFailsColour);
-            drawFitted(
-                m_painter, kMargin, y, kTextWidth,
-                QStringLiteral("Kein Urteil, keine Sollwerte: %1").arg(qtText(judged.message)));
-            m_painter.setPen(Qt::black);
-            y += 24;
+            y = sheetFailure(
+                QStringLiteral("Kein Urteil, keine Sollwerte: %1").arg(qtText(judged.message)), y);
         }
-        const plan::CommissioningSheet sheet = plan::commissioningSheet(judged, m_form.separator);
-        if (!sheet.outcome.message.empty()) {
-            m_painter.setFont(documentFont(10, true));
-            m_painter.setPen(kFailsColour);
-            drawFitted(m_painter, kMargin, y, kTextWidth, qtText(sheet.outcome.message));
-            m_painter.setPen(Qt::black);
-            y += 24;
-        }
+        return y;
+    }
 
-        // The table: what is checked, the planned figure, a box for the measured one.
-        constexpr double kLabel = 230, kPlanned = 80, kBoxWidth = 95, kRowStep = 40;
+    // A failure in bold red above the table; where the next line goes.
+    double sheetFailure(const QString &text, double y)
+    {
+        m_painter.setFont(documentFont(10, true));
+        m_painter.setPen(kFailsColour);
+        drawFitted(m_painter, kMargin, y, kTextWidth, text);
+        m_painter.setPen(Qt::black);
+        return y + 24;
+    }
+
+    // The table: what is checked, the planned figure, a box for the measured one, and the
+    // deviation; with its notes below. Where the next part goes.
+    double sheetTable(const plan::CommissioningSheet &sheet, double y)
+    {
+        if (!sheet.outcome.message.empty())
+            y = sheetFailure(qtText(sheet.outcome.message), y);
         m_painter.setFont(documentFont(9, true));
-        drawFitted(m_painter, kMargin, y, kLabel - 6, QStringLiteral("Prüfgröße"));
-        drawFitted(m_painter, kMargin + kLabel, y, kPlanned - 6, QStringLiteral("geplant"));
-        drawFitted(m_painter, kMargin + kLabel + kPlanned, y, kBoxWidth,
+        drawFitted(m_painter, kMargin, y, kSheetLabel - 6, QStringLiteral("Prüfgröße"));
+        drawFitted(m_painter, kMargin + kSheetLabel, y, kSheetPlanned - 6,
+                   QStringLiteral("geplant"));
+        drawFitted(m_painter, kMargin + kSheetLabel + kSheetPlanned, y, kSheetBox,
                    QStringLiteral("gemessen"));
-        drawFitted(m_painter, kMargin + kLabel + kPlanned + kBoxWidth + 8, y,
-                   kTextWidth - kLabel - kPlanned - kBoxWidth - 8, QStringLiteral("Abweichung"));
+        drawFitted(m_painter, kMargin + kSheetLabel + kSheetPlanned + kSheetBox + 8, y,
+                   kTextWidth - kSheetLabel - kSheetPlanned - kSheetBox - 8,
+                   QStringLiteral("Abweichung"));
         m_painter.drawLine(QPointF(kMargin, y + 4), QPointF(kA4Width - kMargin, y + 4));
         y += 28;
-        const auto planned = [](const plan::SheetLine &line) {
-            return line.planned.empty() ? QStringLiteral("–") : qtText(line.planned);
-        };
         for (const plan::SheetLine &line : sheet.lines) {
-            m_painter.setPen(Qt::black);
-            m_painter.setFont(documentFont(9));
-            const QRectF label(kMargin, y - 11, kLabel - 8, kRowStep - 6);
-            m_painter.drawText(label, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                               qtText(line.label));
-            m_painter.setFont(documentFont(10, true));
-            drawFitted(m_painter, kMargin + kLabel, y, kPlanned - 6, planned(line));
-            const QRectF box(kMargin + kLabel + kPlanned, y - 13, kBoxWidth, 20);
-            m_painter.setPen(QPen(Qt::black, 0.8));
-            m_painter.drawRect(box);
-            m_painter.setFont(documentFont(10));
-            if (!line.measured.empty())
-                drawFitted(m_painter, box.left() + 4, y, kBoxWidth - 8, qtText(line.measured));
-            const double x = box.right() + 8;
-            const double width = kA4Width - kMargin - x;
-            if (line.comparison.deviates) {
-                m_painter.setFont(documentFont(9, *line.comparison.deviates));
-                m_painter.setPen(*line.comparison.deviates ? kFailsColour : kWorksColour);
-                drawFitted(m_painter, x, y, width, qtText(plan::deviationWords(line.comparison)));
-            } else if (!line.comparison.problem.empty()) {
-                m_painter.setFont(documentFont(8));
-                m_painter.setPen(kFailsColour);
-                drawFitted(m_painter, x, y, width, qtText(line.comparison.problem));
-            } else {
-                m_painter.setPen(QPen(Qt::black, 0.5));
-                m_painter.drawLine(QPointF(x, y + 4), QPointF(kA4Width - kMargin, y + 4));
-            }
-            y += kRowStep;
+            sheetLine(line, y);
+            y += kSheetRowStep;
         }
         m_painter.setPen(Qt::black);
         m_painter.setFont(documentFont(8));
@@ -269,8 +260,45 @@ private:
         drawFitted(m_painter, kMargin, y, kTextWidth,
                    QStringLiteral("Eine Abweichung von mehr als 10 % des geplanten Werts ist "
                                   "markiert."));
-        y += 34;
+        return y + 34;
+    }
 
+    // One row of the table at y.
+    void sheetLine(const plan::SheetLine &line, double y)
+    {
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(documentFont(9));
+        const QRectF label(kMargin, y - 11, kSheetLabel - 8, kSheetRowStep - 6);
+        m_painter.drawText(label, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                           qtText(line.label));
+        m_painter.setFont(documentFont(10, true));
+        drawFitted(m_painter, kMargin + kSheetLabel, y, kSheetPlanned - 6,
+                   line.planned.empty() ? QStringLiteral("–") : qtText(line.planned));
+        const QRectF box(kMargin + kSheetLabel + kSheetPlanned, y - 13, kSheetBox, 20);
+        m_painter.setPen(QPen(Qt::black, 0.8));
+        m_painter.drawRect(box);
+        m_painter.setFont(documentFont(10));
+        if (!line.measured.empty())
+            drawFitted(m_painter, box.left() + 4, y, kSheetBox - 8, qtText(line.measured));
+        const double x = box.right() + 8;
+        const double width = kA4Width - kMargin - x;
+        if (line.comparison.deviates) {
+            m_painter.setFont(documentFont(9, *line.comparison.deviates));
+            m_painter.setPen(*line.comparison.deviates ? kFailsColour : kWorksColour);
+            drawFitted(m_painter, x, y, width, qtText(plan::deviationWords(line.comparison)));
+        } else if (!line.comparison.problem.empty()) {
+            m_painter.setFont(documentFont(8));
+            m_painter.setPen(kFailsColour);
+            drawFitted(m_painter, x, y, width, qtText(line.comparison.problem));
+        } else {
+            m_painter.setPen(QPen(Qt::black, 0.5));
+            m_painter.drawLine(QPointF(x, y + 4), QPointF(kA4Width - kMargin, y + 4));
+        }
+    }
+
+    // Lines for remarks, then the date and a signature.
+    void sheetSignature(double y)
+    {
         m_painter.setFont(documentFont(10, true));
         m_painter.drawText(QPointF(kMargin, y), QStringLiteral("Bemerkungen"));
         m_painter.setPen(QPen(Qt::black, 0.5));
