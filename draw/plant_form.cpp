@@ -110,7 +110,8 @@ public:
             const PlantSegment &s = judged.segment;
             ReportHeading heading{QStringLiteral("Segment %1").arg(qtText(s.name)),
                                   segmentLines(judged, false)};
-            if (!s.rowError.empty()) {
+            // A row that could not be read, or whose own rules could not, has no report.
+            if (!s.rowError.empty() || judged.problem) {
                 m_painter.setFont(documentFont(20, true));
                 m_painter.setPen(Qt::black);
                 drawFitted(m_painter, kMargin, kMargin + 14, kTextWidth, heading.title);
@@ -118,7 +119,9 @@ public:
                 m_painter.setPen(kFailsColour);
                 drawFitted(
                     m_painter, kMargin, kMargin + 46, kTextWidth,
-                    QStringLiteral("Die Zeile ist nicht lesbar: %1").arg(qtText(s.rowError)));
+                    !s.rowError.empty()
+                        ? QStringLiteral("Die Zeile ist nicht lesbar: %1").arg(qtText(s.rowError))
+                        : QStringLiteral("Kein Urteil: %1").arg(germanMessage(judged)));
             } else {
                 paintSegmentReport(
                     m_painter,
@@ -158,6 +161,12 @@ public:
     }
 
 private:
+    // The row's message as the form, a German document, says it.
+    static QString germanMessage(const JudgedSegment &judged)
+    {
+        return qtText(plan::judgedMessage(judged, plan::Wording::German));
+    }
+
     // What stands under a segment's title: its cable, remarks and line, its distribution and
     // its master's capacity.
     static QStringList segmentLines(const JudgedSegment &judged, bool forSheet)
@@ -171,7 +180,7 @@ private:
         lines << QStringLiteral("Zeile %1 der Anlagendatei").arg(s.line);
         // What judging noted of a segment it judged: a cable's figure, a measurement.
         if (judged.status == bus::Status::Ok && !judged.message.empty())
-            lines << QStringLiteral("Hinweise: %1").arg(qtText(judged.message));
+            lines << QStringLiteral("Hinweise: %1").arg(germanMessage(judged));
         // A report names the segment's own rules among its inputs; here the window's rule.
         const plan::SegmentRules &rules = judged.verdict.rules;
         if (forSheet || rules == plan::SegmentRules{}) {
@@ -216,7 +225,7 @@ private:
         y += 26;
         if (judged.status != bus::Status::Ok) {
             y = sheetFailure(
-                QStringLiteral("Kein Urteil, keine Sollwerte: %1").arg(qtText(judged.message)), y);
+                QStringLiteral("Kein Urteil, keine Sollwerte: %1").arg(germanMessage(judged)), y);
         }
         return y;
     }
@@ -459,7 +468,7 @@ private:
                           qtText(s.capacitance), qtText(s.meters), qtText(s.length)};
         const plan::SegmentVerdict &v = judged.verdict;
         if (judged.status != bus::Status::Ok) {
-            cells << qtText(judged.message);
+            cells << germanMessage(judged);
         } else {
             const plan::RateVerdict &shown = v.shownRate();
             // The spread supply's name is too long for the column: "verteilt", as the note

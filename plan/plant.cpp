@@ -21,14 +21,14 @@ std::string_view trimmed(std::string_view name)
 // Fills the empty R and C cells from the entry the cable names; with check, notes each filled
 // figure that is not the catalogue's, and a cable it does not hold.
 void fillFromCatalogue(PlantSegment &s, const CableCatalogue &catalogue, char separator, bool check,
-                       std::vector<std::string> &notes)
+                       std::vector<JudgingNote> &notes)
 {
     if (s.cable.empty())
         return;
     const CableEntry *entry = catalogue.find(s.cable);
     if (entry == nullptr) {
         if (check)
-            notes.push_back("cable '" + s.cable + "' is not in the catalogue");
+            notes.push_back({JudgingNote::Kind::NotInCatalogue, s.cable, {}, {}, {}});
         return;
     }
     const std::pair<std::string *, const std::string *> cells[] = {
@@ -44,23 +44,23 @@ void fillFromCatalogue(PlantSegment &s, const CableCatalogue &catalogue, char se
         // Compared as the page reads them; a text it rejects is the page's to report.
         const auto given = bus::tryStrToFloat(*cell, separator);
         if (given && *given != *bus::tryStrToFloat(catalogued, separator)) {
-            notes.push_back(std::string(cell == &s.resistance ? "R " : "C ") + *cell +
-                            " is not the catalogue's " + catalogued + " for " + entry->designation);
+            notes.push_back({JudgingNote::Kind::NotCataloguesFigure,
+                             cell == &s.resistance ? "R" : "C", *cell, catalogued,
+                             entry->designation});
         }
     }
 }
 
 // The rules of the row: its distribution, its master's capacity or the option's.
 std::optional<SegmentRules> segmentRules(const PlantSegment &s, const PlantOptions &options,
-                                         std::string &problem)
+                                         std::optional<JudgingNote> &problem)
 {
     SegmentRules rules;
     rules.masterUnitLoads = options.masterUnitLoads;
     if (!s.masterUnitLoads.empty()) {
         const auto unitLoads = masterUnitLoadsOf(s.masterUnitLoads);
         if (!unitLoads) {
-            problem = "master_ul '" + s.masterUnitLoads +
-                      "' is no number of unit loads (a whole number from 0)";
+            problem = {JudgingNote::Kind::MasterUnitLoads, {}, s.masterUnitLoads, {}, {}};
             return std::nullopt;
         }
         rules.masterUnitLoads = *unitLoads;
@@ -68,7 +68,7 @@ std::optional<SegmentRules> segmentRules(const PlantSegment &s, const PlantOptio
     if (!s.distribution.empty()) {
         const auto distribution = parseDistribution(s.distribution);
         if (!distribution) {
-            problem = "distribution '" + s.distribution + "' is neither end nor even";
+            problem = {JudgingNote::Kind::Distribution, {}, s.distribution, {}, {}};
             return std::nullopt;
         }
         rules.distribution = *distribution;
@@ -188,7 +188,8 @@ PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> 
 
 JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const PlantOptions &options)
 {
-    JudgedSegment judged{std::move(segment), {}, bus::Status::Ok, {}, {}, {}};
+    JudgedSegment judged;
+    judged.segment = std::move(segment);
     // The option's capacity shows in the answer of a row that cannot be judged too.
     judged.verdict.rules.masterUnitLoads = options.masterUnitLoads;
     PlantSegment &s = judged.segment;
@@ -197,16 +198,15 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
         judged.message = s.rowError;
         return judged;
     }
-    std::vector<std::string> notes;
+    std::vector<JudgingNote> &notes = judged.notes;
     if (options.catalogue != nullptr)
         fillFromCatalogue(s, *options.catalogue, separator, options.checkCables, notes);
-    std::string problem;
-    const std::optional<SegmentRules> rules = segmentRules(s, options, problem);
+    const std::optional<SegmentRules> rules = segmentRules(s, options, judged.problem);
     if (!rules) {
-        // The verdict says so too: whoever reads it alone (a report) finds no judgement.
-        judged.verdict.outcome = {bus::Status::Error, problem};
         judged.status = bus::Status::Error;
-        judged.message = std::move(problem);
+        judged.message = noteText(*judged.problem, Wording::English);
+        // The verdict says so too: whoever reads it alone (a report) finds no judgement.
+        judged.verdict.outcome = {bus::Status::Error, judged.message};
         return judged;
     }
     const Segment texts{s.resistance, s.capacitance, s.meters, s.length};
@@ -218,7 +218,11 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
         if (options.commissioning || measured) {
             judged.commissioning = commissioningFigures(texts, rules->distribution, separator);
             if (judged.commissioning->outcome.status != bus::Status::Ok)
-                notes.push_back("commissioning figures: " + judged.commissioning->outcome.message);
+                notes.push_back({JudgingNote::Kind::CommissioningFigures,
+                                 {},
+                                 judged.commissioning->outcome.message,
+                                 {},
+                                 {}});
         }
         for (std::size_t m = 0; m < kMeasured.size() && judged.commissioning; ++m) {
             if (!s.measured[m])
@@ -227,17 +231,30 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
                 *s.measured[m],
                 theoretical(*judged.commissioning, kMeasured[m], rules->distribution), separator);
             if (!judged.measured[m].problem.empty())
-                notes.push_back(std::string(measuredKey(kMeasured[m])) + ": " +
-                                judged.measured[m].problem);
+                notes.push_back({JudgingNote::Kind::Measured,
+                                 std::string(measuredKey(kMeasured[m])),
+                                 judged.measured[m].problem,
+                                 {},
+                                 {}});
         }
     }
-    judged.message = judged.verdict.outcome.message;
-    for (const std::string &note : notes) {
-        if (!judged.message.empty())
-            judged.message += "; ";
-        judged.message += note;
-    }
+    judged.message = judgedMessage(judged, Wording::English);
     return judged;
+}
+
+std::string judgedMessage(const JudgedSegment &judged, Wording wording)
+{
+    if (!judged.segment.rowError.empty())
+        return judged.segment.rowError;
+    if (judged.problem)
+        return noteText(*judged.problem, wording);
+    std::string message = judged.verdict.outcome.message;
+    for (const JudgingNote &note : judged.notes) {
+        if (!message.empty())
+            message += "; ";
+        message += noteText(note, wording);
+    }
+    return message;
 }
 
 CommissioningSheet commissioningSheet(const JudgedSegment &judged, char separator)

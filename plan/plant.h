@@ -21,6 +21,7 @@
 
 #include "plan/cable_catalogue.h"
 #include "plan/commissioning.h"
+#include "plan/judging_note.h"
 #include "plan/verdict.h"
 
 namespace plan {
@@ -118,12 +119,16 @@ struct PlantOptions {
 };
 
 // A segment and its verdict: the status ok, missing or error, and the message: the failure's
-// where there is one, then the notes, "; " between them.
+// where there is one, then the notes, "; " between them, in English (judgedMessage words it
+// in German).
 struct JudgedSegment {
     PlantSegment segment; // its R and C as filled from the catalogue
     SegmentVerdict verdict;
     bus::Status status = bus::Status::Ok;
     std::string message;
+    // The same as values: a master_ul or distribution that could not be read, and the notes.
+    std::optional<JudgingNote> problem;
+    std::vector<JudgingNote> notes;
     // Where asked (PlantOptions::commissioning, or a measured column) and judged.
     std::optional<CommissioningFigures> commissioning;
     std::array<Comparison, 3> measured; // in the order of kMeasured
@@ -138,6 +143,10 @@ struct JudgedSegment {
 // A measured text that is no number is noted in the message, and the segment judged.
 JudgedSegment judgePlantSegment(PlantSegment segment, char separator,
                                 const PlantOptions &options = {});
+
+// The row's message in words: the reader's reason for a row it could not read as it stands, a
+// computation's message as it stands, the problem and the notes worded; English is message.
+std::string judgedMessage(const JudgedSegment &judged, Wording wording);
 
 // The commissioning sheet of a judged row: its figures as judging computed them (computed here
 // where judging was not asked for them), what was measured beside them; for a row that could

@@ -71,7 +71,7 @@ std::string verdictText(const plan::JudgedSegment &judged, const VerdictColumn &
     case VerdictColumn::Kind::Message:
         break;
     }
-    return judged.message;
+    return plan::judgedMessage(judged, plan::Wording::German);
 }
 
 std::optional<bool> verdictWorks(const plan::JudgedSegment &judged, const VerdictColumn &column)

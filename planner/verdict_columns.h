@@ -3,7 +3,8 @@
 // repeats them): at each rate whether the segment works, the rule that limits it and the margin
 // left (or missing, where negative), the segment's highest rate, where asked the commissioning
 // figures, whether what was measured deviates from them, and the message of a rejected text or
-// a missing input, exactly as the plan command answers it.
+// a missing input, as the plan command answers it but worded in German (the computations'
+// messages in French, as everywhere).
 //
 //   300 Bits/s  Grenze bei 300  Reserve bei 300      ...  Höchste Rate  ...  Meldung
 //   ja          Versorgung      0,844 km, 21 Zähler  ...  2400 Bits/s
@@ -49,7 +50,7 @@ std::string verdictHeading(const VerdictColumn &column);
 // rate, only the meters where the master limits: "-10 Zähler"); the highest rate's label or
 // "keine"; a commissioning figure as the plan writes it; "über 10 %" or "im Rahmen" where a
 // measured value is compared, as the form says it ("nicht lesbar" where it is no number); the
-// message. Empty where there is nothing to say.
+// message in German (plan::judgedMessage). Empty where there is nothing to say.
 std::string verdictText(const plan::JudgedSegment &judged, const VerdictColumn &column);
 
 // Whether the cell says that the segment works (true), fails (false), or neither; a measured

@@ -721,7 +721,7 @@ TEST_F(PlanCommand, TraceableFormFromStandardInput)
         EXPECT_NE(e.find(expected), std::string::npos) << expected;
     EXPECT_NE(pdfText(form, 4, 4).find("Master"), std::string::npos);
     // What --check-cables noted stands on the segment's page.
-    EXPECT_NE(pdfText(form, 3, 3).find("Hinweise: R 75 is not the catalogue's 74"),
+    EXPECT_NE(pdfText(form, 3, 3).find("Hinweise: R 75 ist nicht der Katalogwert 74"),
               std::string::npos);
     expectClearOfTheFooter(form);
 }

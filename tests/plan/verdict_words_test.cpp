@@ -68,6 +68,43 @@ TEST(VerdictWords, ThePlantsFailingListIsBounded)
     EXPECT_EQ(plan::plantRateWords(fast.tally()), "höchste Baudrate 9600 Bits/s");
 }
 
+// A problem judging finds is a value; the command line words it in English as before, the
+// window and the form in German.
+TEST(JudgingNotes, EachFrontEndWordsThem)
+{
+    using Kind = plan::JudgingNote::Kind;
+    const struct {
+        plan::JudgingNote note;
+        const char *english;
+        const char *german;
+    } cases[] = {
+        {{Kind::NotInCatalogue, "NYM 3x1,5", {}, {}, {}},
+         "cable 'NYM 3x1,5' is not in the catalogue",
+         "Kabel 'NYM 3x1,5' steht nicht im Katalog"},
+        {{Kind::NotCataloguesFigure, "R", "75", "74", "J-Y(St)Y 2x0,8"},
+         "R 75 is not the catalogue's 74 for J-Y(St)Y 2x0,8",
+         "R 75 ist nicht der Katalogwert 74 für J-Y(St)Y 2x0,8"},
+        {{Kind::MasterUnitLoads, {}, "-1", {}, {}},
+         "master_ul '-1' is no number of unit loads (a whole number from 0)",
+         "master_ul '-1' ist keine Zahl von Lasteinheiten (eine ganze Zahl ab 0)"},
+        {{Kind::Distribution, {}, "evenly", {}, {}},
+         "distribution 'evenly' is neither end nor even",
+         "distribution 'evenly' ist weder end noch even"},
+        // The computation's own message stays French in both.
+        {{Kind::CommissioningFigures, {}, "Division par zéro.", {}, {}},
+         "commissioning figures: Division par zéro.",
+         "Inbetriebnahmewerte: Division par zéro."},
+        {{Kind::Measured, "measured_idle_ma", "'x' n'est pas un nombre.", {}, {}},
+         "measured_idle_ma: 'x' n'est pas un nombre.",
+         "Ruhestrom gemessen (mA): 'x' n'est pas un nombre."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.english);
+        EXPECT_EQ(plan::noteText(c.note, plan::Wording::English), c.english);
+        EXPECT_EQ(plan::noteText(c.note, plan::Wording::German), c.german);
+    }
+}
+
 TEST(PlanOptions, TheMastersCapacityIsReadOnce)
 {
     const struct {
