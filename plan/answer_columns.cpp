@@ -64,152 +64,225 @@ void masterUnitLoads(const JudgedSegment &judged, std::size_t, std::string &out)
     out.assign(!given.empty() || !inForce ? given : bus::IntToStr(*inForce));
 }
 
-constexpr unsigned kEvery = kMachine | kText;
+// The cells, one function a column (`at`: the rate or result; unused where the column stands
+// once).
+void segmentName(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(j.segment.name);
+}
 
-const SegmentColumn
-    kColumns
-        [] =
-            {
-                {"segment", "Segment", AnswerKind::Text, Presence::Always, kEvery, Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(j.segment.name);
-                 }},
-                {"cable", "Kabel", AnswerKind::Text, Presence::Always, kEvery, Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(j.segment.cable);
-                 }},
-                {"R", "R", AnswerKind::Number, Presence::Always, kEvery, Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(j.segment.resistance);
-                 }},
-                {"C", "C", AnswerKind::Number, Presence::Always, kEvery, Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(j.segment.capacitance);
-                 }},
-                {"N", "N", AnswerKind::Number, Presence::Always, kEvery, Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(j.segment.meters);
-                 }},
-                {"L", "L", AnswerKind::Number, Presence::Always, kEvery, Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(j.segment.length);
-                 }},
-                {"master_ul", "Master", AnswerKind::Number, Presence::Master, kEvery, Repeat::Once,
-                 0, masterUnitLoads},
-                {"distribution", "Verteilung", AnswerKind::Choice, Presence::Distribution, kMachine,
-                 Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(j.segment.distribution);
-                 }},
-                {"distribution", "Verteilung", AnswerKind::Words, Presence::Distribution, kText,
-                 Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(distributionWords(j.segment.distribution));
-                 }},
-                {"", "", AnswerKind::Number, Presence::Always, kMachine, Repeat::LengthResults, 0,
-                 pageResult<true>},
-                {"", "", AnswerKind::Number, Presence::Always, kMachine, Repeat::CountResults, 0,
-                 pageResult<false>},
-                {"even_max_length_km", "", AnswerKind::Number, Presence::Distribution, kMachine,
-                 Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     const auto &spread = j.verdict.spreadLength;
-                     out.assign(spread ? std::string_view(spread->text) : std::string_view());
-                 }},
-                {"even_max_meters", "", AnswerKind::Number, Presence::Distribution, kMachine,
-                 Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     const auto &spread = j.verdict.spreadCount;
-                     out.assign(spread ? std::string_view(spread->text) : std::string_view());
-                 }},
-                // One group a rate, its columns rate by rate.
-                {"works_", "", AnswerKind::Works, Presence::Always, kMachine, Repeat::Rates, 0,
-                 [](const JudgedSegment &j, std::size_t at, std::string &out) {
-                     rateCell(j, at, out,
-                              [](const RateVerdict &r) { return r.works ? "yes" : "no"; });
-                 }},
-                {"limit_", "", AnswerKind::Limit, Presence::Always, kMachine, Repeat::Rates, 0,
-                 [](const JudgedSegment &j, std::size_t at, std::string &out) {
-                     rateCell(j, at, out, [](const RateVerdict &r) { return limitName(r.limit); });
-                 }},
-                {"margin_km_", "", AnswerKind::Margin, Presence::Always, kMachine, Repeat::Rates, 0,
-                 [](const JudgedSegment &j, std::size_t at, std::string &out) {
-                     rateCell(j, at, out, [](const RateVerdict &r) -> const std::string & {
-                         return r.marginKm;
-                     });
-                 }},
-                {"margin_meters_", "", AnswerKind::Margin, Presence::Always, kMachine,
-                 Repeat::Rates, 0,
-                 [](const JudgedSegment &j, std::size_t at, std::string &out) {
-                     rateCell(j, at, out, [](const RateVerdict &r) -> const std::string & {
-                         return r.marginMeters;
-                     });
-                 }},
-                {"rate_", "", AnswerKind::Words, Presence::Always, kText, Repeat::Rates, 0,
-                 [](const JudgedSegment &j, std::size_t at, std::string &out) {
-                     out = rateWords(j, at);
-                 }},
-                {"highest_rate", "", AnswerKind::HighestRate, Presence::Always, kMachine,
-                 Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     const bus::Rate *rate = j.verdict.highestRate;
-                     out.assign(rate != nullptr ? rateKey(*rate) : std::string());
-                 }},
-                {"highest_rate", "Höchste Rate", AnswerKind::Words, Presence::Always, kText,
-                 Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(rateWords(j.verdict.highestRate));
-                 }},
-                {"status", "", AnswerKind::Status, Presence::Always, kMachine, Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(bus::statusName(j.status));
-                 }},
-                {"message", "Meldung", AnswerKind::Message, Presence::Always, kEvery, Repeat::Once,
-                 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(j.message);
-                 }},
-                {"loop_ohm", "", AnswerKind::Figure, Presence::Commissioning, kMachine,
-                 Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t,
-                    std::string &out) { out.assign(figuresOf(j).loopOhm); }},
-                {"measured_loop_ohm", "", AnswerKind::Measured, Presence::Measured, kMachine,
-                 Repeat::Once, 0, measuredText},
-                {"deviates_loop_ohm", "", AnswerKind::Deviation, Presence::Measured, kMachine,
-                 Repeat::Once, 0, deviates},
-                {"planned_capacitance_nf", "", AnswerKind::Figure, Presence::Commissioning,
-                 kMachine, Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(figuresOf(j).capacitanceNf);
-                 }},
-                {"idle_current_ma", "", AnswerKind::Figure, Presence::Commissioning, kMachine,
-                 Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t,
-                    std::string &out) { out.assign(figuresOf(j).idleMa); }},
-                {"measured_idle_ma", "", AnswerKind::Measured, Presence::Measured, kMachine,
-                 Repeat::Once, 1, measuredText},
-                {"deviates_idle_ma", "", AnswerKind::Deviation, Presence::Measured, kMachine,
-                 Repeat::Once, 1, deviates},
-                {"drop_v", "", AnswerKind::Figure, Presence::Commissioning, kMachine, Repeat::Once,
-                 0,
-                 [](const JudgedSegment &j, std::size_t,
-                    std::string &out) { out.assign(figuresOf(j).dropV); }},
-                {"even_drop_v", "", AnswerKind::Figure, Presence::CommissioningAndDistribution,
-                 kMachine, Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t, std::string &out) {
-                     out.assign(j.verdict.rules.distribution == Distribution::Even
-                                    ? std::string_view(figuresOf(j).spreadDropV)
-                                    : std::string_view());
-                 }},
-                {"measured_voltage_v", "", AnswerKind::Measured, Presence::Measured, kMachine,
-                 Repeat::Once, 2, measuredText},
-                {"deviates_voltage_v", "", AnswerKind::Deviation, Presence::Measured, kMachine,
-                 Repeat::Once, 2, deviates},
-                {"measurement", "Messung", AnswerKind::Words, Presence::AnyMeasured, kText,
-                 Repeat::Once, 0,
-                 [](const JudgedSegment &j, std::size_t,
-                    std::string &out) { out = measurementWords(j); }},
+void cableName(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(j.segment.cable);
+}
+
+void resistance(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(j.segment.resistance);
+}
+
+void capacitance(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(j.segment.capacitance);
+}
+
+void meters(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(j.segment.meters);
+}
+
+void length(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(j.segment.length);
+}
+
+void distribution(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(j.segment.distribution);
+}
+
+void distributionInWords(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(distributionWords(j.segment.distribution));
+}
+
+void spreadLength(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    const auto &spread = j.verdict.spreadLength;
+    out.assign(spread ? std::string_view(spread->text) : std::string_view());
+}
+
+void spreadCount(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    const auto &spread = j.verdict.spreadCount;
+    out.assign(spread ? std::string_view(spread->text) : std::string_view());
+}
+
+void works(const JudgedSegment &j, std::size_t at, std::string &out)
+{
+    rateCell(j, at, out, [](const RateVerdict &r) { return r.works ? "yes" : "no"; });
+}
+
+void worksInWords(const JudgedSegment &j, std::size_t at, std::string &out)
+{
+    out.assign(worksWord(j, at));
+}
+
+void limit(const JudgedSegment &j, std::size_t at, std::string &out)
+{
+    rateCell(j, at, out, [](const RateVerdict &r) { return limitName(r.limit); });
+}
+
+void marginKm(const JudgedSegment &j, std::size_t at, std::string &out)
+{
+    rateCell(j, at, out, [](const RateVerdict &r) -> const std::string & { return r.marginKm; });
+}
+
+void marginMeters(const JudgedSegment &j, std::size_t at, std::string &out)
+{
+    rateCell(j, at, out,
+             [](const RateVerdict &r) -> const std::string & { return r.marginMeters; });
+}
+
+void marginInWords(const JudgedSegment &j, std::size_t at, std::string &out)
+{
+    out = marginWords(j, at);
+}
+
+void rateInWords(const JudgedSegment &j, std::size_t at, std::string &out)
+{
+    out = rateWords(j, at);
+}
+
+void highestRate(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    const bus::Rate *rate = j.verdict.highestRate;
+    out.assign(rate != nullptr ? rateKey(*rate) : std::string());
+}
+
+void highestRateInWords(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(rateWords(j.verdict.highestRate));
+}
+
+void status(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(bus::statusName(j.status));
+}
+
+void message(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(j.message);
+}
+
+void messageInGerman(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out = judgedMessage(j, Wording::German);
+}
+
+void loopOhm(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(figuresOf(j).loopOhm);
+}
+
+void plannedCapacitance(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(figuresOf(j).capacitanceNf);
+}
+
+void idleCurrent(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(figuresOf(j).idleMa);
+}
+
+void drop(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(figuresOf(j).dropV);
+}
+
+void evenDrop(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(j.verdict.rules.distribution == Distribution::Even
+                   ? std::string_view(figuresOf(j).spreadDropV)
+                   : std::string_view());
+}
+
+void measurementInWords(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out = measurementWords(j);
+}
+
+// The window's: a figure whatever the distribution, a deviation in words.
+void figure(const JudgedSegment &j, std::size_t at, std::string &out)
+{
+    if (j.commissioning)
+        out.assign(figureText(*j.commissioning, kFigures[at]));
+    else
+        out.clear();
+}
+
+void deviationInWords(const JudgedSegment &j, std::size_t at, std::string &out)
+{
+    out.assign(deviationWords(j.measured[at]));
+}
+
+using Kind = AnswerKind;
+using When = Presence;
+constexpr unsigned kEvery = kMachine | kText;
+constexpr Repeat kOnce = Repeat::Once, kRates = Repeat::Rates;
+
+// clang-format off
+const SegmentColumn kColumns[] = {
+    // key, heading, kind, when it stands, answers, repeat, index, cell
+    {"segment",                "Segment",              Kind::Text,        When::Always,                       kEvery,             kOnce,                 0, segmentName},
+    {"cable",                  "Kabel",                Kind::Text,        When::Always,                       kEvery,             kOnce,                 0, cableName},
+    {"R",                      "R",                    Kind::Number,      When::Always,                       kEvery,             kOnce,                 0, resistance},
+    {"C",                      "C",                    Kind::Number,      When::Always,                       kEvery,             kOnce,                 0, capacitance},
+    {"N",                      "N",                    Kind::Number,      When::Always,                       kEvery,             kOnce,                 0, meters},
+    {"L",                      "L",                    Kind::Number,      When::Always,                       kEvery,             kOnce,                 0, length},
+    {"master_ul",              "Master",               Kind::Number,      When::Master,                       kEvery,             kOnce,                 0, masterUnitLoads},
+    {"distribution",           "Verteilung",           Kind::Choice,      When::Distribution,                 kMachine,           kOnce,                 0, distribution},
+    {"distribution",           "Verteilung",           Kind::Words,       When::Distribution,                 kText,              kOnce,                 0, distributionInWords},
+    {"",                       "",                     Kind::Number,      When::Always,                       kMachine,           Repeat::LengthResults, 0, pageResult<true>},
+    {"",                       "",                     Kind::Number,      When::Always,                       kMachine,           Repeat::CountResults,  0, pageResult<false>},
+    {"even_max_length_km",     "",                     Kind::Number,      When::Distribution,                 kMachine,           kOnce,                 0, spreadLength},
+    {"even_max_meters",        "",                     Kind::Number,      When::Distribution,                 kMachine,           kOnce,                 0, spreadCount},
+    // One group a rate, its columns rate by rate.
+    {"works_",                 "",                     Kind::Works,       When::Always,                       kMachine,           kRates,                0, works},
+    {"works_",                 "",                     Kind::Works,       When::Always,                       kWindow,            kRates,                0, worksInWords},
+    {"limit_",                 "Grenze bei",           Kind::Limit,       When::Always,                       kMachine | kWindow, kRates,                0, limit},
+    {"margin_km_",             "",                     Kind::Margin,      When::Always,                       kMachine,           kRates,                0, marginKm},
+    {"margin_meters_",         "",                     Kind::Margin,      When::Always,                       kMachine,           kRates,                0, marginMeters},
+    {"margin_",                "Reserve bei",          Kind::Margin,      When::Always,                       kWindow,            kRates,                0, marginInWords},
+    {"rate_",                  "",                     Kind::Words,       When::Always,                       kText,              kRates,                0, rateInWords},
+    {"highest_rate",           "",                     Kind::HighestRate, When::Always,                       kMachine,           kOnce,                 0, highestRate},
+    {"highest_rate",           "Höchste Rate",         Kind::HighestRate, When::Always,                       kText | kWindow,    kOnce,                 0, highestRateInWords},
+    {"status",                 "",                     Kind::Status,      When::Always,                       kMachine,           kOnce,                 0, status},
+    {"message",                "Meldung",              Kind::Message,     When::Always,                       kEvery,             kOnce,                 0, message},
+    {"loop_ohm",               "",                     Kind::Figure,      When::Commissioning,                kMachine,           kOnce,                 0, loopOhm},
+    {"measured_loop_ohm",      "",                     Kind::Measured,    When::Measured,                     kMachine,           kOnce,                 0, measuredText},
+    {"deviates_loop_ohm",      "",                     Kind::Deviation,   When::Measured,                     kMachine,           kOnce,                 0, deviates},
+    {"planned_capacitance_nf", "",                     Kind::Figure,      When::Commissioning,                kMachine,           kOnce,                 0, plannedCapacitance},
+    {"idle_current_ma",        "",                     Kind::Figure,      When::Commissioning,                kMachine,           kOnce,                 0, idleCurrent},
+    {"measured_idle_ma",       "",                     Kind::Measured,    When::Measured,                     kMachine,           kOnce,                 1, measuredText},
+    {"deviates_idle_ma",       "",                     Kind::Deviation,   When::Measured,                     kMachine,           kOnce,                 1, deviates},
+    {"drop_v",                 "",                     Kind::Figure,      When::Commissioning,                kMachine,           kOnce,                 0, drop},
+    {"even_drop_v",            "",                     Kind::Figure,      When::CommissioningAndDistribution, kMachine,           kOnce,                 0, evenDrop},
+    {"measured_voltage_v",     "",                     Kind::Measured,    When::Measured,                     kMachine,           kOnce,                 2, measuredText},
+    {"deviates_voltage_v",     "",                     Kind::Deviation,   When::Measured,                     kMachine,           kOnce,                 2, deviates},
+    {"measurement",            "Messung",              Kind::Words,       When::AnyMeasured,                  kText,              kOnce,                 0, measurementInWords},
+    // The window's own: the figures one a column, a deviation a quantity, the message last.
+    {"loop_ohm",               "Schleife (Ohm)",       Kind::Figure,      When::Commissioning,                kWindow,            kOnce,                 0, figure},
+    {"planned_capacitance_nf", "Kapazität bei L (nF)", Kind::Figure,      When::Commissioning,                kWindow,            kOnce,                 1, figure},
+    {"idle_current_ma",        "Ruhestrom (mA)",       Kind::Figure,      When::Commissioning,                kWindow,            kOnce,                 2, figure},
+    {"drop_v",                 "Abfall (V)",           Kind::Figure,      When::Commissioning,                kWindow,            kOnce,                 3, figure},
+    {"even_drop_v",            "Abfall verteilt (V)",  Kind::Figure,      When::Commissioning,                kWindow,            kOnce,                 4, figure},
+    {"deviates_loop_ohm",      "Abweichung Schleife",  Kind::Deviation,   When::Always,                       kWindow,            kOnce,                 0, deviationInWords},
+    {"deviates_idle_ma",       "Abweichung Ruhestrom", Kind::Deviation,   When::Always,                       kWindow,            kOnce,                 1, deviationInWords},
+    {"deviates_voltage_v",     "Abweichung Abfall",    Kind::Deviation,   When::Always,                       kWindow,            kOnce,                 2, deviationInWords},
+    {"message",                "Meldung",              Kind::Message,     When::Always,                       kWindow,            kOnce,                 0, messageInGerman},
 };
+// clang-format on
 
 bool stands(const SegmentColumn &column, const PlanLayout &layout)
 {
@@ -251,6 +324,15 @@ std::span<const SegmentColumn> segmentColumns()
     return kColumns;
 }
 
+std::string columnHeading(const SegmentColumn &column, std::size_t at)
+{
+    if (column.repeat != Repeat::Rates)
+        return std::string(column.heading);
+    const bus::Rate &rate = bus::kRates[at];
+    return column.heading.empty() ? std::string(rate.label)
+                                  : std::string(column.heading) + " " + std::to_string(rate.baud);
+}
+
 std::vector<PlacedColumn> placeColumns(unsigned answer, const PlanLayout &layout,
                                        const PlantColumns &columns)
 {
@@ -268,7 +350,7 @@ std::vector<PlacedColumn> placeColumns(unsigned answer, const PlanLayout &layout
                 for (std::size_t k = c; k < end; ++k)
                     if ((table[k].answers & answer) != 0 && stands(table[k], layout))
                         placed.push_back({&table[k], r, std::string(table[k].key) + rateKey(rate),
-                                          std::string(rate.label)});
+                                          columnHeading(table[k], r)});
             }
             c = end - 1;
             continue;
@@ -283,7 +365,7 @@ std::vector<PlacedColumn> placeColumns(unsigned answer, const PlanLayout &layout
             placed.push_back(
                 {&column, column.index, std::string(column.key), std::string(column.heading)});
     }
-    if ((answer & kText) != 0)
+    if ((answer & (kText | kWindow)) != 0)
         return placed;
     for (std::size_t p = 0; p < columns.passedNames.size(); ++p) {
         const std::string &name = columns.passedNames[p];

@@ -30,6 +30,7 @@ enum AnswerSet : unsigned {
     kJson = 2,
     kXlsx = 4,
     kText = 8,
+    kWindow = 16,                    // the plant window's verdict columns
     kMachine = kCsv | kJson | kXlsx, // the answers under the keys, with "yes" and "no"
 };
 
@@ -68,7 +69,8 @@ enum class Repeat { Once, Rates, LengthResults, CountResults };
 
 template <class Row> struct AnswerColumn {
     std::string_view key;     // the key, or for Rates its prefix
-    std::string_view heading; // German; empty for Rates: the rate's label
+    std::string_view heading; // German; for Rates before the baud ("Grenze bei 300"), empty:
+                              // the rate's label
     AnswerKind kind;
     Presence presence;
     unsigned answers; // AnswerSet bits
@@ -93,9 +95,12 @@ struct PlacedColumn {
     std::string heading;
 };
 
+// A column's heading at the rate or result `at`: "Grenze bei 300", "300 Bits/s", "Meldung".
+std::string columnHeading(const SegmentColumn &column, std::size_t at);
+
 // The columns of one answer (one bit of AnswerSet) for the layout, then the passed-through
 // columns of the file (a key the answer already has gets "input_" before it; in the text table
-// they do not stand).
+// and the window they do not stand).
 std::vector<PlacedColumn> placeColumns(unsigned answer, const PlanLayout &layout,
                                        const PlantColumns &columns);
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/answer_columns.h"
 #include "plan/plant.h"
 
 namespace planner {
@@ -32,13 +33,15 @@ struct VerdictColumn {
     // Into bus::kRates for Works, Limit and Margin, kFigures for Figure, plan::kMeasured for
     // Deviation.
     std::size_t index = 0;
+    // The answer's column it shows (plan/answer_columns.h), which words its cell and heading.
+    const plan::SegmentColumn *column = nullptr;
 
     bool operator==(const VerdictColumn &) const = default;
 };
 
-// The verdict's columns in their order: each rate's three, the highest rate, with
-// commissioning the five figures, then a deviation for each measured quantity, the message
-// last.
+// The verdict's columns in their order, the window's columns of the answer's table: each
+// rate's three, the highest rate, with commissioning the five figures, then a deviation for
+// each measured quantity, the message last.
 std::vector<VerdictColumn> verdictColumns(bool commissioning);
 
 // "300 Bits/s", "Grenze bei 300", "Reserve bei 300", "Höchste Rate", "Schleife (Ohm)",
