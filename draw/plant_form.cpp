@@ -11,6 +11,7 @@
 #include "draw/page.h"
 #include "draw/report.h"
 #include "draw/typeset.h"
+#include "plan/answer_columns.h"
 #include "plan/segment_report.h"
 #include "plan/verdict_words.h"
 
@@ -29,16 +30,11 @@ constexpr double kTableTopOther = kMargin;
 // the step from row to row.
 constexpr double kSheetLabel = 230, kSheetPlanned = 80, kSheetBox = 95, kSheetRowStep = 40;
 
-struct Column {
-    const char *title;
-    double width;
-};
-
-// The summary's columns: together the page's width inside its margins.
-constexpr Column kColumns[] = {
-    {"Segment", 62}, {"Kabel", 80},        {"R", 34},      {"C", 34},          {"N", 32},
-    {"L", 38},       {"Höchste Rate", 58}, {"Grenze", 52}, {"Reserve km", 52}, {"Zähler", 53},
-};
+// The widths of the summary's columns, the form's columns of the answer's table
+// (plan/answer_columns.h) in their order: together the page's width inside its margins.
+constexpr double kColumnWidths[] = {62, 80, 34, 34, 32, 38, 58, 52, 52, 53};
+// Where a failure's message begins, taking the room of the verdict's columns.
+constexpr std::size_t kVerdictColumn = 6;
 
 // Text cut to a width, with an ellipsis where it goes on.
 void drawFitted(QPainter &painter, double x, double y, double width, const QString &line)
@@ -449,9 +445,9 @@ private:
         m_painter.setFont(documentFont(8, true));
         m_painter.setPen(Qt::black);
         double x = kMargin;
-        for (const Column &column : kColumns) {
-            drawFitted(m_painter, x, y, column.width - 4, QString::fromUtf8(column.title));
-            x += column.width;
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            drawFitted(m_painter, x, y, kColumnWidths[i] - 4, qtText(m_columns[i].heading));
+            x += kColumnWidths[i];
         }
         m_painter.drawLine(QPointF(kMargin, y + 3), QPointF(kA4Width - kMargin, y + 3));
         return y + kRowHeight;
@@ -463,33 +459,21 @@ private:
             m_painter.fillRect(QRectF(kMargin, y - 9, kTextWidth, kRowHeight), kFailsFill);
         m_painter.setFont(documentFont(8, fails));
         m_painter.setPen(Qt::black);
-        const PlantSegment &s = judged.segment;
-        QStringList cells{qtText(s.name),        qtText(s.cable),  qtText(s.resistance),
-                          qtText(s.capacitance), qtText(s.meters), qtText(s.length)};
-        const plan::SegmentVerdict &v = judged.verdict;
+        std::vector<std::string> cells;
+        plan::answerCells(judged, m_columns, cells);
         if (judged.status != bus::Status::Ok) {
-            cells << germanMessage(judged);
-        } else {
-            const plan::RateVerdict &shown = v.shownRate();
-            // The spread supply's name is too long for the column: "verteilt", as the note
-            // above the table says.
-            cells << qtText(plan::rateWords(v.highestRate))
-                  << qtText(plan::shortLimitName(shown.limit))
-                  << (shown.limit == plan::Limit::Master ? QStringLiteral("–")
-                      : shown.possible                   ? qtText(shown.marginKm)
-                                                         : QStringLiteral("kein Segment"))
-                  << qtText(shown.marginMeters);
+            cells.resize(kVerdictColumn);
+            cells.push_back(plan::judgedMessage(judged, plan::Wording::German));
         }
         double x = kMargin;
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            // A failure's message takes the room of the verdict's columns.
-            double width = kColumns[i].width;
-            if (judged.status != bus::Status::Ok && i == 6) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            double width = kColumnWidths[i];
+            if (judged.status != bus::Status::Ok && i == kVerdictColumn) {
                 width = kA4Width - kMargin - x;
                 m_painter.setPen(kFailsColour);
             }
-            drawFitted(m_painter, x, y, width - 4, cells[i]);
-            x += kColumns[i].width;
+            drawFitted(m_painter, x, y, width - 4, qtText(cells[i]));
+            x += kColumnWidths[i];
         }
         return y + kRowHeight;
     }
@@ -497,6 +481,8 @@ private:
     QPainter &m_painter;
     QPagedPaintDevice &m_device;
     const PlantForm &m_form;
+    const std::vector<plan::PlacedColumn> m_columns =
+        plan::placeColumns(plan::kForm, {}, plan::PlantColumns{});
     int m_pages;
     int m_page = 1;
 };

@@ -212,6 +212,32 @@ void measurementInWords(const JudgedSegment &j, std::size_t, std::string &out)
     out = measurementWords(j);
 }
 
+// The form's: the rate a one-line summary shows (its highest, else its lowest), empty where
+// the segment was not judged.
+void shownLimit(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(judgedOk(j) ? shortLimitName(j.verdict.shownRate().limit) : std::string_view());
+}
+
+void shownMarginKm(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    if (!judgedOk(j)) {
+        out.clear();
+        return;
+    }
+    // The master limits the meters alone: no length is a margin there.
+    const RateVerdict &shown = j.verdict.shownRate();
+    out.assign(shown.limit == Limit::Master ? "–"
+               : shown.possible             ? shown.marginKm
+                                            : "kein Segment");
+}
+
+void shownMarginMeters(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(judgedOk(j) ? std::string_view(j.verdict.shownRate().marginMeters)
+                           : std::string_view());
+}
+
 // The window's: a figure whatever the distribution, a deviation in words.
 void figure(const JudgedSegment &j, std::size_t at, std::string &out)
 {
@@ -234,53 +260,56 @@ constexpr Repeat kOnce = Repeat::Once, kRates = Repeat::Rates;
 // clang-format off
 const SegmentColumn kColumns[] = {
     // key, heading, kind, when it stands, answers, repeat, index, cell
-    {"segment",                "Segment",              Kind::Text,        When::Always,                       kEvery,             kOnce,                 0, segmentName},
-    {"cable",                  "Kabel",                Kind::Text,        When::Always,                       kEvery,             kOnce,                 0, cableName},
-    {"R",                      "R",                    Kind::Number,      When::Always,                       kEvery,             kOnce,                 0, resistance},
-    {"C",                      "C",                    Kind::Number,      When::Always,                       kEvery,             kOnce,                 0, capacitance},
-    {"N",                      "N",                    Kind::Number,      When::Always,                       kEvery,             kOnce,                 0, meters},
-    {"L",                      "L",                    Kind::Number,      When::Always,                       kEvery,             kOnce,                 0, length},
-    {"master_ul",              "Master",               Kind::Number,      When::Master,                       kEvery,             kOnce,                 0, masterUnitLoads},
-    {"distribution",           "Verteilung",           Kind::Choice,      When::Distribution,                 kMachine,           kOnce,                 0, distribution},
-    {"distribution",           "Verteilung",           Kind::Words,       When::Distribution,                 kText,              kOnce,                 0, distributionInWords},
-    {"",                       "",                     Kind::Number,      When::Always,                       kMachine,           Repeat::LengthResults, 0, pageResult<true>},
-    {"",                       "",                     Kind::Number,      When::Always,                       kMachine,           Repeat::CountResults,  0, pageResult<false>},
-    {"even_max_length_km",     "",                     Kind::Number,      When::Distribution,                 kMachine,           kOnce,                 0, spreadLength},
-    {"even_max_meters",        "",                     Kind::Number,      When::Distribution,                 kMachine,           kOnce,                 0, spreadCount},
+    {"segment",                "Segment",              Kind::Text,        When::Always,                       kEvery | kForm,          kOnce,                 0, segmentName},
+    {"cable",                  "Kabel",                Kind::Text,        When::Always,                       kEvery | kForm,          kOnce,                 0, cableName},
+    {"R",                      "R",                    Kind::Number,      When::Always,                       kEvery | kForm,          kOnce,                 0, resistance},
+    {"C",                      "C",                    Kind::Number,      When::Always,                       kEvery | kForm,          kOnce,                 0, capacitance},
+    {"N",                      "N",                    Kind::Number,      When::Always,                       kEvery | kForm,          kOnce,                 0, meters},
+    {"L",                      "L",                    Kind::Number,      When::Always,                       kEvery | kForm,          kOnce,                 0, length},
+    {"master_ul",              "Master",               Kind::Number,      When::Master,                       kEvery,                  kOnce,                 0, masterUnitLoads},
+    {"distribution",           "Verteilung",           Kind::Choice,      When::Distribution,                 kMachine,                kOnce,                 0, distribution},
+    {"distribution",           "Verteilung",           Kind::Words,       When::Distribution,                 kText,                   kOnce,                 0, distributionInWords},
+    {"",                       "",                     Kind::Number,      When::Always,                       kMachine,                Repeat::LengthResults, 0, pageResult<true>},
+    {"",                       "",                     Kind::Number,      When::Always,                       kMachine,                Repeat::CountResults,  0, pageResult<false>},
+    {"even_max_length_km",     "",                     Kind::Number,      When::Distribution,                 kMachine,                kOnce,                 0, spreadLength},
+    {"even_max_meters",        "",                     Kind::Number,      When::Distribution,                 kMachine,                kOnce,                 0, spreadCount},
     // One group a rate, its columns rate by rate.
-    {"works_",                 "",                     Kind::Works,       When::Always,                       kMachine,           kRates,                0, works},
-    {"works_",                 "",                     Kind::Works,       When::Always,                       kWindow,            kRates,                0, worksInWords},
-    {"limit_",                 "Grenze bei",           Kind::Limit,       When::Always,                       kMachine | kWindow, kRates,                0, limit},
-    {"margin_km_",             "",                     Kind::Margin,      When::Always,                       kMachine,           kRates,                0, marginKm},
-    {"margin_meters_",         "",                     Kind::Margin,      When::Always,                       kMachine,           kRates,                0, marginMeters},
-    {"margin_",                "Reserve bei",          Kind::Margin,      When::Always,                       kWindow,            kRates,                0, marginInWords},
-    {"rate_",                  "",                     Kind::Words,       When::Always,                       kText,              kRates,                0, rateInWords},
-    {"highest_rate",           "",                     Kind::HighestRate, When::Always,                       kMachine,           kOnce,                 0, highestRate},
-    {"highest_rate",           "Höchste Rate",         Kind::HighestRate, When::Always,                       kText | kWindow,    kOnce,                 0, highestRateInWords},
-    {"status",                 "",                     Kind::Status,      When::Always,                       kMachine,           kOnce,                 0, status},
-    {"message",                "Meldung",              Kind::Message,     When::Always,                       kEvery,             kOnce,                 0, message},
-    {"loop_ohm",               "",                     Kind::Figure,      When::Commissioning,                kMachine,           kOnce,                 0, loopOhm},
-    {"measured_loop_ohm",      "",                     Kind::Measured,    When::Measured,                     kMachine,           kOnce,                 0, measuredText},
-    {"deviates_loop_ohm",      "",                     Kind::Deviation,   When::Measured,                     kMachine,           kOnce,                 0, deviates},
-    {"planned_capacitance_nf", "",                     Kind::Figure,      When::Commissioning,                kMachine,           kOnce,                 0, plannedCapacitance},
-    {"idle_current_ma",        "",                     Kind::Figure,      When::Commissioning,                kMachine,           kOnce,                 0, idleCurrent},
-    {"measured_idle_ma",       "",                     Kind::Measured,    When::Measured,                     kMachine,           kOnce,                 1, measuredText},
-    {"deviates_idle_ma",       "",                     Kind::Deviation,   When::Measured,                     kMachine,           kOnce,                 1, deviates},
-    {"drop_v",                 "",                     Kind::Figure,      When::Commissioning,                kMachine,           kOnce,                 0, drop},
-    {"even_drop_v",            "",                     Kind::Figure,      When::CommissioningAndDistribution, kMachine,           kOnce,                 0, evenDrop},
-    {"measured_voltage_v",     "",                     Kind::Measured,    When::Measured,                     kMachine,           kOnce,                 2, measuredText},
-    {"deviates_voltage_v",     "",                     Kind::Deviation,   When::Measured,                     kMachine,           kOnce,                 2, deviates},
-    {"measurement",            "Messung",              Kind::Words,       When::AnyMeasured,                  kText,              kOnce,                 0, measurementInWords},
+    {"works_",                 "",                     Kind::Works,       When::Always,                       kMachine,                kRates,                0, works},
+    {"works_",                 "",                     Kind::Works,       When::Always,                       kWindow,                 kRates,                0, worksInWords},
+    {"limit_",                 "Grenze bei",           Kind::Limit,       When::Always,                       kMachine | kWindow,      kRates,                0, limit},
+    {"margin_km_",             "",                     Kind::Margin,      When::Always,                       kMachine,                kRates,                0, marginKm},
+    {"margin_meters_",         "",                     Kind::Margin,      When::Always,                       kMachine,                kRates,                0, marginMeters},
+    {"margin_",                "Reserve bei",          Kind::Margin,      When::Always,                       kWindow,                 kRates,                0, marginInWords},
+    {"rate_",                  "",                     Kind::Words,       When::Always,                       kText,                   kRates,                0, rateInWords},
+    {"highest_rate",           "",                     Kind::HighestRate, When::Always,                       kMachine,                kOnce,                 0, highestRate},
+    {"highest_rate",           "Höchste Rate",         Kind::HighestRate, When::Always,                       kText | kWindow | kForm, kOnce,                 0, highestRateInWords},
+    {"shown_limit",            "Grenze",               Kind::Limit,       When::Always,                       kForm,                   kOnce,                 0, shownLimit},
+    {"shown_margin_km",        "Reserve km",           Kind::Margin,      When::Always,                       kForm,                   kOnce,                 0, shownMarginKm},
+    {"shown_margin_meters",    "Zähler",               Kind::Margin,      When::Always,                       kForm,                   kOnce,                 0, shownMarginMeters},
+    {"status",                 "",                     Kind::Status,      When::Always,                       kMachine,                kOnce,                 0, status},
+    {"message",                "Meldung",              Kind::Message,     When::Always,                       kEvery,                  kOnce,                 0, message},
+    {"loop_ohm",               "",                     Kind::Figure,      When::Commissioning,                kMachine,                kOnce,                 0, loopOhm},
+    {"measured_loop_ohm",      "",                     Kind::Measured,    When::Measured,                     kMachine,                kOnce,                 0, measuredText},
+    {"deviates_loop_ohm",      "",                     Kind::Deviation,   When::Measured,                     kMachine,                kOnce,                 0, deviates},
+    {"planned_capacitance_nf", "",                     Kind::Figure,      When::Commissioning,                kMachine,                kOnce,                 0, plannedCapacitance},
+    {"idle_current_ma",        "",                     Kind::Figure,      When::Commissioning,                kMachine,                kOnce,                 0, idleCurrent},
+    {"measured_idle_ma",       "",                     Kind::Measured,    When::Measured,                     kMachine,                kOnce,                 1, measuredText},
+    {"deviates_idle_ma",       "",                     Kind::Deviation,   When::Measured,                     kMachine,                kOnce,                 1, deviates},
+    {"drop_v",                 "",                     Kind::Figure,      When::Commissioning,                kMachine,                kOnce,                 0, drop},
+    {"even_drop_v",            "",                     Kind::Figure,      When::CommissioningAndDistribution, kMachine,                kOnce,                 0, evenDrop},
+    {"measured_voltage_v",     "",                     Kind::Measured,    When::Measured,                     kMachine,                kOnce,                 2, measuredText},
+    {"deviates_voltage_v",     "",                     Kind::Deviation,   When::Measured,                     kMachine,                kOnce,                 2, deviates},
+    {"measurement",            "Messung",              Kind::Words,       When::AnyMeasured,                  kText,                   kOnce,                 0, measurementInWords},
     // The window's own: the figures one a column, a deviation a quantity, the message last.
-    {"loop_ohm",               "Schleife (Ohm)",       Kind::Figure,      When::Commissioning,                kWindow,            kOnce,                 0, figure},
-    {"planned_capacitance_nf", "Kapazität bei L (nF)", Kind::Figure,      When::Commissioning,                kWindow,            kOnce,                 1, figure},
-    {"idle_current_ma",        "Ruhestrom (mA)",       Kind::Figure,      When::Commissioning,                kWindow,            kOnce,                 2, figure},
-    {"drop_v",                 "Abfall (V)",           Kind::Figure,      When::Commissioning,                kWindow,            kOnce,                 3, figure},
-    {"even_drop_v",            "Abfall verteilt (V)",  Kind::Figure,      When::Commissioning,                kWindow,            kOnce,                 4, figure},
-    {"deviates_loop_ohm",      "Abweichung Schleife",  Kind::Deviation,   When::Always,                       kWindow,            kOnce,                 0, deviationInWords},
-    {"deviates_idle_ma",       "Abweichung Ruhestrom", Kind::Deviation,   When::Always,                       kWindow,            kOnce,                 1, deviationInWords},
-    {"deviates_voltage_v",     "Abweichung Abfall",    Kind::Deviation,   When::Always,                       kWindow,            kOnce,                 2, deviationInWords},
-    {"message",                "Meldung",              Kind::Message,     When::Always,                       kWindow,            kOnce,                 0, messageInGerman},
+    {"loop_ohm",               "Schleife (Ohm)",       Kind::Figure,      When::Commissioning,                kWindow,                 kOnce,                 0, figure},
+    {"planned_capacitance_nf", "Kapazität bei L (nF)", Kind::Figure,      When::Commissioning,                kWindow,                 kOnce,                 1, figure},
+    {"idle_current_ma",        "Ruhestrom (mA)",       Kind::Figure,      When::Commissioning,                kWindow,                 kOnce,                 2, figure},
+    {"drop_v",                 "Abfall (V)",           Kind::Figure,      When::Commissioning,                kWindow,                 kOnce,                 3, figure},
+    {"even_drop_v",            "Abfall verteilt (V)",  Kind::Figure,      When::Commissioning,                kWindow,                 kOnce,                 4, figure},
+    {"deviates_loop_ohm",      "Abweichung Schleife",  Kind::Deviation,   When::Always,                       kWindow,                 kOnce,                 0, deviationInWords},
+    {"deviates_idle_ma",       "Abweichung Ruhestrom", Kind::Deviation,   When::Always,                       kWindow,                 kOnce,                 1, deviationInWords},
+    {"deviates_voltage_v",     "Abweichung Abfall",    Kind::Deviation,   When::Always,                       kWindow,                 kOnce,                 2, deviationInWords},
+    {"message",                "Meldung",              Kind::Message,     When::Always,                       kWindow,                 kOnce,                 0, messageInGerman},
 };
 // clang-format on
 

@@ -31,6 +31,7 @@ enum AnswerSet : unsigned {
     kXlsx = 4,
     kText = 8,
     kWindow = 16,                    // the plant window's verdict columns
+    kForm = 32,                      // the summary table of the documentation form
     kMachine = kCsv | kJson | kXlsx, // the answers under the keys, with "yes" and "no"
 };
 
