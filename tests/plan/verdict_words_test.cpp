@@ -129,7 +129,8 @@ TEST(PlanOptions, TheOptionsAreWrittenOnce)
     EXPECT_EQ(plan::commandLine({}, '.'), (Cells{"--decimal-separator=."}));
 }
 
-// The text table's headings come from the same table as the machine answers' keys.
+// The text table's, the form's and the window's headings come from the same table as the
+// machine answers' keys.
 TEST(AnswerColumns, EachAnswerTakesItsColumnsFromTheTable)
 {
     const auto columns = std::get<plan::PlantColumns>(plan::readPlantHeader(
@@ -141,6 +142,23 @@ TEST(AnswerColumns, EachAnswerTakesItsColumnsFromTheTable)
     EXPECT_EQ(headings,
               (Cells{"Segment", "Kabel", "R", "C", "N", "L", "Master", "Verteilung", "300 Bits/s",
                      "2400 Bits/s", "9600 Bits/s", "Höchste Rate", "Meldung", "Messung"}));
+    const auto headingsOf = [](unsigned answer, const plan::PlanLayout &in) {
+        Cells all;
+        for (const plan::PlacedColumn &column : plan::placeColumns(answer, in, {}))
+            all.push_back(column.heading);
+        return all;
+    };
+    EXPECT_EQ(headingsOf(plan::kForm, {}),
+              (Cells{"Segment", "Kabel", "R", "C", "N", "L", "Höchste Rate", "Grenze", "Reserve km",
+                     "Zähler"}));
+    plan::PlanLayout commissioning;
+    commissioning.commissioning = true;
+    EXPECT_EQ(headingsOf(plan::kWindow, commissioning),
+              (Cells{"300 Bits/s", "Grenze bei 300", "Reserve bei 300", "2400 Bits/s",
+                     "Grenze bei 2400", "Reserve bei 2400", "9600 Bits/s", "Grenze bei 9600",
+                     "Reserve bei 9600", "Höchste Rate", "Schleife (Ohm)", "Kapazität bei L (nF)",
+                     "Ruhestrom (mA)", "Abfall (V)", "Abfall verteilt (V)", "Abweichung Schleife",
+                     "Abweichung Ruhestrom", "Abweichung Abfall", "Meldung"}));
     const Cells keys = plan::planColumns(columns, layout);
     EXPECT_EQ(keys.back(), "x");
     for (const plan::PlacedColumn &column : plan::placeColumns(plan::kJson, layout, columns))
