@@ -8,6 +8,7 @@
 #include "cli/text_output.h"
 #include "files/csv_writer.h"
 #include "files/sheet.h"
+#include "plan/verdict_words.h"
 
 namespace cli {
 
@@ -18,38 +19,53 @@ public:
     CsvPlanWriter(files::Output &out, char separator) : m_csv(out, files::csvDelimiter(separator))
     {
     }
-    void begin(const std::vector<std::string> &columns) override { row(columns); }
-    void segment(const plan::JudgedSegment &, const std::vector<std::string> &cells) override
+    void begin(const plan::PlanLayout &layout, const plan::PlantColumns &columns) override
     {
-        row(cells);
+        m_columns = plan::placeColumns(plan::kCsv, layout, columns);
+        for (const plan::PlacedColumn &column : m_columns)
+            m_csv.cell(column.key);
+        m_csv.endRow();
     }
-    void end(const plan::PlantVerdict &) override { m_csv.flush(); }
-
-private:
-    void row(const std::vector<std::string> &cells)
+    void segment(const plan::JudgedSegment &judged) override
     {
-        for (const std::string &cell : cells)
+        plan::answerCells(judged, m_columns, m_cells);
+        for (const std::string &cell : m_cells)
             m_csv.cell(cell);
         m_csv.endRow();
     }
+    bool end(const plan::PlantVerdict &) override
+    {
+        m_csv.flush();
+        return true;
+    }
+
+private:
     files::CsvWriter m_csv;
+    std::vector<plan::PlacedColumn> m_columns;
+    std::vector<std::string> m_cells;
 };
 
 class JsonPlanWriter final : public PlanWriter {
 public:
     explicit JsonPlanWriter(files::Output &out) : m_out(out) {}
-    void begin(const std::vector<std::string> &columns) override { m_columns = columns; }
-    void segment(const plan::JudgedSegment &, const std::vector<std::string> &cells) override
+    void begin(const plan::PlanLayout &layout, const plan::PlantColumns &columns) override
     {
+        m_columns = plan::placeColumns(plan::kJson, layout, columns);
+    }
+    void segment(const plan::JudgedSegment &judged) override
+    {
+        plan::answerCells(judged, m_columns, m_cells);
         JsonObjectWriter writer(m_buffer, &m_out);
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            writer.member(m_columns[i], cells[i]);
+        for (std::size_t i = 0; i < m_cells.size(); ++i)
+            writer.member(m_columns[i].key, m_cells[i]);
         writer.close();
         m_buffer += '\n';
         if (m_buffer.size() >= 1 << 16)
             flush();
     }
-    void end(const plan::PlantVerdict &plant) override
+    // The first plan::PlantVerdict::kFailingNames failing names; where more fail,
+    // "failing_more" counts the rest.
+    bool end(const plan::PlantVerdict &plant) override
     {
         m_buffer += R"({"plant":{"highest_rate":)";
         const bus::Rate *rate = plant.highestRate();
@@ -62,8 +78,13 @@ public:
             first = false;
             appendJsonString(m_buffer, name, &m_out);
         }
-        m_buffer += "]}}\n";
+        m_buffer += ']';
+        if (const std::size_t failing = plant.tally().failingAtNext();
+            failing > plant.failing().size())
+            m_buffer += R"(,"failing_more":)" + std::to_string(failing - plant.failing().size());
+        m_buffer += "}}\n";
         flush();
+        return true;
     }
 
 private:
@@ -73,92 +94,41 @@ private:
         m_buffer.clear();
     }
     files::Output &m_out;
-    std::vector<std::string> m_columns;
+    std::vector<plan::PlacedColumn> m_columns;
+    std::vector<std::string> m_cells;
     std::string m_buffer;
 };
 
-// An aligned table for a terminal: the inputs, the verdict at each rate and the highest rate,
-// then the plant's verdict. The widths need every row, so the table is written at the end.
-// Where the answer's columns carry the master's capacity, the distribution or measured values,
-// the table shows them too.
+// An aligned table for a terminal: the inputs, the verdict at each rate in words and the
+// highest rate, then the plant's verdict. Where the layout carries the master's capacity, the
+// distribution or measured values, the table shows them too.
 class TextPlanWriter final : public PlanWriter {
 public:
     explicit TextPlanWriter(files::Output &out) : m_out(out) {}
-    void begin(const std::vector<std::string> &columns) override
+    void begin(const plan::PlanLayout &layout, const plan::PlantColumns &columns) override
     {
-        const auto has = [&](std::string_view name) {
-            return std::find(columns.begin(), columns.end(), name) != columns.end();
-        };
-        m_master = has("master_ul");
-        m_distribution = has("distribution");
-        m_measured = std::any_of(columns.begin(), columns.end(), [](const std::string &name) {
-            return name.starts_with("deviates_");
-        });
-        std::vector<std::string> header{"Segment", "Kabel", "R", "C", "N", "L"};
-        if (m_master)
-            header.emplace_back("Master");
-        if (m_distribution)
-            header.emplace_back("Verteilung");
-        for (const bus::Rate &rate : bus::kRates)
-            header.emplace_back(rate.label);
-        header.emplace_back("Höchste Rate");
-        header.emplace_back("Meldung");
-        if (m_measured)
-            header.emplace_back("Messung");
-        m_rows.push_back(std::move(header));
+        m_columns = plan::placeColumns(plan::kText, layout, columns);
+        std::vector<std::string> header;
+        for (const plan::PlacedColumn &column : m_columns)
+            header.push_back(column.heading);
+        m_table.add(std::move(header));
     }
-    void segment(const plan::JudgedSegment &judged, const std::vector<std::string> &) override
+    void segment(const plan::JudgedSegment &judged) override
     {
-        const plan::PlantSegment &s = judged.segment;
-        std::vector<std::string> row{s.name,        s.cable,  s.resistance,
-                                     s.capacitance, s.meters, s.length};
-        if (m_master) {
-            const auto &unitLoads = judged.verdict.rules.masterUnitLoads;
-            row.push_back(!s.masterUnitLoads.empty() || !unitLoads ? s.masterUnitLoads
-                                                                   : bus::IntToStr(*unitLoads));
-        }
-        if (m_distribution) {
-            row.emplace_back(s.distribution == "even"                            ? "verteilt"
-                             : s.distribution.empty() || s.distribution == "end" ? "am Ende"
-                                                                                 : s.distribution);
-        }
-        for (const plan::RateVerdict &rate : judged.verdict.rates) {
-            if (judged.status != bus::Status::Ok)
-                row.emplace_back("-");
-            else if (rate.limit == plan::Limit::Master) // "nein, Master, -10 Zähler"
-                row.push_back("nein, Master, " + rate.marginMeters + " Zähler");
-            else if (!rate.possible)
-                row.emplace_back("nein, kein Segment möglich");
-            else // "ja, Versorgung, 0,844 km" or "nein, Kapazität, -1 km"
-                row.push_back((rate.works ? "ja, " : "nein, ") +
-                              std::string(plan::limitName(rate.limit)) + ", " + rate.marginKm +
-                              " km");
-        }
-        const bus::Rate *highest = judged.verdict.highestRate;
-        row.emplace_back(highest != nullptr ? std::string(highest->label) : "keine");
-        row.push_back(judged.message);
-        if (m_measured)
-            row.push_back(measuredText(judged));
+        std::vector<std::string> row;
+        plan::answerCells(judged, m_columns, row);
         for (std::string &cell : row)
             cell = oneLine(std::move(cell));
-        m_rows.push_back(std::move(row));
+        m_table.add(std::move(row));
     }
-    void end(const plan::PlantVerdict &plant) override
+    bool end(const plan::PlantVerdict &plant) override
     {
-        writeAlignedTable(m_rows, m_out);
-        std::string text;
-        const bus::Rate *rate = plant.highestRate();
-        text += "\nAnlage: ";
-        text += rate != nullptr ? "höchste Baudrate " + std::string(rate->label)
-                                : std::string("keine Baudrate, bei der jedes Segment arbeitet");
-        text += '\n';
-        if (const bus::Rate *next = plant.nextRate()) {
-            text += "Bei " + std::string(next->label) + " scheitern:";
-            for (const std::string &name : plant.failing())
-                text += ' ' + name;
-            text += '\n';
-        }
+        const bool written = m_table.write(m_out);
+        std::string text = "\nAnlage: " + plan::plantRateWords(plant.tally()) + '\n';
+        if (plant.nextRate() != nullptr)
+            text += plan::failingWords(plant) + '\n';
         m_out.write(text);
+        return written;
     }
 
 private:
@@ -176,32 +146,45 @@ private:
         return line;
     }
 
-    // "Abweichung über 10 %: Schleife, Spannungsabfall", "im Rahmen", or empty where nothing
-    // was compared.
-    static std::string measuredText(const plan::JudgedSegment &judged)
-    {
-        static constexpr const char *kNames[] = {"Schleife", "Ruhestrom", "Spannungsabfall"};
-        std::string off;
-        bool compared = false;
-        for (std::size_t m = 0; m < plan::kMeasured.size(); ++m) {
-            const std::optional<bool> deviates = judged.measured[m].deviates;
-            compared = compared || deviates.has_value();
-            if (deviates.value_or(false))
-                off += (off.empty() ? "" : ", ") + std::string(kNames[m]);
-        }
-        if (!off.empty())
-            return "Abweichung über 10 %: " + off;
-        return compared ? "im Rahmen" : "";
-    }
-
     files::Output &m_out;
-    std::vector<std::vector<std::string>> m_rows;
-    bool m_master = false, m_distribution = false, m_measured = false;
+    std::vector<plan::PlacedColumn> m_columns;
+    AlignedTable m_table;
 };
 
-// The colours of the plant's form (draw/page.h): works in green, fails in red on pale red.
-constexpr files::CellColours kWorks{0x107020, 0};
-constexpr files::CellColours kFails{0xB00000, 0xF6D0D0};
+// The colours of the plant's form: works in green, fails in red on pale red.
+constexpr files::CellColours kWorks{plan::kWorksRgb, 0};
+constexpr files::CellColours kFails{plan::kFailsRgb, plan::kFailsFillRgb};
+
+// Whether a column may hold a number cell, and is as wide as one.
+bool holdsNumbers(const plan::PlacedColumn &column)
+{
+    if (column.column == nullptr)
+        return false;
+    const plan::AnswerKind kind = column.column->kind;
+    return kind == plan::AnswerKind::Number || kind == plan::AnswerKind::Choice ||
+           kind == plan::AnswerKind::Margin;
+}
+
+// The colours of a verdict's cell, from the judged segment.
+files::CellColours verdictColours(const plan::JudgedSegment &judged,
+                                  const plan::PlacedColumn &column)
+{
+    if (column.column == nullptr)
+        return {};
+    const bool ok = judged.status == bus::Status::Ok;
+    switch (column.column->kind) {
+    case plan::AnswerKind::Works:
+        if (!ok)
+            return {};
+        return judged.verdict.rates[column.at].works ? kWorks : kFails;
+    case plan::AnswerKind::HighestRate:
+        return judged.verdict.highestRate != nullptr ? kWorks : kFails;
+    case plan::AnswerKind::Status:
+        return ok ? files::CellColours{} : kFails;
+    default:
+        return {};
+    }
+}
 
 // The decimals of a result's text where it is a number that reads back exactly, -1 otherwise.
 int exactDecimals(const std::string &text, char separator)
@@ -228,41 +211,32 @@ XlsxPlanWriter::XlsxPlanWriter(const std::string &path, char separator)
 
 XlsxPlanWriter::~XlsxPlanWriter() = default;
 
-void XlsxPlanWriter::begin(const std::vector<std::string> &columns)
+void XlsxPlanWriter::begin(const plan::PlanLayout &layout, const plan::PlantColumns &columns)
 {
-    m_columns = columns;
-    // R, C, N, L, the pages' results up to the first verdict, and the margins.
-    const auto verdicts = std::find(columns.begin(), columns.end(), "works_300");
-    const auto firstVerdict = static_cast<std::size_t>(verdicts - columns.begin());
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        m_results.push_back((i >= 2 && i < firstVerdict) || columns[i].starts_with("margin_"));
+    m_columns = plan::placeColumns(plan::kXlsx, layout, columns);
     // Wide enough for a result of 15 decimals, a name, a message.
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        m_sheet->setWidth(
-            i, columns[i] == "message" ? 50
-               : m_results[i]          ? 18
-                              : std::max<double>(12, static_cast<double>(columns[i].size()) + 2));
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const std::string &key = m_columns[i].key;
+        m_sheet->setWidth(i, key == "message" ? 50
+                             : holdsNumbers(m_columns[i])
+                                 ? 18
+                                 : std::max<double>(12, static_cast<double>(key.size()) + 2));
+    }
     m_sheet->setWidth(0, 20);
     m_sheet->setWidth(1, 20);
     m_sheet->freezeFirstRow();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        m_sheet->text(0, i, columns[i]);
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        m_sheet->text(0, i, m_columns[i].key);
     m_row = 1;
 }
 
-void XlsxPlanWriter::segment(const plan::JudgedSegment &, const std::vector<std::string> &cells)
+void XlsxPlanWriter::segment(const plan::JudgedSegment &judged)
 {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const std::string &cell = cells[i];
-        const std::string &column = m_columns[i];
-        files::CellColours colours;
-        if (column.starts_with("works_"))
-            colours = cell == "yes" ? kWorks : cell == "no" ? kFails : colours;
-        else if (column == "highest_rate")
-            colours = cell.empty() ? kFails : kWorks;
-        else if (column == "status" && cell != "ok")
-            colours = kFails;
-        const int decimals = m_results[i] ? exactDecimals(cell, m_separator) : -1;
+    plan::answerCells(judged, m_columns, m_cells);
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        const std::string &cell = m_cells[i];
+        const files::CellColours colours = verdictColours(judged, m_columns[i]);
+        const int decimals = holdsNumbers(m_columns[i]) ? exactDecimals(cell, m_separator) : -1;
         if (decimals >= 0) {
             std::string point = cell;
             std::replace(point.begin(), point.end(), m_separator, '.');
@@ -276,26 +250,24 @@ void XlsxPlanWriter::segment(const plan::JudgedSegment &, const std::vector<std:
     ++m_row;
 }
 
-void XlsxPlanWriter::end(const plan::PlantVerdict &plant)
+// The verdict row: the plant's highest rate, and where some segment fails at the next rate
+// the failing segments in red; green where every segment works at every rate.
+bool XlsxPlanWriter::end(const plan::PlantVerdict &plant)
 {
-    const auto at = [&](std::string_view name) {
-        return static_cast<std::size_t>(std::find(m_columns.begin(), m_columns.end(), name) -
-                                        m_columns.begin());
+    const auto at = [&](std::string_view key) {
+        return static_cast<std::size_t>(
+            std::find_if(m_columns.begin(), m_columns.end(),
+                         [&](const plan::PlacedColumn &column) { return column.key == key; }) -
+            m_columns.begin());
     };
     const bus::Rate *rate = plant.highestRate();
     m_sheet->text(m_row, 0, "Anlage");
     m_sheet->text(m_row, at("highest_rate"), rate != nullptr ? plan::rateKey(*rate) : "",
                   rate != nullptr ? kWorks : kFails);
-    std::string verdict;
-    if (const bus::Rate *next = plant.nextRate()) {
-        verdict = "Bei " + std::string(next->label) + " scheitern:";
-        for (const std::string &name : plant.failing())
-            verdict += ' ' + name;
-    } else {
-        verdict = "Jedes Segment arbeitet bei " + std::string(bus::kRates.back().label) + ".";
-    }
-    m_sheet->text(m_row, at("message"), verdict, rate != nullptr ? kWorks : kFails);
+    m_sheet->text(m_row, at("message"), plan::failingWords(plant),
+                  plant.nextRate() == nullptr ? kWorks : kFails);
     m_sheet->close();
+    return m_sheet->problem().empty();
 }
 
 const std::string &XlsxPlanWriter::problem() const

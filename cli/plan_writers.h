@@ -1,7 +1,9 @@
 #pragma once
 // The plan command's answer in each of its formats: as each segment is judged, its row goes to
 // the writer; at the end, the plant's verdict.
-//   text  an aligned table for a terminal (written at the end: the widths need every row)
+// Each writer takes its columns from the one table of the answer (plan/answer_columns.h).
+//   text  an aligned table for a terminal (written at the end: the widths need every row; past
+//         a few thousand rows they wait in a temporary file)
 //   csv   one row a segment under plan::planColumns, streamed in the sweep's dialect
 //   json  one object a segment under the same keys, then {"plant":{...}}, streamed
 //   xlsx  a workbook of one sheet: the csv's rows, the verdict's cells coloured as on the
@@ -13,6 +15,7 @@
 
 #include "files/output.h"
 #include "files/xlsx_writer.h"
+#include "plan/answer_columns.h"
 #include "plan/plant.h"
 
 namespace cli {
@@ -22,11 +25,10 @@ enum class PlanFormat { Text, Csv, Json, Xlsx };
 class PlanWriter {
 public:
     virtual ~PlanWriter() = default;
-    virtual void begin(const std::vector<std::string> &columns) = 0;
-    // cells are plan::planCells(judged).
-    virtual void segment(const plan::JudgedSegment &judged,
-                         const std::vector<std::string> &cells) = 0;
-    virtual void end(const plan::PlantVerdict &plant) = 0;
+    virtual void begin(const plan::PlanLayout &layout, const plan::PlantColumns &columns) = 0;
+    virtual void segment(const plan::JudgedSegment &judged) = 0;
+    // False where the answer could not be written whole.
+    virtual bool end(const plan::PlantVerdict &plant) = 0;
 };
 
 // The writer of text, csv or json.
@@ -39,17 +41,17 @@ class XlsxPlanWriter final : public PlanWriter {
 public:
     XlsxPlanWriter(const std::string &path, char separator);
     ~XlsxPlanWriter() override;
-    void begin(const std::vector<std::string> &columns) override;
-    void segment(const plan::JudgedSegment &judged, const std::vector<std::string> &cells) override;
-    void end(const plan::PlantVerdict &plant) override;
+    void begin(const plan::PlanLayout &layout, const plan::PlantColumns &columns) override;
+    void segment(const plan::JudgedSegment &judged) override;
+    bool end(const plan::PlantVerdict &plant) override;
     // Why the workbook could not be written, once end() is done; empty where it was.
     const std::string &problem() const;
 
 private:
     std::unique_ptr<files::XlsxWriter> m_sheet;
     char m_separator;
-    std::vector<std::string> m_columns;
-    std::vector<bool> m_results; // which columns hold results
+    std::vector<plan::PlacedColumn> m_columns;
+    std::vector<std::string> m_cells;
     std::size_t m_row = 0;
 };
 

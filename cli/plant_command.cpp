@@ -22,6 +22,7 @@
 #include "files/write_file.h"
 #include "generated/version.h"
 #include "plan/cable_catalogue.h"
+#include "plan/plan_options.h"
 #include "plan/plant.h"
 #include "plan/plant_file.h"
 
@@ -49,8 +50,8 @@ std::optional<plan::PlantOptions> plantOptions(const Arguments &arguments)
     options.checkCables = arguments.has("check-cables");
     options.commissioning = arguments.has("commissioning");
     if (const std::string *unitLoads = arguments.value("master-ul")) {
-        const auto value = bus::tryStrToInt(*unitLoads);
-        if (!value || *value < 0) {
+        const auto value = plan::masterUnitLoadsOf(*unitLoads);
+        if (!value) {
             usageError("--master-ul takes the master's unit loads, a whole number from 0");
             return std::nullopt;
         }
@@ -59,8 +60,9 @@ std::optional<plan::PlantOptions> plantOptions(const Arguments &arguments)
     return options;
 }
 
-// The form's first page: the planner's fields, and the options in force as given.
-draw::FormTrace formTrace(const Arguments &arguments, char separator)
+// The form's first page: the planner's fields, and the options in force.
+draw::FormTrace formTrace(const Arguments &arguments, const plan::PlantOptions &options,
+                          char separator)
 {
     draw::FormTrace trace;
     for (const auto &[field, option] : {std::pair{&trace.project, "project"},
@@ -69,13 +71,182 @@ draw::FormTrace formTrace(const Arguments &arguments, char separator)
                                         {&trace.revision, "revision"}})
         if (const std::string *value = arguments.value(option))
             *field = *value;
-    trace.options.push_back("--decimal-separator=" + std::string(1, separator));
-    if (const std::string *unitLoads = arguments.value("master-ul"))
-        trace.options.push_back("--master-ul=" + *unitLoads);
-    for (const char *flag : {"check-cables", "commissioning"})
-        if (arguments.has(flag))
-            trace.options.push_back("--" + std::string(flag));
+    trace.options = plan::commandLine(options, separator);
     return trace;
+}
+
+// Where the plan's answer goes: the format, and --output's file (the answer's, or the form's).
+struct PlanDestination {
+    PlanFormat format = PlanFormat::Text;
+    const std::string *output = nullptr;
+    bool form = false;         // --output FILE.pdf: the form, the answer on standard output
+    bool answerToFile = false; // --output FILE.csv, .json, .txt or .xlsx
+};
+
+// The destination from --format and --output; nullopt after a usage error.
+std::optional<PlanDestination> planDestination(const Arguments &arguments)
+{
+    PlanDestination to;
+    const std::string *formatName = arguments.value("format");
+    to.output = arguments.value("output");
+    const std::string suffix = to.output != nullptr ? suffixOf(*to.output) : std::string();
+    if (to.output != nullptr && suffix != "pdf" && suffix != "csv" && suffix != "json" &&
+        suffix != "txt" && suffix != "xlsx") {
+        usageError("plan writes --output FILE.pdf (the form), or the answer to "
+                   "FILE.csv, FILE.json, FILE.txt or FILE.xlsx");
+        return std::nullopt;
+    }
+    const std::string wanted = formatName != nullptr ? *formatName
+                               : suffix == "csv"     ? "csv"
+                               : suffix == "json"    ? "json"
+                               : suffix == "xlsx"    ? "xlsx"
+                                                     : "text";
+    if (wanted == "csv")
+        to.format = PlanFormat::Csv;
+    else if (wanted == "json")
+        to.format = PlanFormat::Json;
+    else if (wanted == "xlsx")
+        to.format = PlanFormat::Xlsx;
+    else if (wanted != "text") {
+        usageError("--format takes text, csv, json or xlsx");
+        return std::nullopt;
+    }
+    to.form = to.output != nullptr && suffix == "pdf";
+    to.answerToFile = to.output != nullptr && !to.form;
+    if (to.answerToFile && (suffix == "txt" ? "text" : suffix) != wanted) {
+        usageError("--format " + wanted + " does not go into --output " + *to.output);
+        return std::nullopt;
+    }
+    if (to.format == PlanFormat::Xlsx && !to.answerToFile) {
+        usageError("--format xlsx goes into --output FILE.xlsx");
+        return std::nullopt;
+    }
+    return to;
+}
+
+// Why judging the plant stopped before its verdict, beside a fault of the file or the output.
+enum class Stop { None, NoSegment, FormTooLarge };
+
+// The plant file's segments judged one after the other, each handed to the writer and counted
+// in the plant's verdict; kept for the form only where a form is asked, and no more than its
+// pages hold.
+class PlantJudging {
+public:
+    PlantJudging(plan::PlantFile &file, const std::string &fileName, char separator,
+                 const plan::PlantOptions &options, draw::PlantForm &form, bool keepForForm)
+        : m_file(file), m_fileName(fileName), m_separator(separator), m_options(options),
+          m_form(form), m_keep(keepForForm),
+          m_commaInBoth(file.format() == plan::PlantFormat::Csv && file.delimiter() == ',' &&
+                        separator == ',')
+    {
+    }
+
+    // True where every segment was judged and the answer ended; out, where given, is checked
+    // after each segment.
+    bool judgeAll(PlanWriter &writer, const files::Output *out)
+    {
+        const plan::PlanLayout layout = plan::planLayout(m_file.columns(), m_options);
+        writer.begin(layout, m_file.columns());
+        plan::PlantSegment segment;
+        while (m_file.next(segment)) {
+            if (m_keep && draw::formPages(m_form.segments.size() + 1) > draw::kMaxFormPages) {
+                m_stop = Stop::FormTooLarge;
+                return false;
+            }
+            plan::JudgedSegment judged =
+                plan::judgePlantSegment(std::move(segment), m_separator, m_options);
+            hint(judged);
+            writer.segment(judged);
+            m_form.plant.add(judged);
+            if (m_keep)
+                m_form.segments.push_back(std::move(judged));
+            if (out != nullptr && out->error() != 0)
+                return false;
+        }
+        if (m_file.readError() != 0)
+            return false;
+        // A plant without segments has no verdict to give.
+        if (m_form.plant.segments() == 0) {
+            m_stop = Stop::NoSegment;
+            return false;
+        }
+        return writer.end(m_form.plant);
+    }
+
+    // The failure where reading or judging stopped the answer, or nullopt where neither did.
+    std::optional<int> stopped() const
+    {
+        if (m_file.readError() != 0)
+            return failure("cannot read " + m_fileName + ": " + m_file.readProblem());
+        if (m_stop == Stop::NoSegment)
+            return failure(m_fileName + ": the plant file holds no segment");
+        if (m_stop == Stop::FormTooLarge)
+            return failure("cannot read " + m_fileName + ": its form would have more than " +
+                           std::to_string(draw::kMaxFormPages) +
+                           " pages, the most a form may have");
+        return std::nullopt;
+    }
+
+private:
+    // Numbers such as 0.5 fail cell by cell where ',' separates both cells and decimals.
+    void hint(const plan::JudgedSegment &judged)
+    {
+        if (!m_commaInBoth || m_hinted || judged.status == bus::Status::Ok)
+            return;
+        printMessage("mbuscalc: " + m_fileName +
+                     " separates its cells by ',', and so does "
+                     "the decimal separator: a number such as 0.5 wants "
+                     "--decimal-separator=.");
+        m_hinted = true;
+    }
+
+    plan::PlantFile &m_file;
+    const std::string &m_fileName;
+    char m_separator;
+    const plan::PlantOptions &m_options;
+    draw::PlantForm &m_form;
+    bool m_keep;
+    bool m_commaInBoth;
+    bool m_hinted = false;
+    Stop m_stop = Stop::None;
+};
+
+// Judges the plant into the answer's destination; the exit status where that failed, else
+// nullopt.
+std::optional<int> writeAnswer(const PlanDestination &to, PlantJudging &judging, char separator)
+{
+    if (to.format == PlanFormat::Xlsx) {
+        std::string problem;
+        const int error = files::writeNamedFile(*to.output, [&](const std::string &name) {
+            XlsxPlanWriter writer(name, separator);
+            const bool judged = judging.judgeAll(writer, nullptr);
+            problem = writer.problem();
+            return judged && problem.empty();
+        });
+        if (error == 0)
+            return std::nullopt;
+        if (const auto stopped = judging.stopped())
+            return stopped;
+        return failure("cannot write " + *to.output + ": " +
+                       (problem.empty() ? std::strerror(error) : problem));
+    }
+    if (to.answerToFile) {
+        const int error = files::writeFile(*to.output, [&](files::Output &out) {
+            const std::unique_ptr<PlanWriter> writer = planWriter(to.format, out, separator);
+            return judging.judgeAll(*writer, &out);
+        });
+        if (error == 0)
+            return std::nullopt;
+        if (const auto stopped = judging.stopped())
+            return stopped;
+        return failure("cannot write " + *to.output + ": " + std::strerror(error));
+    }
+    files::Output &out = standardOutput();
+    const std::unique_ptr<PlanWriter> writer = planWriter(to.format, out, separator);
+    judging.judgeAll(*writer, &out);
+    if (const auto stopped = judging.stopped())
+        return finishOutput(*stopped);
+    return std::nullopt;
 }
 
 int runPlan(const Arguments &arguments)
@@ -85,33 +256,9 @@ int runPlan(const Arguments &arguments)
         return usageError("plan takes one plant file (CSV, .xlsx or .ods), or '-' for standard "
                           "input");
     const std::string &fileName = texts[0];
-
-    const std::string *formatName = arguments.value("format");
-    const std::string *output = arguments.value("output");
-    const std::string suffix = output != nullptr ? suffixOf(*output) : std::string();
-    if (output != nullptr && suffix != "pdf" && suffix != "csv" && suffix != "json" &&
-        suffix != "txt" && suffix != "xlsx")
-        return usageError("plan writes --output FILE.pdf (the form), or the answer to "
-                          "FILE.csv, FILE.json, FILE.txt or FILE.xlsx");
-    PlanFormat format = PlanFormat::Text;
-    const std::string wanted = formatName != nullptr ? *formatName
-                               : suffix == "csv"     ? "csv"
-                               : suffix == "json"    ? "json"
-                               : suffix == "xlsx"    ? "xlsx"
-                                                     : "text";
-    if (wanted == "csv")
-        format = PlanFormat::Csv;
-    else if (wanted == "json")
-        format = PlanFormat::Json;
-    else if (wanted == "xlsx")
-        format = PlanFormat::Xlsx;
-    else if (wanted != "text")
-        return usageError("--format takes text, csv, json or xlsx");
-    const bool answerToFile = output != nullptr && suffix != "pdf";
-    if (answerToFile && (suffix == "txt" ? "text" : suffix) != wanted)
-        return usageError("--format " + wanted + " does not go into --output " + *output);
-    if (format == PlanFormat::Xlsx && !answerToFile)
-        return usageError("--format xlsx goes into --output FILE.xlsx");
+    const auto to = planDestination(arguments);
+    if (!to)
+        return kExitUsage;
     const auto separator = decimalSeparator(arguments);
     if (!separator)
         return kExitUsage;
@@ -125,9 +272,8 @@ int runPlan(const Arguments &arguments)
 
     // The form names the digest of the bytes judged: it judges a copy made as the file is
     // read once.
-    const bool form = output != nullptr && suffix == "pdf";
     std::optional<DigestedInput> digested;
-    if (form) {
+    if (to->form) {
         digested.emplace(fileName);
         if (digested->openError() != 0)
             return usageError("cannot read " + fileName + ": " +
@@ -143,12 +289,9 @@ int runPlan(const Arguments &arguments)
                          {encoding, sheet != nullptr ? *sheet : ""});
     if (file.openError() != 0)
         return usageError("cannot read " + fileName + ": " + std::strerror(file.openError()));
-    const auto readFailure = [&] {
-        return failure("cannot read " + fileName + ": " + file.readProblem());
-    };
     if (!file.readHeader()) {
         if (file.readError() != 0)
-            return readFailure();
+            return failure("cannot read " + fileName + ": " + file.readProblem());
         return usageError(fileName + " " + file.problem());
     }
     if (file.format() == plan::PlantFormat::Csv && sheet != nullptr)
@@ -157,13 +300,10 @@ int runPlan(const Arguments &arguments)
     if (file.format() != plan::PlantFormat::Csv && encoding.has_value())
         return usageError("--encoding is for CSV; " + fileName + " is a spreadsheet");
     // What a reader of the table may want to know of how the file was read.
-    if (format == PlanFormat::Text && file.format() == plan::PlantFormat::Csv &&
+    if (to->format == PlanFormat::Text && file.format() == plan::PlantFormat::Csv &&
         file.encoding() != files::Encoding::Utf8)
         printMessage("mbuscalc: " + fileName + " read as " +
                      std::string(files::encodingName(file.encoding())));
-    const bool commaInBoth =
-        file.format() == plan::PlantFormat::Csv && file.delimiter() == ',' && *separator == ',';
-    bool hinted = false;
     // Cables by name where the plant names its cables.
     std::optional<plan::CableCatalogue> catalogue;
     if (file.columns().cable) {
@@ -173,100 +313,29 @@ int runPlan(const Arguments &arguments)
         catalogue = std::get<plan::CableCatalogue>(std::move(loaded));
         options->catalogue = &*catalogue;
     }
-    const plan::PlanLayout layout = plan::planLayout(file.columns(), *options);
 
     draw::PlantForm plant{fileName == "-" ? "Standardeingabe" : fileName,
                           "mbuscalc " + std::string(mbusplan::kVersion),
                           *separator,
                           {},
                           {},
-                          formTrace(arguments, *separator)};
+                          formTrace(arguments, *options, *separator)};
     if (digested)
         plant.trace.sha256 = digested->sha256();
     if (catalogue)
         plant.trace.catalogue = catalogue->files();
-    bool empty = false;
-    const auto judgeAll = [&](PlanWriter &writer, const files::Output *out) {
-        writer.begin(plan::planColumns(file.columns(), layout));
-        plan::PlantSegment segment;
-        std::vector<std::string> cells;
-        while (file.next(segment)) {
-            plan::JudgedSegment judged =
-                plan::judgePlantSegment(std::move(segment), *separator, *options);
-            // Numbers such as 0.5 fail cell by cell where ',' separates both cells and decimals.
-            if (commaInBoth && !hinted && judged.status != bus::Status::Ok) {
-                printMessage("mbuscalc: " + fileName +
-                             " separates its cells by ',', and so does "
-                             "the decimal separator: a number such as 0.5 wants "
-                             "--decimal-separator=.");
-                hinted = true;
-            }
-            plan::planCells(judged, layout, cells);
-            writer.segment(judged, cells);
-            plant.plant.add(judged);
-            if (form)
-                plant.segments.push_back(std::move(judged));
-            if (out != nullptr && out->error() != 0)
-                return false;
-        }
-        if (file.readError() != 0)
-            return false;
-        // A plant without segments has no verdict to give.
-        if (plant.plant.segments() == 0) {
-            empty = true;
-            return false;
-        }
-        writer.end(plant.plant);
-        return true;
-    };
-    const auto noSegment = [&] { return failure(fileName + ": the plant file holds no segment"); };
-
-    if (format == PlanFormat::Xlsx) {
-        std::string problem;
-        const int error = files::writeNamedFile(*output, [&](const std::string &name) {
-            XlsxPlanWriter writer(name, *separator);
-            const bool judged = judgeAll(writer, nullptr);
-            problem = writer.problem();
-            return judged && problem.empty();
-        });
-        if (error != 0) {
-            if (file.readError() != 0)
-                return readFailure();
-            if (empty)
-                return noSegment();
-            return failure("cannot write " + *output + ": " +
-                           (problem.empty() ? std::strerror(error) : problem));
-        }
-    } else if (answerToFile) {
-        const int error = files::writeFile(*output, [&](files::Output &out) {
-            const std::unique_ptr<PlanWriter> writer = planWriter(format, out, *separator);
-            return judgeAll(*writer, &out);
-        });
-        if (error != 0) {
-            if (file.readError() != 0)
-                return readFailure();
-            if (empty)
-                return noSegment();
-            return failure("cannot write " + *output + ": " + std::strerror(error));
-        }
-    } else {
-        files::Output &out = standardOutput();
-        const std::unique_ptr<PlanWriter> writer = planWriter(format, out, *separator);
-        judgeAll(*writer, &out);
-        if (file.readError() != 0)
-            return finishOutput(readFailure());
-        if (empty)
-            return noSegment();
-    }
-    if (form) {
+    PlantJudging judging(file, fileName, *separator, *options, plant, to->form);
+    if (const auto failed = writeAnswer(*to, judging, *separator))
+        return *failed;
+    if (to->form) {
         const Drawing drawing;
         const int status = writeDrawnFile(
-            *output, [&](QIODevice &device) { return draw::writePlantForm(plant, device); });
+            *to->output, [&](QIODevice &device) { return draw::writePlantForm(plant, device); });
         if (status != kExitDone)
-            return answerToFile ? status : finishOutput(status);
+            return to->answerToFile ? status : finishOutput(status);
     }
     const int status = plant.plant.everySegmentHasARate() ? kExitDone : kExitFailure;
-    return answerToFile ? status : finishOutput(status);
+    return to->answerToFile ? status : finishOutput(status);
 }
 
 constexpr Option kPlanOptions[] = {

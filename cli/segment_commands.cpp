@@ -15,6 +15,7 @@
 #include "draw/chart.h"
 #include "draw/report.h"
 #include "plan/chart_data.h"
+#include "plan/plan_options.h"
 #include "plan/segment_report.h"
 #include "plan/sweep.h"
 
@@ -41,8 +42,8 @@ std::optional<plan::SegmentRules> segmentRules(const Arguments &arguments)
 {
     plan::SegmentRules rules;
     if (const std::string *unitLoads = arguments.value("master-ul")) {
-        const auto value = bus::tryStrToInt(*unitLoads);
-        if (!value || *value < 0) {
+        const auto value = plan::masterUnitLoadsOf(*unitLoads);
+        if (!value) {
             usageError("--master-ul takes the master's unit loads, a whole number from 0");
             return std::nullopt;
         }

@@ -4,6 +4,7 @@
 //   Max. Kabellänge: 2,844 km
 //   300 Bits/s: 900
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,28 @@ std::size_t displayWidth(std::string_view text);
 // 64 KiB, so that a long table is never held twice.
 //   {{"Kabel", "C"}, {"LiYY 2x0,5", "120"}} -> "Kabel       C\nLiYY 2x0,5  120\n"
 void writeAlignedTable(const std::vector<std::vector<std::string>> &rows, files::Output &out);
+
+// The rows of an aligned table gathered one at a time and written at the end, as
+// writeAlignedTable writes them, in memory bounded whatever the table's length: past the first
+// kHeldRows rows go to a temporary file, each cell on one line (no line break or tab in it),
+// and are read back once the widths are known.
+class AlignedTable {
+public:
+    static constexpr std::size_t kHeldRows = 4096;
+    AlignedTable();
+    ~AlignedTable();
+    AlignedTable(const AlignedTable &) = delete;
+    AlignedTable &operator=(const AlignedTable &) = delete;
+
+    void add(std::vector<std::string> row);
+    // Writes every row; false where the temporary file failed (its rows are lost).
+    bool write(files::Output &out);
+
+private:
+    std::vector<std::vector<std::string>> m_rows;
+    std::vector<std::size_t> m_widths;
+    std::FILE *m_spool = nullptr;
+    bool m_failed = false;
+};
 
 } // namespace cli

@@ -1,6 +1,7 @@
 #include "draw/plant_form.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QDate>
 #include <QFontMetricsF>
@@ -10,7 +11,9 @@
 #include "draw/page.h"
 #include "draw/report.h"
 #include "draw/typeset.h"
+#include "plan/answer_columns.h"
 #include "plan/segment_report.h"
+#include "plan/verdict_words.h"
 
 namespace draw {
 
@@ -23,17 +26,15 @@ constexpr double kFooterTop = kA4Height - 34; // the footer's line; nothing is d
 constexpr double kRowHeight = 12;
 constexpr double kTableTopFirst = 276; // below the plant's verdict on the first page
 constexpr double kTableTopOther = kMargin;
+// The commissioning sheet's table: the label's, the planned figure's and the box's widths, and
+// the step from row to row.
+constexpr double kSheetLabel = 230, kSheetPlanned = 80, kSheetBox = 95, kSheetRowStep = 40;
 
-struct Column {
-    const char *title;
-    double width;
-};
-
-// The summary's columns: together the page's width inside its margins.
-constexpr Column kColumns[] = {
-    {"Segment", 62}, {"Kabel", 80},        {"R", 34},      {"C", 34},          {"N", 32},
-    {"L", 38},       {"Höchste Rate", 58}, {"Grenze", 52}, {"Reserve km", 52}, {"Zähler", 53},
-};
+// The widths of the summary's columns, the form's columns of the answer's table
+// (plan/answer_columns.h) in their order: together the page's width inside its margins.
+constexpr double kColumnWidths[] = {62, 80, 34, 34, 32, 38, 58, 52, 52, 53};
+// Where a failure's message begins, taking the room of the verdict's columns.
+constexpr std::size_t kVerdictColumn = 6;
 
 // Text cut to a width, with an ellipsis where it goes on.
 void drawFitted(QPainter &painter, double x, double y, double width, const QString &line)
@@ -59,17 +60,26 @@ int summaryPages(std::size_t segments)
     return 1 + static_cast<int>((segments - first + other - 1) / other);
 }
 
+} // namespace
+
+int formPages(std::size_t segments)
+{
+    return summaryPages(segments) + 2 * static_cast<int>(segments);
+}
+
+namespace {
+
 class FormPainter {
 public:
     FormPainter(QPainter &painter, QPagedPaintDevice &pages, const PlantForm &form)
         : m_painter(painter), m_device(pages), m_form(form),
-          m_pages(summaryPages(form.segments.size()) + 2 * static_cast<int>(form.segments.size()))
+          m_pages(formPages(form.segments.size()))
     {
     }
 
     void summary()
     {
-        const bus::Rate *next = m_form.plant.nextRate();
+        const std::optional<std::size_t> next = m_form.plant.tally().nextIndex();
         double header = plantHeading();
         std::size_t row = 0;
         for (;;) {
@@ -78,7 +88,7 @@ public:
             for (std::size_t i = 0; i < room && row < m_form.segments.size(); ++i, ++row) {
                 const JudgedSegment &judged = m_form.segments[row];
                 // Marked: the segments that keep the plant from the next rate.
-                const bool fails = next != nullptr && !worksAt(judged, *next);
+                const bool fails = next && !plan::standingOf(judged).works[*next];
                 y = tableRow(y, judged, fails);
             }
             footer();
@@ -96,7 +106,8 @@ public:
             const PlantSegment &s = judged.segment;
             ReportHeading heading{QStringLiteral("Segment %1").arg(qtText(s.name)),
                                   segmentLines(judged, false)};
-            if (!s.rowError.empty()) {
+            // A row that could not be read, or whose own rules could not, has no report.
+            if (!s.rowError.empty() || judged.problem) {
                 m_painter.setFont(documentFont(20, true));
                 m_painter.setPen(Qt::black);
                 drawFitted(m_painter, kMargin, kMargin + 14, kTextWidth, heading.title);
@@ -104,7 +115,9 @@ public:
                 m_painter.setPen(kFailsColour);
                 drawFitted(
                     m_painter, kMargin, kMargin + 46, kTextWidth,
-                    QStringLiteral("Die Zeile ist nicht lesbar: %1").arg(qtText(s.rowError)));
+                    !s.rowError.empty()
+                        ? QStringLiteral("Die Zeile ist nicht lesbar: %1").arg(qtText(s.rowError))
+                        : QStringLiteral("Kein Urteil: %1").arg(germanMessage(judged)));
             } else {
                 paintSegmentReport(
                     m_painter,
@@ -144,6 +157,12 @@ public:
     }
 
 private:
+    // The row's message as the form, a German document, says it.
+    static QString germanMessage(const JudgedSegment &judged)
+    {
+        return qtText(plan::judgedMessage(judged, plan::Wording::German));
+    }
+
     // What stands under a segment's title: its cable, remarks and line, its distribution and
     // its master's capacity.
     static QStringList segmentLines(const JudgedSegment &judged, bool forSheet)
@@ -157,7 +176,7 @@ private:
         lines << QStringLiteral("Zeile %1 der Anlagendatei").arg(s.line);
         // What judging noted of a segment it judged: a cable's figure, a measurement.
         if (judged.status == bus::Status::Ok && !judged.message.empty())
-            lines << QStringLiteral("Hinweise: %1").arg(qtText(judged.message));
+            lines << QStringLiteral("Hinweise: %1").arg(germanMessage(judged));
         // A report names the segment's own rules among its inputs; here the window's rule.
         const plan::SegmentRules &rules = judged.verdict.rules;
         if (forSheet || rules == plan::SegmentRules{}) {
@@ -170,7 +189,19 @@ private:
         return lines;
     }
 
+    // The sheet: the segment and what was planned, why there are no figures where there are
+    // none, the table of what is checked, then room for remarks and a signature.
     void commissioningSheet(const JudgedSegment &judged)
+    {
+        double y = sheetHeading(judged);
+        const plan::CommissioningSheet sheet = plan::commissioningSheet(judged, m_form.separator);
+        y = sheetTable(sheet, y);
+        sheetSignature(y);
+    }
+
+    // The title, the segment's lines, what was planned and why there are no figures; where
+    // the table begins.
+    double sheetHeading(const JudgedSegment &judged)
     {
         const PlantSegment &s = judged.segment;
         m_painter.setPen(Qt::black);
@@ -189,68 +220,42 @@ private:
                             qtText(s.length)));
         y += 26;
         if (judged.status != bus::Status::Ok) {
-            m_painter.setFont(documentFont(10, true));
-            m_painter.setPen(kFailsColour);
-            drawFitted(
-                m_painter, kMargin, y, kTextWidth,
-                QStringLiteral("Kein Urteil, keine Sollwerte: %1").arg(qtText(judged.message)));
-            m_painter.setPen(Qt::black);
-            y += 24;
+            y = sheetFailure(
+                QStringLiteral("Kein Urteil, keine Sollwerte: %1").arg(germanMessage(judged)), y);
         }
-        const plan::CommissioningSheet sheet = plan::commissioningSheet(judged, m_form.separator);
-        if (!sheet.outcome.message.empty()) {
-            m_painter.setFont(documentFont(10, true));
-            m_painter.setPen(kFailsColour);
-            drawFitted(m_painter, kMargin, y, kTextWidth, qtText(sheet.outcome.message));
-            m_painter.setPen(Qt::black);
-            y += 24;
-        }
+        return y;
+    }
 
-        // The table: what is checked, the planned figure, a box for the measured one.
-        constexpr double kLabel = 230, kPlanned = 80, kBoxWidth = 95, kRowStep = 40;
+    // A failure in bold red above the table; where the next line goes.
+    double sheetFailure(const QString &text, double y)
+    {
+        m_painter.setFont(documentFont(10, true));
+        m_painter.setPen(kFailsColour);
+        drawFitted(m_painter, kMargin, y, kTextWidth, text);
+        m_painter.setPen(Qt::black);
+        return y + 24;
+    }
+
+    // The table: what is checked, the planned figure, a box for the measured one, and the
+    // deviation; with its notes below. Where the next part goes.
+    double sheetTable(const plan::CommissioningSheet &sheet, double y)
+    {
+        if (!sheet.outcome.message.empty())
+            y = sheetFailure(qtText(sheet.outcome.message), y);
         m_painter.setFont(documentFont(9, true));
-        drawFitted(m_painter, kMargin, y, kLabel - 6, QStringLiteral("Prüfgröße"));
-        drawFitted(m_painter, kMargin + kLabel, y, kPlanned - 6, QStringLiteral("geplant"));
-        drawFitted(m_painter, kMargin + kLabel + kPlanned, y, kBoxWidth,
+        drawFitted(m_painter, kMargin, y, kSheetLabel - 6, QStringLiteral("Prüfgröße"));
+        drawFitted(m_painter, kMargin + kSheetLabel, y, kSheetPlanned - 6,
+                   QStringLiteral("geplant"));
+        drawFitted(m_painter, kMargin + kSheetLabel + kSheetPlanned, y, kSheetBox,
                    QStringLiteral("gemessen"));
-        drawFitted(m_painter, kMargin + kLabel + kPlanned + kBoxWidth + 8, y,
-                   kTextWidth - kLabel - kPlanned - kBoxWidth - 8, QStringLiteral("Abweichung"));
+        drawFitted(m_painter, kMargin + kSheetLabel + kSheetPlanned + kSheetBox + 8, y,
+                   kTextWidth - kSheetLabel - kSheetPlanned - kSheetBox - 8,
+                   QStringLiteral("Abweichung"));
         m_painter.drawLine(QPointF(kMargin, y + 4), QPointF(kA4Width - kMargin, y + 4));
         y += 28;
-        const auto planned = [](const plan::SheetLine &line) {
-            return line.planned.empty() ? QStringLiteral("–") : qtText(line.planned);
-        };
         for (const plan::SheetLine &line : sheet.lines) {
-            m_painter.setPen(Qt::black);
-            m_painter.setFont(documentFont(9));
-            const QRectF label(kMargin, y - 11, kLabel - 8, kRowStep - 6);
-            m_painter.drawText(label, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                               qtText(line.label));
-            m_painter.setFont(documentFont(10, true));
-            drawFitted(m_painter, kMargin + kLabel, y, kPlanned - 6, planned(line));
-            const QRectF box(kMargin + kLabel + kPlanned, y - 13, kBoxWidth, 20);
-            m_painter.setPen(QPen(Qt::black, 0.8));
-            m_painter.drawRect(box);
-            m_painter.setFont(documentFont(10));
-            if (!line.measured.empty())
-                drawFitted(m_painter, box.left() + 4, y, kBoxWidth - 8, qtText(line.measured));
-            const double x = box.right() + 8;
-            const double width = kA4Width - kMargin - x;
-            if (line.comparison.deviates) {
-                m_painter.setFont(documentFont(9, *line.comparison.deviates));
-                m_painter.setPen(*line.comparison.deviates ? kFailsColour : kWorksColour);
-                drawFitted(m_painter, x, y, width,
-                           *line.comparison.deviates ? QStringLiteral("über 10 %")
-                                                     : QStringLiteral("im Rahmen"));
-            } else if (!line.comparison.problem.empty()) {
-                m_painter.setFont(documentFont(8));
-                m_painter.setPen(kFailsColour);
-                drawFitted(m_painter, x, y, width, qtText(line.comparison.problem));
-            } else {
-                m_painter.setPen(QPen(Qt::black, 0.5));
-                m_painter.drawLine(QPointF(x, y + 4), QPointF(kA4Width - kMargin, y + 4));
-            }
-            y += kRowStep;
+            sheetLine(line, y);
+            y += kSheetRowStep;
         }
         m_painter.setPen(Qt::black);
         m_painter.setFont(documentFont(8));
@@ -260,8 +265,45 @@ private:
         drawFitted(m_painter, kMargin, y, kTextWidth,
                    QStringLiteral("Eine Abweichung von mehr als 10 % des geplanten Werts ist "
                                   "markiert."));
-        y += 34;
+        return y + 34;
+    }
 
+    // One row of the table at y.
+    void sheetLine(const plan::SheetLine &line, double y)
+    {
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(documentFont(9));
+        const QRectF label(kMargin, y - 11, kSheetLabel - 8, kSheetRowStep - 6);
+        m_painter.drawText(label, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                           qtText(line.label));
+        m_painter.setFont(documentFont(10, true));
+        drawFitted(m_painter, kMargin + kSheetLabel, y, kSheetPlanned - 6,
+                   line.planned.empty() ? QStringLiteral("–") : qtText(line.planned));
+        const QRectF box(kMargin + kSheetLabel + kSheetPlanned, y - 13, kSheetBox, 20);
+        m_painter.setPen(QPen(Qt::black, 0.8));
+        m_painter.drawRect(box);
+        m_painter.setFont(documentFont(10));
+        if (!line.measured.empty())
+            drawFitted(m_painter, box.left() + 4, y, kSheetBox - 8, qtText(line.measured));
+        const double x = box.right() + 8;
+        const double width = kA4Width - kMargin - x;
+        if (line.comparison.deviates) {
+            m_painter.setFont(documentFont(9, *line.comparison.deviates));
+            m_painter.setPen(*line.comparison.deviates ? kFailsColour : kWorksColour);
+            drawFitted(m_painter, x, y, width, qtText(plan::deviationWords(line.comparison)));
+        } else if (!line.comparison.problem.empty()) {
+            m_painter.setFont(documentFont(8));
+            m_painter.setPen(kFailsColour);
+            drawFitted(m_painter, x, y, width, qtText(line.comparison.problem));
+        } else {
+            m_painter.setPen(QPen(Qt::black, 0.5));
+            m_painter.drawLine(QPointF(x, y + 4), QPointF(kA4Width - kMargin, y + 4));
+        }
+    }
+
+    // Lines for remarks, then the date and a signature.
+    void sheetSignature(double y)
+    {
         m_painter.setFont(documentFont(10, true));
         m_painter.drawText(QPointF(kMargin, y), QStringLiteral("Bemerkungen"));
         m_painter.setPen(QPen(Qt::black, 0.5));
@@ -283,16 +325,6 @@ private:
     {
         m_device.newPage();
         ++m_page;
-    }
-
-    static bool worksAt(const JudgedSegment &judged, const bus::Rate &rate)
-    {
-        if (judged.status != bus::Status::Ok)
-            return false;
-        for (const plan::RateVerdict &at : judged.verdict.rates)
-            if (at.rate == &rate)
-                return at.works;
-        return false;
     }
 
     // The title, the plant file and the plant's verdict; where the table begins.
@@ -329,22 +361,19 @@ private:
                        : QStringLiteral("Ein Segment arbeitet bei keiner Baudrate, oder seine "
                                         "Zeile ist nicht lesbar."));
         const bus::Rate *next = m_form.plant.nextRate();
-        const std::vector<std::string> failing = m_form.plant.failing();
-        QStringList names;
-        for (const std::string &name : failing)
-            names << qtText(name);
+        const std::size_t failing = m_form.plant.tally().failingAtNext();
         if (next != nullptr) {
             m_painter.setPen(kFailsColour);
-            drawFitted(m_painter, kMargin, kMargin + kShift + 102, width,
-                       QStringLiteral("Bei %1 %2 %3 von %4 %5 (markiert): %6")
-                           .arg(qtText(next->label))
-                           .arg(failing.size() == 1 ? QStringLiteral("scheitert")
-                                                    : QStringLiteral("scheitern"))
-                           .arg(failing.size())
-                           .arg(m_form.segments.size())
-                           .arg(m_form.segments.size() == 1 ? QStringLiteral("Segment")
-                                                            : QStringLiteral("Segmenten"))
-                           .arg(names.join(QStringLiteral(", "))));
+            drawFitted(
+                m_painter, kMargin, kMargin + kShift + 102, width,
+                QStringLiteral("Bei %1 %2 %3 von %4 %5 (markiert): %6")
+                    .arg(qtText(next->label))
+                    .arg(failing == 1 ? QStringLiteral("scheitert") : QStringLiteral("scheitern"))
+                    .arg(failing)
+                    .arg(m_form.segments.size())
+                    .arg(m_form.segments.size() == 1 ? QStringLiteral("Segment")
+                                                     : QStringLiteral("Segmenten"))
+                    .arg(qtText(plan::failingList(m_form.plant.failing(), failing))));
         } else {
             drawFitted(m_painter, kMargin, kMargin + kShift + 102, width,
                        QStringLiteral("Jedes Segment arbeitet bei %1.")
@@ -416,9 +445,9 @@ private:
         m_painter.setFont(documentFont(8, true));
         m_painter.setPen(Qt::black);
         double x = kMargin;
-        for (const Column &column : kColumns) {
-            drawFitted(m_painter, x, y, column.width - 4, QString::fromUtf8(column.title));
-            x += column.width;
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            drawFitted(m_painter, x, y, kColumnWidths[i] - 4, qtText(m_columns[i].heading));
+            x += kColumnWidths[i];
         }
         m_painter.drawLine(QPointF(kMargin, y + 3), QPointF(kA4Width - kMargin, y + 3));
         return y + kRowHeight;
@@ -427,40 +456,24 @@ private:
     double tableRow(double y, const JudgedSegment &judged, bool fails)
     {
         if (fails)
-            m_painter.fillRect(QRectF(kMargin, y - 9, kTextWidth, kRowHeight),
-                               QColor(0xf6, 0xd0, 0xd0));
+            m_painter.fillRect(QRectF(kMargin, y - 9, kTextWidth, kRowHeight), kFailsFill);
         m_painter.setFont(documentFont(8, fails));
         m_painter.setPen(Qt::black);
-        const PlantSegment &s = judged.segment;
-        QStringList cells{qtText(s.name),        qtText(s.cable),  qtText(s.resistance),
-                          qtText(s.capacitance), qtText(s.meters), qtText(s.length)};
-        const plan::SegmentVerdict &v = judged.verdict;
+        std::vector<std::string> cells;
+        plan::answerCells(judged, m_columns, cells);
         if (judged.status != bus::Status::Ok) {
-            cells << qtText(judged.message);
-        } else {
-            const plan::RateVerdict &shown = v.shownRate();
-            // The spread supply's name is too long for the column: "verteilt", as the note
-            // above the table says.
-            cells << (v.highestRate != nullptr ? qtText(v.highestRate->label)
-                                               : QStringLiteral("keine"))
-                  << (shown.limit == plan::Limit::SpreadSupply
-                          ? QStringLiteral("verteilt")
-                          : qtText(plan::limitName(shown.limit)))
-                  << (shown.limit == plan::Limit::Master ? QStringLiteral("–")
-                      : shown.possible                   ? qtText(shown.marginKm)
-                                                         : QStringLiteral("kein Segment"))
-                  << qtText(shown.marginMeters);
+            cells.resize(kVerdictColumn);
+            cells.push_back(plan::judgedMessage(judged, plan::Wording::German));
         }
         double x = kMargin;
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            // A failure's message takes the room of the verdict's columns.
-            double width = kColumns[i].width;
-            if (judged.status != bus::Status::Ok && i == 6) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            double width = kColumnWidths[i];
+            if (judged.status != bus::Status::Ok && i == kVerdictColumn) {
                 width = kA4Width - kMargin - x;
                 m_painter.setPen(kFailsColour);
             }
-            drawFitted(m_painter, x, y, width - 4, cells[i]);
-            x += kColumns[i].width;
+            drawFitted(m_painter, x, y, width - 4, qtText(cells[i]));
+            x += kColumnWidths[i];
         }
         return y + kRowHeight;
     }
@@ -468,6 +481,8 @@ private:
     QPainter &m_painter;
     QPagedPaintDevice &m_device;
     const PlantForm &m_form;
+    const std::vector<plan::PlacedColumn> m_columns =
+        plan::placeColumns(plan::kForm, {}, plan::PlantColumns{});
     int m_pages;
     int m_page = 1;
 };

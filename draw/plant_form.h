@@ -8,6 +8,7 @@
 // kept (a few hundred bytes each); each segment's report is made from its verdict when its
 // page comes and then forgotten, so the pages cost no memory once written.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ struct PlantForm {
     plan::PlantVerdict plant;
     FormTrace trace = {};
 };
+
+// The pages of the form of that many segments: its summary, then a report and a commissioning
+// sheet a segment.
+int formPages(std::size_t segments);
+
+// The most pages a form may have: its judged segments are kept until the summary is drawn, so
+// a form of a plant beyond 4,959 segments is refused rather than costing what a file may
+// claim.
+inline constexpr int kMaxFormPages = 10000;
 
 // Writes the form as PDF to device. False where the PDF could not be made.
 bool writePlantForm(const PlantForm &form, QIODevice &device);

@@ -50,6 +50,23 @@ CommissioningFigures commissioningFigures(const Segment &segment, Distribution d
     return figures;
 }
 
+const std::string &figureText(const CommissioningFigures &figures, Figure figure)
+{
+    switch (figure) {
+    case Figure::LoopOhm:
+        return figures.loopOhm;
+    case Figure::CapacitanceNf:
+        return figures.capacitanceNf;
+    case Figure::IdleMa:
+        return figures.idleMa;
+    case Figure::DropV:
+        return figures.dropV;
+    case Figure::SpreadDropV:
+        break;
+    }
+    return figures.spreadDropV;
+}
+
 std::string_view measuredKey(Measured measured)
 {
     switch (measured) {

@@ -43,6 +43,15 @@ CommissioningFigures commissioningFigures(const Segment &segment, Distribution d
                                           char separator);
 
 // The quantities measured at commissioning, in the order of the plant file's columns.
+// The figures of CommissioningFigures, in the order of the plan's answer, for whoever shows
+// them one a column.
+enum class Figure { LoopOhm, CapacitanceNf, IdleMa, DropV, SpreadDropV };
+inline constexpr std::array<Figure, 5> kFigures{Figure::LoopOhm, Figure::CapacitanceNf,
+                                                Figure::IdleMa, Figure::DropV, Figure::SpreadDropV};
+
+// The figure's text: figureText(figures, Figure::DropV) is figures.dropV.
+const std::string &figureText(const CommissioningFigures &figures, Figure figure);
+
 enum class Measured { LoopOhm, IdleMa, VoltageV };
 inline constexpr std::array<Measured, 3> kMeasured{Measured::LoopOhm, Measured::IdleMa,
                                                    Measured::VoltageV};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bus/conversions.h"
+#include "plan/plan_options.h"
 
 namespace plan {
 
@@ -20,14 +21,14 @@ std::string_view trimmed(std::string_view name)
 // Fills the empty R and C cells from the entry the cable names; with check, notes each filled
 // figure that is not the catalogue's, and a cable it does not hold.
 void fillFromCatalogue(PlantSegment &s, const CableCatalogue &catalogue, char separator, bool check,
-                       std::vector<std::string> &notes)
+                       std::vector<JudgingNote> &notes)
 {
     if (s.cable.empty())
         return;
     const CableEntry *entry = catalogue.find(s.cable);
     if (entry == nullptr) {
         if (check)
-            notes.push_back("cable '" + s.cable + "' is not in the catalogue");
+            notes.push_back({JudgingNote::Kind::NotInCatalogue, s.cable, {}, {}, {}});
         return;
     }
     const std::pair<std::string *, const std::string *> cells[] = {
@@ -43,23 +44,23 @@ void fillFromCatalogue(PlantSegment &s, const CableCatalogue &catalogue, char se
         // Compared as the page reads them; a text it rejects is the page's to report.
         const auto given = bus::tryStrToFloat(*cell, separator);
         if (given && *given != *bus::tryStrToFloat(catalogued, separator)) {
-            notes.push_back(std::string(cell == &s.resistance ? "R " : "C ") + *cell +
-                            " is not the catalogue's " + catalogued + " for " + entry->designation);
+            notes.push_back({JudgingNote::Kind::NotCataloguesFigure,
+                             cell == &s.resistance ? "R" : "C", *cell, catalogued,
+                             entry->designation});
         }
     }
 }
 
 // The rules of the row: its distribution, its master's capacity or the option's.
 std::optional<SegmentRules> segmentRules(const PlantSegment &s, const PlantOptions &options,
-                                         std::string &problem)
+                                         std::optional<JudgingNote> &problem)
 {
     SegmentRules rules;
     rules.masterUnitLoads = options.masterUnitLoads;
     if (!s.masterUnitLoads.empty()) {
-        const auto unitLoads = bus::tryStrToInt(s.masterUnitLoads);
-        if (!unitLoads || *unitLoads < 0) {
-            problem = "master_ul '" + s.masterUnitLoads +
-                      "' is no number of unit loads (a whole number from 0)";
+        const auto unitLoads = masterUnitLoadsOf(s.masterUnitLoads);
+        if (!unitLoads) {
+            problem = {JudgingNote::Kind::MasterUnitLoads, {}, s.masterUnitLoads, {}, {}};
             return std::nullopt;
         }
         rules.masterUnitLoads = *unitLoads;
@@ -67,7 +68,7 @@ std::optional<SegmentRules> segmentRules(const PlantSegment &s, const PlantOptio
     if (!s.distribution.empty()) {
         const auto distribution = parseDistribution(s.distribution);
         if (!distribution) {
-            problem = "distribution '" + s.distribution + "' is neither end nor even";
+            problem = {JudgingNote::Kind::Distribution, {}, s.distribution, {}, {}};
             return std::nullopt;
         }
         rules.distribution = *distribution;
@@ -187,7 +188,8 @@ PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> 
 
 JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const PlantOptions &options)
 {
-    JudgedSegment judged{std::move(segment), {}, bus::Status::Ok, {}, {}, {}};
+    JudgedSegment judged;
+    judged.segment = std::move(segment);
     // The option's capacity shows in the answer of a row that cannot be judged too.
     judged.verdict.rules.masterUnitLoads = options.masterUnitLoads;
     PlantSegment &s = judged.segment;
@@ -196,14 +198,15 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
         judged.message = s.rowError;
         return judged;
     }
-    std::vector<std::string> notes;
+    std::vector<JudgingNote> &notes = judged.notes;
     if (options.catalogue != nullptr)
         fillFromCatalogue(s, *options.catalogue, separator, options.checkCables, notes);
-    std::string problem;
-    const std::optional<SegmentRules> rules = segmentRules(s, options, problem);
+    const std::optional<SegmentRules> rules = segmentRules(s, options, judged.problem);
     if (!rules) {
         judged.status = bus::Status::Error;
-        judged.message = std::move(problem);
+        judged.message = noteText(*judged.problem, Wording::English);
+        // The verdict says so too: whoever reads it alone (a report) finds no judgement.
+        judged.verdict.outcome = {bus::Status::Error, judged.message};
         return judged;
     }
     const Segment texts{s.resistance, s.capacitance, s.meters, s.length};
@@ -215,7 +218,11 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
         if (options.commissioning || measured) {
             judged.commissioning = commissioningFigures(texts, rules->distribution, separator);
             if (judged.commissioning->outcome.status != bus::Status::Ok)
-                notes.push_back("commissioning figures: " + judged.commissioning->outcome.message);
+                notes.push_back({JudgingNote::Kind::CommissioningFigures,
+                                 {},
+                                 judged.commissioning->outcome.message,
+                                 {},
+                                 {}});
         }
         for (std::size_t m = 0; m < kMeasured.size() && judged.commissioning; ++m) {
             if (!s.measured[m])
@@ -224,17 +231,30 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
                 *s.measured[m],
                 theoretical(*judged.commissioning, kMeasured[m], rules->distribution), separator);
             if (!judged.measured[m].problem.empty())
-                notes.push_back(std::string(measuredKey(kMeasured[m])) + ": " +
-                                judged.measured[m].problem);
+                notes.push_back({JudgingNote::Kind::Measured,
+                                 std::string(measuredKey(kMeasured[m])),
+                                 judged.measured[m].problem,
+                                 {},
+                                 {}});
         }
     }
-    judged.message = judged.verdict.outcome.message;
-    for (const std::string &note : notes) {
-        if (!judged.message.empty())
-            judged.message += "; ";
-        judged.message += note;
-    }
+    judged.message = judgedMessage(judged, Wording::English);
     return judged;
+}
+
+std::string judgedMessage(const JudgedSegment &judged, Wording wording)
+{
+    if (!judged.segment.rowError.empty())
+        return judged.segment.rowError;
+    if (judged.problem)
+        return noteText(*judged.problem, wording);
+    std::string message = judged.verdict.outcome.message;
+    for (const JudgingNote &note : judged.notes) {
+        if (!message.empty())
+            message += "; ";
+        message += noteText(note, wording);
+    }
+    return message;
 }
 
 CommissioningSheet commissioningSheet(const JudgedSegment &judged, char separator)
@@ -319,14 +339,16 @@ void PlantVerdict::add(const JudgedSegment &judged)
     const SegmentStanding segment = standingOf(judged);
     m_tally.add(segment);
     for (std::size_t r = 0; r < bus::kRates.size(); ++r)
-        if (!segment.works[r])
+        if (!segment.works[r] && m_failingAt[r].size() < kFailingNames)
             m_failingAt[r].push_back(judged.segment.name);
 }
 
-std::vector<std::string> PlantVerdict::failing() const
+const std::vector<std::string> PlantVerdict::kNoNames;
+
+const std::vector<std::string> &PlantVerdict::failing() const
 {
     const auto r = m_tally.nextIndex();
-    return r ? m_failingAt[*r] : std::vector<std::string>();
+    return r ? m_failingAt[*r] : kNoNames;
 }
 
 PlanLayout planLayout(const PlantColumns &columns, const PlantOptions &options)
@@ -340,134 +362,6 @@ PlanLayout planLayout(const PlantColumns &columns, const PlantOptions &options)
         options.commissioning ||
         std::any_of(layout.measured.begin(), layout.measured.end(), [](bool has) { return has; });
     return layout;
-}
-
-std::vector<std::string> planColumns(const PlantColumns &columns, const PlanLayout &layout)
-{
-    std::vector<std::string> names{"segment", "cable", "R", "C", "N", "L"};
-    if (layout.master)
-        names.emplace_back("master_ul");
-    if (layout.distribution)
-        names.emplace_back("distribution");
-    for (const bus::PageDescription *page : bus::kPages)
-        for (const bus::ResultField &result : page->results)
-            names.emplace_back(result.key == "baud" ? std::string(page->name) + "_baud"
-                                                    : std::string(result.key));
-    if (layout.distribution) {
-        names.emplace_back("even_max_length_km");
-        names.emplace_back("even_max_meters");
-    }
-    for (const bus::Rate &rate : bus::kRates)
-        for (const char *column : {"works_", "limit_", "margin_km_", "margin_meters_"})
-            names.push_back(column + std::string(rateKey(rate)));
-    for (const char *column : {"highest_rate", "status", "message"})
-        names.emplace_back(column);
-    if (layout.commissioning) {
-        const auto measured = [&](Measured m, std::string_view figure) {
-            if (!layout.measured[static_cast<std::size_t>(m)])
-                return;
-            names.emplace_back(measuredKey(m));
-            names.push_back("deviates_" + std::string(figure));
-        };
-        names.emplace_back("loop_ohm");
-        measured(Measured::LoopOhm, "loop_ohm");
-        names.emplace_back("planned_capacitance_nf");
-        names.emplace_back("idle_current_ma");
-        measured(Measured::IdleMa, "idle_ma");
-        names.emplace_back("drop_v");
-        if (layout.distribution)
-            names.emplace_back("even_drop_v");
-        measured(Measured::VoltageV, "voltage_v");
-    }
-    for (const std::string &name : columns.passedNames)
-        names.push_back(std::find(names.begin(), names.end(), name) != names.end() ? "input_" + name
-                                                                                   : name);
-    return names;
-}
-
-void planCells(const JudgedSegment &judged, const PlanLayout &layout,
-               std::vector<std::string> &cells)
-{
-    const PlantSegment &s = judged.segment;
-    const SegmentVerdict &v = judged.verdict;
-    // Each text goes into the string the row before held there: a plant's rows allocate
-    // nothing for their cells once the first is written.
-    std::size_t n = 0;
-    const auto put = [&](std::string_view text) {
-        if (n < cells.size())
-            cells[n].assign(text);
-        else
-            cells.emplace_back(text);
-        ++n;
-    };
-    for (const std::string *input :
-         {&s.name, &s.cable, &s.resistance, &s.capacitance, &s.meters, &s.length})
-        put(*input);
-    if (layout.master) {
-        put(!s.masterUnitLoads.empty() || !v.rules.masterUnitLoads
-                ? s.masterUnitLoads
-                : bus::IntToStr(*v.rules.masterUnitLoads));
-    }
-    if (layout.distribution)
-        put(s.distribution);
-    // A row that could not be read ran neither page.
-    const std::pair<const bus::PageDescription *, const PageAnswer *> pages[] = {
-        {&bus::kLengthPage, &v.lengthPage}, {&bus::kCountPage, &v.countPage}};
-    for (const auto &[page, answer] : pages) {
-        const std::size_t written = s.rowError.empty() ? answer->written() : 0;
-        for (std::size_t i = 0; i < page->results.size(); ++i)
-            put(i < written ? answer->text(i) : std::string_view());
-    }
-    if (layout.distribution) {
-        for (const auto *spread : {&v.spreadLength, &v.spreadCount})
-            put(*spread ? std::string_view((*spread)->text) : std::string_view());
-    }
-    for (const RateVerdict &rate : v.rates) {
-        if (judged.status != bus::Status::Ok) {
-            for (int i = 0; i < 4; ++i)
-                put({});
-            continue;
-        }
-        put(rate.works ? "yes" : "no");
-        put(limitName(rate.limit));
-        put(rate.marginKm);
-        put(rate.marginMeters);
-    }
-    put(v.highestRate != nullptr ? rateKey(*v.highestRate) : std::string());
-    put(bus::statusName(judged.status));
-    put(judged.message);
-    if (layout.commissioning) {
-        static const CommissioningFigures kNone;
-        const CommissioningFigures &figures = judged.commissioning ? *judged.commissioning : kNone;
-        const auto measured = [&](Measured m) {
-            const auto i = static_cast<std::size_t>(m);
-            if (!layout.measured[i])
-                return;
-            put(s.measured[i] ? std::string_view(*s.measured[i]) : std::string_view());
-            const std::optional<bool> deviates = judged.measured[i].deviates;
-            put(!deviates ? "" : *deviates ? "yes" : "no");
-        };
-        put(figures.loopOhm);
-        measured(Measured::LoopOhm);
-        put(figures.capacitanceNf);
-        put(figures.idleMa);
-        measured(Measured::IdleMa);
-        put(figures.dropV);
-        if (layout.distribution)
-            put(v.rules.distribution == Distribution::Even ? std::string_view(figures.spreadDropV)
-                                                           : std::string_view());
-        measured(Measured::VoltageV);
-    }
-    for (const std::string &passed : s.passed)
-        put(passed);
-    cells.resize(n);
-}
-
-std::vector<std::string> planCells(const JudgedSegment &judged, const PlanLayout &layout)
-{
-    std::vector<std::string> cells;
-    planCells(judged, layout, cells);
-    return cells;
 }
 
 } // namespace plan

@@ -21,6 +21,7 @@
 
 #include "plan/cable_catalogue.h"
 #include "plan/commissioning.h"
+#include "plan/judging_note.h"
 #include "plan/verdict.h"
 
 namespace plan {
@@ -118,12 +119,16 @@ struct PlantOptions {
 };
 
 // A segment and its verdict: the status ok, missing or error, and the message: the failure's
-// where there is one, then the notes, "; " between them.
+// where there is one, then the notes, "; " between them, in English (judgedMessage words it
+// in German).
 struct JudgedSegment {
     PlantSegment segment; // its R and C as filled from the catalogue
     SegmentVerdict verdict;
     bus::Status status = bus::Status::Ok;
     std::string message;
+    // The same as values: a master_ul or distribution that could not be read, and the notes.
+    std::optional<JudgingNote> problem;
+    std::vector<JudgingNote> notes;
     // Where asked (PlantOptions::commissioning, or a measured column) and judged.
     std::optional<CommissioningFigures> commissioning;
     std::array<Comparison, 3> measured; // in the order of kMeasured
@@ -138,6 +143,10 @@ struct JudgedSegment {
 // A measured text that is no number is noted in the message, and the segment judged.
 JudgedSegment judgePlantSegment(PlantSegment segment, char separator,
                                 const PlantOptions &options = {});
+
+// The row's message in words: the reader's reason for a row it could not read as it stands, a
+// computation's message as it stands, the problem and the notes worded; English is message.
+std::string judgedMessage(const JudgedSegment &judged, Wording wording);
 
 // The commissioning sheet of a judged row: its figures as judging computed them (computed here
 // where judging was not asked for them), what was measured beside them; for a row that could
@@ -189,9 +198,13 @@ private:
     std::array<std::size_t, 3> m_failingAt{};
 };
 
-// The plant's verdict, gathered one segment at a time, with the names of the segments that
-// fail at its next rate.
+// The plant's verdict, gathered one segment at a time, with the names of the first segments
+// that fail at its next rate: at most kFailingNames of them, so that a plant of any size costs
+// its counts and a bounded list (the tally counts the rest).
 class PlantVerdict {
+public:
+    static constexpr std::size_t kFailingNames = 100;
+
 public:
     void add(const JudgedSegment &judged);
 
@@ -201,16 +214,18 @@ public:
     const bus::Rate *highestRate() const { return m_tally.highestRate(); }
     // The rate the failing segments fail at; nullptr where none does.
     const bus::Rate *nextRate() const { return m_tally.nextRate(); }
-    // The names of the segments that fail at nextRate(), in the file's order.
-    std::vector<std::string> failing() const;
+    // The names of the first kFailingNames segments that fail at nextRate(), in the file's
+    // order; tally().failingAtNext() says how many fail.
+    const std::vector<std::string> &failing() const;
     std::size_t segments() const { return m_tally.segments(); }
     // Whether every segment works at some rate (the plan's exit status).
     bool everySegmentHasARate() const { return m_tally.withoutRate() == 0; }
 
 private:
     PlantTally m_tally;
-    // The failing segments' names at each rate.
+    // The first failing segments' names at each rate.
     std::array<std::vector<std::string>, 3> m_failingAt;
+    static const std::vector<std::string> kNoNames;
 };
 
 // The columns an answer has beyond today's: what the file and the options bring.
@@ -224,27 +239,5 @@ struct PlanLayout {
 };
 
 PlanLayout planLayout(const PlantColumns &columns, const PlantOptions &options);
-
-// The columns of the plan's answer, in order: segment, cable, R, C, N, L, [master_ul],
-// [distribution], the length page's keys, the count page's keys (each page's "baud" as
-// length_baud and count_baud), [even_max_length_km, even_max_meters], per rate works_r,
-// limit_r, margin_km_r, margin_meters_r, then highest_rate, status, message, [loop_ohm,
-// (measured_loop_ohm, deviates_loop_ohm), planned_capacitance_nf, idle_current_ma,
-// (measured_idle_ma, deviates_idle_ma), drop_v, (even_drop_v), (measured_voltage_v,
-// deviates_voltage_v)], then the passed-through columns (a name the answer already has gets
-// "input_" before it). The bracketed ones stand where the layout has them: with the default
-// layout the answer is as it was before the plant's own rules.
-std::vector<std::string> planColumns(const PlantColumns &columns, const PlanLayout &layout = {});
-
-// A judged segment's cells under planColumns(): the inputs as given (R and C as filled, the
-// master's capacity in force), the results written (empty where a page stopped), the spread
-// supply's length and meters for an even segment, "yes"/"no", the limiting rule and the
-// margins per rate (empty where the segment could not be judged), the highest rate ("9600",
-// "2400", "300" or empty), the status and the message, the commissioning figures and what was
-// measured ("yes"/"no" where it deviates more than 10 %, empty where not compared).
-std::vector<std::string> planCells(const JudgedSegment &judged, const PlanLayout &layout = {});
-// The same into cells, whose strings are reused (for a plant's rows, one after the other).
-void planCells(const JudgedSegment &judged, const PlanLayout &layout,
-               std::vector<std::string> &cells);
 
 } // namespace plan

@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "bus/conversions.h"
+#include "plan/plan_options.h"
 
 namespace planner {
 
@@ -16,24 +16,17 @@ const QString kCommissioning = QStringLiteral("plan/commissioning");
 
 std::vector<std::string> commandLineOptions(const PlanSettings &settings, char separator)
 {
-    std::vector<std::string> options{"--decimal-separator=" + std::string(1, separator)};
-    if (settings.masterUnitLoads)
-        options.push_back("--master-ul=" + bus::IntToStr(*settings.masterUnitLoads));
-    if (settings.checkCables)
-        options.emplace_back("--check-cables");
-    if (settings.commissioning)
-        options.emplace_back("--commissioning");
-    return options;
+    return plan::commandLine(
+        {nullptr, settings.checkCables, settings.masterUnitLoads, settings.commissioning},
+        separator);
 }
 
 PlanSettings loadPlanSettings()
 {
     const QSettings kept;
     PlanSettings settings;
-    bool whole = false;
-    const int unitLoads = kept.value(kMasterUnitLoads).toInt(&whole);
-    if (whole && unitLoads >= 0)
-        settings.masterUnitLoads = unitLoads;
+    settings.masterUnitLoads =
+        plan::masterUnitLoadsOf(kept.value(kMasterUnitLoads).toString().toStdString());
     settings.checkCables = kept.value(kCheckCables, false).toBool();
     settings.commissioning = kept.value(kCommissioning, false).toBool();
     return settings;

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QUndoCommand>
 
+#include "draw/page.h"
 #include "planner/catalogue.h"
 #include "planner/cell_text.h"
 
@@ -23,9 +24,9 @@ QString qt(std::string_view text)
 }
 
 // The tints behind a verdict in words: green where the segment works, red where it does not.
-const QColor kWorksTint{0xd4, 0xee, 0xd4};
-const QColor kFailsTint{0xf6, 0xd0, 0xd0};
-const QColor kMessageText{0xb0, 0x00, 0x00};
+const QColor kWorksTint = draw::kWorksFill;
+const QColor kFailsTint = draw::kFailsFill;
+const QColor kMessageText = draw::kFailsColour;
 
 } // namespace
 

@@ -5,8 +5,10 @@
 
 #include "draw/page.h"
 #include "draw/typeset.h"
+#include "plan/verdict_words.h"
 #include "planner/cell_text.h"
 #include "planner/plant_model.h"
+#include "planner/verdict_colour.h"
 
 namespace planner {
 
@@ -24,28 +26,16 @@ QLabel *line(QWidget *parent, const char *name)
     return label;
 }
 
-void colour(QLabel *label, bool works)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, works ? draw::kWorksColour : draw::kFailsColour);
-    label->setPalette(palette);
-}
-
 QString segments(std::size_t count)
 {
-    return count == 1 ? QStringLiteral("1 Segment") : QStringLiteral("%1 Segmente").arg(count);
+    return qtText(plan::segmentCount(count));
 }
 
 } // namespace
 
 QString plantRateText(const PlantModel &model)
 {
-    const bus::Rate *rate = model.tally().highestRate();
-    if (model.tally().segments() == 0)
-        return QStringLiteral("Anlage: keine Segmente");
-    return rate != nullptr
-               ? QStringLiteral("Anlage: höchste Baudrate %1").arg(qtText(rate->label))
-               : QStringLiteral("Anlage: keine Baudrate, bei der jedes Segment arbeitet");
+    return QStringLiteral("Anlage: %1").arg(qtText(plan::plantRateWords(model.tally())));
 }
 
 QString plantFailingText(const PlantModel &model, std::size_t names)
@@ -99,9 +89,9 @@ PlantSummary::PlantSummary(QWidget *parent) : QWidget(parent)
 void PlantSummary::showPlant(const PlantModel &model)
 {
     m_rate->setText(plantRateText(model));
-    colour(m_rate, model.tally().highestRate() != nullptr);
+    setVerdictColour(m_rate, model.tally().highestRate() != nullptr);
     m_failing->setText(plantFailingText(model, kNamesShown));
-    colour(m_failing, model.tally().nextRate() == nullptr);
+    setVerdictColour(m_failing, model.tally().nextRate() == nullptr);
     m_counts->setText(plantCountText(model));
 }
 

@@ -10,8 +10,10 @@
 #include "draw/typeset.h"
 #include "plan/commissioning.h"
 #include "plan/segment_report.h"
+#include "plan/verdict_words.h"
 #include "planner/cell_text.h"
 #include "planner/chart_widget.h"
+#include "planner/verdict_colour.h"
 
 namespace planner {
 
@@ -24,15 +26,6 @@ QLabel *plainLabel(QWidget *parent, const QString &text = {})
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-// Words in green where they say that something works, in red where not: the colour only
-// repeats them.
-void setVerdictColour(QLabel *label, bool works)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, works ? draw::kWorksColour : draw::kFailsColour);
-    label->setPalette(palette);
 }
 
 } // namespace
@@ -262,7 +255,7 @@ void SegmentDetail::showCommissioning(const plan::JudgedSegment *judged, char se
         row.measured->setText(line.measures ? qtText(shownText(line.measured)) : QString());
         const plan::Comparison &comparison = line.comparison;
         if (comparison.deviates) {
-            row.deviation->setText(*comparison.deviates ? tr("über 10 %") : tr("im Rahmen"));
+            row.deviation->setText(qtText(plan::deviationWords(comparison)));
             setVerdictColour(row.deviation, !*comparison.deviates);
         } else {
             row.deviation->setText(qtText(shownText(comparison.problem)));

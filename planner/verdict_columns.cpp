@@ -2,113 +2,51 @@
 
 namespace planner {
 
-std::vector<VerdictColumn> verdictColumns(bool commissioning)
+namespace {
+
+VerdictColumn::Kind kindOf(plan::AnswerKind kind)
 {
     using Kind = VerdictColumn::Kind;
+    switch (kind) {
+    case plan::AnswerKind::Works:
+        return Kind::Works;
+    case plan::AnswerKind::Limit:
+        return Kind::Limit;
+    case plan::AnswerKind::Margin:
+        return Kind::Margin;
+    case plan::AnswerKind::HighestRate:
+        return Kind::HighestRate;
+    case plan::AnswerKind::Figure:
+        return Kind::Figure;
+    case plan::AnswerKind::Deviation:
+        return Kind::Deviation;
+    default:
+        return Kind::Message;
+    }
+}
+
+} // namespace
+
+std::vector<VerdictColumn> verdictColumns(bool commissioning)
+{
+    plan::PlanLayout layout;
+    layout.commissioning = commissioning;
     std::vector<VerdictColumn> columns;
-    for (std::size_t r = 0; r < bus::kRates.size(); ++r)
-        for (const Kind kind : {Kind::Works, Kind::Limit, Kind::Margin})
-            columns.push_back({kind, r});
-    columns.push_back({Kind::HighestRate});
-    if (commissioning)
-        for (std::size_t f = 0; f < kFigures.size(); ++f)
-            columns.push_back({Kind::Figure, f});
-    for (std::size_t m = 0; m < plan::kMeasured.size(); ++m)
-        columns.push_back({Kind::Deviation, m});
-    columns.push_back({Kind::Message});
+    for (const plan::PlacedColumn &placed : plan::placeColumns(plan::kWindow, layout, {}))
+        columns.push_back({kindOf(placed.column->kind), placed.at, placed.column});
     return columns;
 }
 
 std::string verdictHeading(const VerdictColumn &column)
 {
-    switch (column.kind) {
-    case VerdictColumn::Kind::Works:
-        return std::string(bus::kRates[column.index].label);
-    case VerdictColumn::Kind::Limit:
-        return "Grenze bei " + std::to_string(bus::kRates[column.index].baud);
-    case VerdictColumn::Kind::Margin:
-        return "Reserve bei " + std::to_string(bus::kRates[column.index].baud);
-    case VerdictColumn::Kind::HighestRate:
-        return "Höchste Rate";
-    case VerdictColumn::Kind::Figure: {
-        static constexpr const char *kHeadings[] = {"Schleife (Ohm)", "Kapazität bei L (nF)",
-                                                    "Ruhestrom (mA)", "Abfall (V)",
-                                                    "Abfall verteilt (V)"};
-        return kHeadings[column.index];
-    }
-    case VerdictColumn::Kind::Deviation: {
-        static constexpr const char *kHeadings[] = {"Abweichung Schleife", "Abweichung Ruhestrom",
-                                                    "Abweichung Abfall"};
-        return kHeadings[column.index];
-    }
-    case VerdictColumn::Kind::Message:
-        break;
-    }
-    return "Meldung";
+    return plan::columnHeading(*column.column, column.index);
 }
-
-namespace {
-
-std::string figureText(const plan::JudgedSegment &judged, Figure figure)
-{
-    if (!judged.commissioning)
-        return {};
-    const plan::CommissioningFigures &figures = *judged.commissioning;
-    switch (figure) {
-    case Figure::LoopOhm:
-        return figures.loopOhm;
-    case Figure::CapacitanceNf:
-        return figures.capacitanceNf;
-    case Figure::IdleMa:
-        return figures.idleMa;
-    case Figure::DropV:
-        return figures.dropV;
-    case Figure::SpreadDropV:
-        break;
-    }
-    return figures.spreadDropV;
-}
-
-} // namespace
 
 std::string verdictText(const plan::JudgedSegment &judged, const VerdictColumn &column)
 {
-    const bool judgedOk = judged.status == bus::Status::Ok;
-    switch (column.kind) {
-    case VerdictColumn::Kind::Works: {
-        const plan::RateVerdict &rate = judged.verdict.rates[column.index];
-        return !judgedOk ? "-" : rate.works ? "ja" : "nein";
-    }
-    case VerdictColumn::Kind::Limit:
-        return judgedOk ? std::string(plan::limitName(judged.verdict.rates[column.index].limit))
-                        : std::string();
-    case VerdictColumn::Kind::Margin: {
-        if (!judgedOk)
-            return {};
-        const plan::RateVerdict &rate = judged.verdict.rates[column.index];
-        // The master limits the meters alone: no length is a margin there.
-        if (rate.limit == plan::Limit::Master)
-            return rate.marginMeters + " Zähler";
-        if (!rate.possible)
-            return "kein Segment möglich";
-        return rate.marginKm + " km, " + rate.marginMeters + " Zähler";
-    }
-    case VerdictColumn::Kind::HighestRate:
-        return judged.verdict.highestRate != nullptr
-                   ? std::string(judged.verdict.highestRate->label)
-                   : "keine";
-    case VerdictColumn::Kind::Figure:
-        return figureText(judged, kFigures[column.index]);
-    case VerdictColumn::Kind::Deviation: {
-        const plan::Comparison &comparison = judged.measured[column.index];
-        if (comparison.deviates)
-            return *comparison.deviates ? "über 10 %" : "im Rahmen";
-        return comparison.problem.empty() ? std::string() : "nicht lesbar";
-    }
-    case VerdictColumn::Kind::Message:
-        break;
-    }
-    return judged.message;
+    std::string text;
+    column.column->cell(judged, column.index, text);
+    return text;
 }
 
 std::optional<bool> verdictWorks(const plan::JudgedSegment &judged, const VerdictColumn &column)

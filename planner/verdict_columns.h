@@ -3,7 +3,8 @@
 // repeats them): at each rate whether the segment works, the rule that limits it and the margin
 // left (or missing, where negative), the segment's highest rate, where asked the commissioning
 // figures, whether what was measured deviates from them, and the message of a rejected text or
-// a missing input, exactly as the plan command answers it.
+// a missing input, as the plan command answers it but worded in German (the computations'
+// messages in French, as everywhere).
 //
 //   300 Bits/s  Grenze bei 300  Reserve bei 300      ...  Höchste Rate  ...  Meldung
 //   ja          Versorgung      0,844 km, 21 Zähler  ...  2400 Bits/s
@@ -17,14 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "plan/answer_columns.h"
 #include "plan/plant.h"
 
 namespace planner {
 
 // The commissioning figures a column shows, in the order of the plan's answer.
-enum class Figure { LoopOhm, CapacitanceNf, IdleMa, DropV, SpreadDropV };
-inline constexpr std::array<Figure, 5> kFigures{Figure::LoopOhm, Figure::CapacitanceNf,
-                                                Figure::IdleMa, Figure::DropV, Figure::SpreadDropV};
+using plan::Figure;
+using plan::kFigures;
 
 struct VerdictColumn {
     enum class Kind { Works, Limit, Margin, HighestRate, Figure, Deviation, Message };
@@ -32,13 +33,15 @@ struct VerdictColumn {
     // Into bus::kRates for Works, Limit and Margin, kFigures for Figure, plan::kMeasured for
     // Deviation.
     std::size_t index = 0;
+    // The answer's column it shows (plan/answer_columns.h), which words its cell and heading.
+    const plan::SegmentColumn *column = nullptr;
 
     bool operator==(const VerdictColumn &) const = default;
 };
 
-// The verdict's columns in their order: each rate's three, the highest rate, with
-// commissioning the five figures, then a deviation for each measured quantity, the message
-// last.
+// The verdict's columns in their order, the window's columns of the answer's table: each
+// rate's three, the highest rate, with commissioning the five figures, then a deviation for
+// each measured quantity, the message last.
 std::vector<VerdictColumn> verdictColumns(bool commissioning);
 
 // "300 Bits/s", "Grenze bei 300", "Reserve bei 300", "Höchste Rate", "Schleife (Ohm)",
@@ -50,7 +53,7 @@ std::string verdictHeading(const VerdictColumn &column);
 // rate, only the meters where the master limits: "-10 Zähler"); the highest rate's label or
 // "keine"; a commissioning figure as the plan writes it; "über 10 %" or "im Rahmen" where a
 // measured value is compared, as the form says it ("nicht lesbar" where it is no number); the
-// message. Empty where there is nothing to say.
+// message in German (plan::judgedMessage). Empty where there is nothing to say.
 std::string verdictText(const plan::JudgedSegment &judged, const VerdictColumn &column);
 
 // Whether the cell says that the segment works (true), fails (false), or neither; a measured

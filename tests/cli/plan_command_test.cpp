@@ -79,7 +79,7 @@ TEST_F(PlanCommand, TextTable)
     EXPECT_NE(table[3].find("nein, Kapazität, -2 km"), std::string::npos);
     EXPECT_NE(table[4].find("line 5 has 4 cells where the header has 7"), std::string::npos);
     EXPECT_EQ(table[6], "Anlage: keine Baudrate, bei der jedes Segment arbeitet");
-    EXPECT_EQ(table[7], "Bei 300 Bits/s scheitern: S3 S4");
+    EXPECT_EQ(table[7], "Bei 300 Bits/s scheitern: „S3“, „S4“");
 }
 
 TEST_F(PlanCommand, CsvAndJson)
@@ -323,7 +323,7 @@ TEST_F(PlanCommand, XlsxAnswer)
         return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) -
                                         names.begin());
     };
-    EXPECT_EQ(last.cells[at("message")].text, "Bei 300 Bits/s scheitern: Haus C Lager");
+    EXPECT_EQ(last.cells[at("message")].text, "Bei 300 Bits/s scheitern: „Haus C“, „Lager“");
 
     const std::string nowhere = (m_folder / "none" / "a.xlsx").string();
     const auto unwritable = runProcess(kProgram, {"plan", "--output", nowhere, plant});
@@ -385,6 +385,61 @@ TEST_F(PlanCommand, HostileFilesNameTheirLimit)
     EXPECT_EQ(endless.exitStatus, 1);
     EXPECT_EQ(endless.err, "mbuscalc: cannot copy /dev/zero for its digest: it is larger than "
                            "256 MiB, the most a plant file may be\n");
+    EXPECT_FALSE(fs::exists(form));
+}
+
+// The text table past the rows it holds in memory: the later rows, read back from where they
+// waited, are aligned under the same widths as the first, a wider cell among them widening all.
+TEST_F(PlanCommand, LongTextTableKeepsItsAlignment)
+{
+    std::string plant = "segment;R;C;N;L\n";
+    for (int i = 1; i <= 6000; ++i)
+        plant += (i == 5999 ? "Segment mit langem Namen" : "S" + std::to_string(10000 + i)) +
+                 ";75;50;50;2\n";
+    const auto run = runProcess(kProgram, {"plan", "--format", "text", write("long.csv", plant)});
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::vector<std::string> table = lines(run.out);
+    ASSERT_EQ(table.size(), 6001u + 3u);
+    const std::size_t rate = table[0].find("300 Bits/s");
+    // Segment as wide as the long name, Kabel, R, C, N and L, two spaces after each.
+    ASSERT_EQ(rate, std::string("Segment mit langem Namen").size() + 2 + 7 + 4 + 4 + 4 + 3);
+    for (std::size_t r = 1; r <= 6000; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(table[r].find("ja, "), rate);
+    }
+    EXPECT_EQ(table[6000].substr(0, 6), "S16000");
+}
+
+// A plant of any length costs the plan bounded memory: 200,000 segments of 1,000-byte names
+// (200 MB, every one failing at 9600 Bit/s) pass through each streamed answer and the text
+// table under a 256 MiB address space, and a form beyond its page limit is refused with the
+// limit, not a crash.
+TEST_F(PlanCommand, LongPlantsRunInBoundedMemory)
+{
+    const std::string form = (m_folder / "long.pdf").string();
+    const std::string rows = "(printf 'segment;R;C;N;L\\n'; yes \"$(printf 'x%.0s' $(seq 1000));"
+                             "75;50;50;2\" 2>/dev/null | head -n 200000)";
+    const struct {
+        const char *name;
+        std::string plan;
+        int exitStatus;
+        std::string err;
+    } cases[] = {
+        {"csv", "--format csv -", 0, ""},
+        {"json", "--format json -", 0, ""},
+        {"text", "--format text -", 0, ""},
+        {"form", "--output " + form + " -", 1,
+         "mbuscalc: cannot read -: its form would have more than 10000 pages, the most a form may "
+         "have\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run =
+            runProcess("/bin/sh", {"-c", rows + " | (ulimit -v 262144; exec " + kProgram +
+                                             " plan " + c.plan + " >/dev/null)"});
+        EXPECT_EQ(run.exitStatus, c.exitStatus);
+        EXPECT_EQ(run.err, c.err);
+    }
     EXPECT_FALSE(fs::exists(form));
 }
 
@@ -666,7 +721,7 @@ TEST_F(PlanCommand, TraceableFormFromStandardInput)
         EXPECT_NE(e.find(expected), std::string::npos) << expected;
     EXPECT_NE(pdfText(form, 4, 4).find("Master"), std::string::npos);
     // What --check-cables noted stands on the segment's page.
-    EXPECT_NE(pdfText(form, 3, 3).find("Hinweise: R 75 is not the catalogue's 74"),
+    EXPECT_NE(pdfText(form, 3, 3).find("Hinweise: R 75 ist nicht der Katalogwert 74"),
               std::string::npos);
     expectClearOfTheFooter(form);
 }
@@ -682,7 +737,7 @@ TEST_F(PlanCommand, DocumentationFormOfOneSegment)
     EXPECT_EQ(run.exitStatus, 0);
     const std::string summary = pdfText(form, 1, 1);
     EXPECT_NE(summary.find("one.csv, 1 Segment;"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("Bei 9600 Bits/s scheitert 1 von 1 Segment (markiert): S1"),
+    EXPECT_NE(summary.find("Bei 9600 Bits/s scheitert 1 von 1 Segment (markiert): „S1“"),
               std::string::npos)
         << summary;
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "files/csv_reader.h"
+#include "plan/answer_columns.h"
 #include "plan/cable_catalogue.h"
 #include "plan/commissioning.h"
 #include "plan/page_answer.h"

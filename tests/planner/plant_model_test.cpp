@@ -131,7 +131,7 @@ TEST(PlantModel, VerdictCellsInWords)
         {"a distribution of no known word",
          {"Verteilt", "", "75", "50", "50", "2", "", "", "evenly"},
          {"-", "", "", "-", "", "", "-", "", "", "keine", "", "", "",
-          "distribution 'evenly' is neither end nor even"}},
+          "distribution 'evenly' ist weder end noch even"}},
         {"measured: exactly 10 % off is within, more is not",
          {"Gemessen", "", "75", "50", "50", "2", "", "", "", "165", "80", "12,5"},
          {"ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Versorgung", "0,844 km, 21 Zähler",
@@ -146,7 +146,7 @@ TEST(PlantModel, VerdictCellsInWords)
          {"Unlesbar", "", "75", "50", "50", "2", "", "", "", "", "x"},
          {"ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Versorgung", "0,844 km, 21 Zähler",
           "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "", "nicht lesbar", "",
-          "measured_idle_ma: 'x' n'est pas une valeur en virgule flottante correcte."}},
+          "Ruhestrom gemessen (mA): 'x' n'est pas une valeur en virgule flottante correcte."}},
         {"a catalogued cable fills the empty R and C for judging only",
          {"Katalog", "J-Y(St)Y 2x0,8", "", "", "50", "2"},
          {"ja", "Versorgung", "0,882 km, 22 Zähler", "ja", "Kapazität", "0,5 km, 22 Zähler", "nein",
@@ -202,8 +202,8 @@ TEST(PlantModel, SettingsJudgeAsThePlansOptions)
     EXPECT_EQ(verdict(1),
               (Cells{"nein", "Master", "-5 Zähler", "nein", "Master", "-5 Zähler", "nein", "Master",
                      "-5 Zähler", "keine", "150", "250", "75", "11,25", "", "", "", "",
-                     "R 75 is not the catalogue's 74 for J-Y(St)Y 2x0,8"}));
-    EXPECT_EQ(verdict(2).back(), "cable 'Klingeldraht' is not in the catalogue");
+                     "R 75 ist nicht der Katalogwert 74 für J-Y(St)Y 2x0,8"}));
+    EXPECT_EQ(verdict(2).back(), "Kabel 'Klingeldraht' steht nicht im Katalog");
     EXPECT_EQ(verdict(2)[14], "5,7375");
     // A catalogued cable's cell names its figures; another cable's, its text (spaces kept as
     // no-break spaces).

@@ -15,6 +15,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -191,8 +193,10 @@ protected:
         Cells failing;
         for (const auto &name : plant["failing"].toArray())
             failing.push_back(name.toString().toStdString());
-        EXPECT_EQ(model.failingNames(std::size_t(model.rowCount())), failing);
-        EXPECT_EQ(model.tally().failingAtNext(), failing.size());
+        // The answer names the first failing segments and counts the rest.
+        EXPECT_EQ(model.failingNames(plan::PlantVerdict::kFailingNames), failing);
+        EXPECT_EQ(model.tally().failingAtNext(),
+                  failing.size() + std::size_t(plant["failing_more"].toInt()));
     }
 
     // What the window's cell says for the plan's answer, in the window's words.
@@ -241,7 +245,31 @@ protected:
         case Kind::Message:
             break;
         }
-        return at("message");
+        return inGerman(at("message"));
+    }
+
+    // The plan command's message as the window words it: each phrase of a note in German, the
+    // computations' French and the reader's reasons as they stand.
+    static std::string inGerman(std::string message)
+    {
+        static const std::pair<std::string_view, std::string_view> kPhrases[] = {
+            {"cable '", "Kabel '"},
+            {"' is not in the catalogue", "' steht nicht im Katalog"},
+            {" is not the catalogue's ", " ist nicht der Katalogwert "},
+            {" for ", " für "},
+            {"' is no number of unit loads (a whole number from 0)",
+             "' ist keine Zahl von Lasteinheiten (eine ganze Zahl ab 0)"},
+            {"' is neither end nor even", "' ist weder end noch even"},
+            {"commissioning figures: ", "Inbetriebnahmewerte: "},
+            {"measured_loop_ohm: ", "Schleife gemessen (Ohm): "},
+            {"measured_idle_ma: ", "Ruhestrom gemessen (mA): "},
+            {"measured_voltage_v: ", "Spannungsabfall gemessen (V): "},
+        };
+        for (const auto &[english, german] : kPhrases)
+            for (std::size_t at = 0; (at = message.find(english, at)) != std::string::npos;
+                 at += german.size())
+                message.replace(at, english.size(), german);
+        return message;
     }
 
     static std::vector<std::string> concat(std::vector<std::string> first,

@@ -796,7 +796,7 @@ void PlantWindowTest::thePlansOptionsAsSettings()
 
     action("actionCheckCables")->trigger();
     QVERIFY(model.setData(model.index(0, Cable), "Klingeldraht"));
-    QCOMPARE(cellText(0, kMessage), "cable 'Klingeldraht' is not in the catalogue");
+    QCOMPARE(cellText(0, kMessage), "Kabel 'Klingeldraht' steht nicht im Katalog");
     const int columns = model.columnCount();
     m_window->table().setCurrentIndex(model.index(0, kMessage));
     action("actionCommissioning")->trigger();

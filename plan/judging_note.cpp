@@ -1,0 +1,34 @@
+#include "plan/judging_note.h"
+
+#include "plan/plant.h"
+
+namespace plan {
+
+std::string noteText(const JudgingNote &note, Wording wording)
+{
+    const bool german = wording == Wording::German;
+    switch (note.kind) {
+    case JudgingNote::Kind::NotInCatalogue:
+        return german ? "Kabel '" + note.subject + "' steht nicht im Katalog"
+                      : "cable '" + note.subject + "' is not in the catalogue";
+    case JudgingNote::Kind::NotCataloguesFigure:
+        return note.subject + " " + note.given +
+               (german ? " ist nicht der Katalogwert " : " is not the catalogue's ") + note.figure +
+               (german ? " für " : " for ") + note.designation;
+    case JudgingNote::Kind::MasterUnitLoads:
+        return "master_ul '" + note.given +
+               (german ? "' ist keine Zahl von Lasteinheiten (eine ganze Zahl ab 0)"
+                       : "' is no number of unit loads (a whole number from 0)");
+    case JudgingNote::Kind::Distribution:
+        return "distribution '" + note.given +
+               (german ? "' ist weder end noch even" : "' is neither end nor even");
+    case JudgingNote::Kind::CommissioningFigures:
+        return (german ? "Inbetriebnahmewerte: " : "commissioning figures: ") + note.given;
+    case JudgingNote::Kind::Measured:
+        break;
+    }
+    const PlantColumn *column = german ? findPlantColumn(note.subject) : nullptr;
+    return std::string(column != nullptr ? column->heading : note.subject) + ": " + note.given;
+}
+
+} // namespace plan
