@@ -243,9 +243,12 @@ std::optional<int> writeAnswer(const PlanDestination &to, PlantJudging &judging,
     }
     files::Output &out = standardOutput();
     const std::unique_ptr<PlanWriter> writer = planWriter(to.format, out, separator);
-    judging.judgeAll(*writer, &out);
+    const bool whole = judging.judgeAll(*writer, &out);
     if (const auto stopped = judging.stopped())
         return finishOutput(*stopped);
+    // Past its first rows the text table waits in a temporary file, which may fail.
+    if (!whole && out.error() == 0)
+        return finishOutput(failure("cannot write the table: its temporary file failed"));
     return std::nullopt;
 }
 

@@ -408,6 +408,14 @@ TEST_F(PlanCommand, LongTextTableKeepsItsAlignment)
         EXPECT_EQ(table[r].find("ja, "), rate);
     }
     EXPECT_EQ(table[6000].substr(0, 6), "S16000");
+
+    // A temporary file that cannot hold the rows is said, not a table cut short.
+    ProcessOptions small;
+    small.fileSizeLimit = 4096;
+    const auto full =
+        runProcess(kProgram, {"plan", "--format", "text", write("long.csv", plant)}, small);
+    EXPECT_EQ(full.exitStatus, 1);
+    EXPECT_EQ(full.err, "mbuscalc: cannot write the table: its temporary file failed\n");
 }
 
 // A plant of any length costs the plan bounded memory: 200,000 segments of 1,000-byte names
