@@ -156,8 +156,8 @@ int runPlan(const Arguments &arguments)
                           " is CSV");
     if (file.format() != plan::PlantFormat::Csv && encoding.has_value())
         return usageError("--encoding is for CSV; " + fileName + " is a spreadsheet");
-    // What a reader of the table may want to know of how the file was read.
-    if (format == PlanFormat::Text && file.format() == plan::PlantFormat::Csv &&
+    // How the file was read, where it was guessed (and, for the table, where it was given).
+    if ((format == PlanFormat::Text || !encoding) && file.format() == plan::PlantFormat::Csv &&
         file.encoding() != files::Encoding::Utf8)
         printMessage("mbuscalc: " + fileName + " read as " +
                      std::string(files::encodingName(file.encoding())));
@@ -227,6 +227,8 @@ int runPlan(const Arguments &arguments)
             XlsxPlanWriter writer(name, *separator);
             const bool judged = judgeAll(writer, nullptr);
             problem = writer.problem();
+            for (const std::string &cut : writer.cuts())
+                printMessage("mbuscalc: " + *output + ": " + cut);
             return judged && problem.empty();
         });
         if (error != 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bus/conversions.h"
+#include "files/utf8.h"
 
 namespace plan {
 
@@ -15,6 +16,74 @@ std::string_view trimmed(std::string_view name)
     while (!name.empty() && name.back() == ' ')
         name.remove_suffix(1);
     return name;
+}
+
+// A header cell's name as written: spaces around it dropped, in the first cell a byte order
+// mark (a spreadsheet may begin its file with one).
+std::string_view writtenName(std::string_view cell, std::size_t at)
+{
+    std::string_view name = trimmed(cell);
+    if (at == 0 && name.starts_with("\xEF\xBB\xBF"))
+        name = trimmed(name.substr(3));
+    return name;
+}
+
+bool isSpace(char32_t c)
+{
+    return c == U'\t' || c == U' ' || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+// How a cell names a column: by its key as written, by its key folded, by its heading or an
+// alias folded; the lower the closer.
+enum class Naming { Written, Key, Alias, None };
+
+Naming namingOf(const PlantColumn &column, std::string_view written, const std::string &folded)
+{
+    if (written == column.key)
+        return Naming::Written;
+    if (folded == foldedColumnName(column.key))
+        return Naming::Key;
+    if (folded == foldedColumnName(column.heading))
+        return Naming::Alias;
+    for (const std::string_view alias : column.aliases)
+        if (!alias.empty() && folded == foldedColumnName(alias))
+            return Naming::Alias;
+    return Naming::None;
+}
+
+// The positions, and the first column that two cells name alike at its closest naming.
+PlantColumnPositions matchColumns(const std::vector<std::string> &cells, const PlantColumn **twice)
+{
+    PlantColumnPositions at;
+    std::array<Naming, std::size(kPlantColumns)> naming;
+    std::array<bool, std::size(kPlantColumns)> tied{};
+    naming.fill(Naming::None);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string_view written = writtenName(cells[i], i);
+        if (written.empty())
+            continue;
+        const std::string folded = foldedColumnName(written);
+        for (std::size_t k = 0; k < std::size(kPlantColumns); ++k) {
+            const Naming n = namingOf(kPlantColumns[k], written, folded);
+            if (n == Naming::None)
+                continue;
+            if (n < naming[k]) {
+                at[k] = i;
+                naming[k] = n;
+                tied[k] = false;
+            } else if (n == naming[k]) {
+                tied[k] = true;
+            }
+        }
+    }
+    if (twice != nullptr) {
+        *twice = nullptr;
+        for (std::size_t k = 0; k < std::size(kPlantColumns) && *twice == nullptr; ++k)
+            if (tied[k])
+                *twice = &kPlantColumns[k];
+    }
+    return at;
 }
 
 // Fills the empty R and C cells from the entry the cable names; with check, notes each filled
@@ -92,25 +161,66 @@ bool isNumericPlantColumn(std::string_view key)
            (column->kind == CellKind::Decimal || column->kind == CellKind::Integer);
 }
 
+std::string foldedColumnName(std::string_view cell)
+{
+    std::string folded;
+    bool space = false;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(cell[i]);
+        char32_t c = byte;
+        std::size_t length = 1;
+        if (byte >= 0x80) {
+            const int sequence = files::utf8Sequence(cell, i);
+            if (sequence <= 0) {
+                folded += cell[i]; // no character: compared as it is
+                continue;
+            }
+            length = static_cast<std::size_t>(sequence);
+            c = byte & (0x7F >> length);
+            for (std::size_t k = 1; k < length; ++k)
+                c = (c << 6) | (static_cast<unsigned char>(cell[i + k]) & 0x3F);
+        }
+        i += length - 1;
+        if (isSpace(c)) {
+            space = !folded.empty();
+            continue;
+        }
+        if (space)
+            folded += ' ';
+        space = false;
+        if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            c += 0x20;
+        char text[4];
+        folded.append(text, files::writeUtf8(text, c));
+    }
+    return folded;
+}
+
+PlantColumnPositions plantColumnPositions(const std::vector<std::string> &cells)
+{
+    return matchColumns(cells, nullptr);
+}
+
 std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::string> &cells)
 {
     PlantColumns columns;
     columns.count = cells.size();
-    std::array<std::optional<std::size_t>, std::size(kPlantColumns)> at;
     std::vector<std::string_view> seen;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        std::string_view name = trimmed(cells[i]);
-        // A spreadsheet may begin its file with a byte order mark.
-        if (i == 0 && name.starts_with("\xEF\xBB\xBF"))
-            name = trimmed(name.substr(3));
-        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+        const std::string_view name = writtenName(cells[i], i);
+        // Empty cells stand beside a table, as a spreadsheet pads its lines.
+        if (!name.empty() && std::find(seen.begin(), seen.end(), name) != seen.end())
             return "the column '" + std::string(name) + "' stands twice";
         seen.push_back(name);
-        if (const PlantColumn *known = findPlantColumn(name)) {
-            at[static_cast<std::size_t>(known - kPlantColumns)] = i;
-        } else {
+    }
+    const PlantColumn *twice = nullptr;
+    const PlantColumnPositions at = matchColumns(cells, &twice);
+    if (twice != nullptr)
+        return "the column '" + std::string(twice->key) + "' stands twice";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (std::find(at.begin(), at.end(), i) == at.end()) {
             columns.passed.push_back(i);
-            columns.passedNames.emplace_back(name);
+            columns.passedNames.emplace_back(seen[i]);
         }
     }
     for (std::size_t k = 0; k < std::size(kPlantColumns); ++k)

@@ -1,6 +1,8 @@
 #include "plan/plant_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <variant>
@@ -54,6 +56,58 @@ std::string shownLine(std::string_view raw)
             shown += c;
     }
     return files::repairUtf8(shown);
+}
+
+// Whether a compound file (the container of an .xls) holds an encrypted workbook: Excel keeps
+// a workbook saved with a password as the stream "EncryptedPackage" of one. Its name stands in
+// the file's directory, which the header places; looked for there, and in the start.
+bool encryptedPackage(int fd, std::string_view head)
+{
+    static const std::string name = [] {
+        std::string utf16;
+        for (const char c : std::string_view("EncryptedPackage"))
+            utf16 += {c, '\0'};
+        return utf16;
+    }();
+    if (head.find(name) != std::string_view::npos)
+        return true;
+    if (head.size() < 0x34)
+        return false;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(head[at]); };
+    const unsigned shift = byte(0x1E) | byte(0x1F) << 8;
+    const std::uint32_t first = byte(0x30) | byte(0x31) << 8 | byte(0x32) << 16 |
+                                static_cast<std::uint32_t>(byte(0x33)) << 24;
+    if (shift != 9 && shift != 12)
+        return false;
+    std::string directory(std::size_t{1} << shift, '\0');
+    const auto offset = static_cast<off_t>((static_cast<std::uint64_t>(first) + 1) << shift);
+    const ssize_t got = ::pread(fd, directory.data(), directory.size(), offset);
+    return got > 0 &&
+           directory.substr(0, static_cast<std::size_t>(got)).find(name) != std::string::npos;
+}
+
+// Whether the text is Excel's XML spreadsheet of 2003 (SpreadsheetML), which an XML root of its
+// own namespace tells.
+bool isExcelXml(std::string_view head)
+{
+    return head.starts_with("<?xml") &&
+           head.substr(0, 4096).find("urn:schemas-microsoft-com:office:spreadsheet") !=
+               std::string_view::npos;
+}
+
+bool holdsNothing(const std::vector<std::string> &cells)
+{
+    return std::all_of(cells.begin(), cells.end(),
+                       [](const std::string &cell) { return cell.empty(); });
+}
+
+// A sheet's row as a message shows it: its cells between ';', as a CSV header would stand.
+std::string joined(const std::vector<std::string> &cells)
+{
+    std::string text;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        text += (i == 0 ? "" : ";") + cells[i];
+    return text;
 }
 
 std::string mebibytes(std::size_t bytes)
@@ -183,18 +237,37 @@ bool PlantFile::readHeader()
     const bool atEnd = got < files::kGuessBytes;
     if (head.starts_with(kZipMagic))
         return openSheet(std::move(head)) && readSheetHeader();
-    if (head.starts_with(kOldWorkbookMagic))
+    if (head.starts_with(kOldWorkbookMagic)) {
+        if (encryptedPackage(m_fd, head))
+            return failRead(EINVAL, "an encrypted workbook, which is not read: save it without a "
+                                    "password");
         return failRead(EINVAL, "an Excel 97-2003 workbook (.xls), which is not read: save it "
                                 "as .xlsx, .ods or CSV");
+    }
+    if (files::isFlatOds(head)) {
+        // The content of an .ods in one XML file, read as it comes, from a pipe too.
+        m_sheetReader = std::make_unique<files::SheetReader>(
+            std::make_unique<files::FlatInput>(m_fd, std::move(head)),
+            files::SheetOptions{m_options.sheet, m_separator});
+        m_format = PlantFormat::Ods;
+        return readSheetHeader();
+    }
+    if (isExcelXml(head))
+        return failRead(EINVAL, "an Excel 2003 XML spreadsheet, which is not read: save it as "
+                                ".xlsx, .ods or CSV");
 
     const files::EncodingGuess guess = m_options.encoding
                                            ? files::EncodingGuess{*m_options.encoding, 0}
                                            : files::guessEncoding(head, atEnd);
     m_encoding = guess.encoding;
     head.erase(0, files::byteOrderMark(m_encoding, head));
+    // Lines ended by "\r" alone, as old Mac programs end them: where the start has no "\n".
+    const bool loneCr =
+        head.find('\r') != std::string::npos && head.find('\n') == std::string::npos;
     m_input = std::make_unique<files::FdInput>(m_fd, std::move(head));
     m_decoded = std::make_unique<files::DecodingInput>(*m_input, m_encoding);
     m_reader = std::make_unique<files::CsvReader>(*m_decoded, files::csvDelimiter(m_separator));
+    m_reader->setLoneCrEndsLine(loneCr);
     return readCsvHeader();
 }
 
@@ -202,9 +275,22 @@ bool PlantFile::readCsvHeader()
 {
     std::vector<std::string> cells;
     std::string raw;
+    char named = 0; // the separator a first line "sep=;" names, as Excel writes it
+    bool first = true;
     while (m_reader->next(cells, raw)) {
-        if (m_reader->blank())
+        if (m_reader->blank() || holdsNothing(cells))
             continue;
+        if (first) {
+            first = false;
+            std::string_view line = raw;
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.remove_suffix(1);
+            if (line.size() == 5 && line.starts_with("sep=") && line[4] != '"') {
+                named = line[4];
+                m_reader->setDelimiter(named);
+                continue;
+            }
+        }
         const std::string line = "line " + std::to_string(m_reader->line()) + ": ";
         if (!files::isUtf8(raw)) {
             m_problem = line + "the header holds bytes that are no valid " +
@@ -220,13 +306,15 @@ bool PlantFile::readCsvHeader()
                 ++finding;
             }
         }
-        const char delimiter = finding == 1 ? found : files::csvDelimiter(m_separator);
+        const char delimiter = named != 0     ? named
+                               : finding == 1 ? found
+                                              : files::csvDelimiter(m_separator);
         m_reader->setDelimiter(delimiter);
         cells = split(raw, delimiter);
         auto header = readPlantHeader(cells);
         if (const auto *reason = std::get_if<std::string>(&header)) {
             m_problem = line + *reason;
-            if (finding == 0 && !reason->starts_with("the column"))
+            if (finding == 0 && named == 0 && !reason->starts_with("the column"))
                 m_problem += ": the header reads \"" + shownLine(raw) +
                              "\" (its cells separated by ';', ',' or a tab)";
             return false;
@@ -264,30 +352,44 @@ bool PlantFile::openSheet(std::string head)
 
 bool PlantFile::readSheetHeader()
 {
+    // The header is the first row that holds something, or a row below it within the sheet's
+    // first kHeaderRows that names the columns (a title above the table).
+    constexpr std::size_t kHeaderRows = 20;
     files::SheetRow row;
-    if (!m_sheetReader->next(row)) {
-        if (!m_sheetReader->problem().empty())
-            return failRead(EINVAL, m_sheetReader->problem());
-        m_problem = "the sheet '" + m_sheetReader->sheet() + "' holds no header";
-        return false;
+    std::string firstProblem;
+    while (m_sheetReader->next(row)) {
+        m_sheet = m_sheetReader->sheet();
+        if (!firstProblem.empty() && row.number > kHeaderRows)
+            break;
+        // The table starts where its header does: columns left of it are no part of the plant.
+        std::size_t start = 0;
+        while (start < row.cells.size() && row.cells[start].kind == files::CellKind::Empty)
+            ++start;
+        std::vector<std::string> cells;
+        for (std::size_t i = start; i < row.cells.size(); ++i)
+            cells.push_back(std::move(row.cells[i].text));
+        auto header = readPlantHeader(cells);
+        if (auto *columns = std::get_if<PlantColumns>(&header)) {
+            m_firstColumn = start;
+            m_columns = std::move(*columns);
+            m_numeric = numericColumns(*m_columns);
+            m_headerCells = std::move(cells);
+            return true;
+        }
+        if (firstProblem.empty()) {
+            const std::string &reason = std::get<std::string>(header);
+            firstProblem = "row " + std::to_string(row.number) + ": " + reason;
+            if (!reason.starts_with("the column"))
+                firstProblem += ": the header reads \"" + shownLine(joined(cells)) + "\"";
+        }
     }
+    if (!m_sheetReader->problem().empty())
+        return failRead(EINVAL, m_sheetReader->problem());
     m_sheet = m_sheetReader->sheet();
-    // The table starts where its header does: columns left of it are no part of the plant.
-    while (m_firstColumn < row.cells.size() &&
-           row.cells[m_firstColumn].kind == files::CellKind::Empty)
-        ++m_firstColumn;
-    std::vector<std::string> cells;
-    for (std::size_t i = m_firstColumn; i < row.cells.size(); ++i)
-        cells.push_back(std::move(row.cells[i].text));
-    auto header = readPlantHeader(cells);
-    if (const auto *reason = std::get_if<std::string>(&header)) {
-        m_problem = "row " + std::to_string(row.number) + ": " + *reason;
-        return false;
-    }
-    m_columns = std::get<PlantColumns>(std::move(header));
-    m_numeric = numericColumns(*m_columns);
-    m_headerCells = std::move(cells);
-    return true;
+    m_problem = !firstProblem.empty()
+                    ? firstProblem
+                    : "the sheet '" + m_sheetReader->sheet() + "' holds no header";
+    return false;
 }
 
 bool PlantFile::next(PlantSegment &segment)
@@ -300,7 +402,8 @@ bool PlantFile::next(PlantSegment &segment)
 bool PlantFile::nextCsv(PlantSegment &segment)
 {
     while (m_reader->next(m_cells)) {
-        if (m_reader->blank())
+        // A line of separators only (an empty row as a spreadsheet saves it) is blank too.
+        if (m_reader->blank() || holdsNothing(m_cells))
             continue;
         bool wellFormed = true;
         for (std::string &cell : m_cells) {
@@ -340,6 +443,12 @@ bool PlantFile::nextSheet(PlantSegment &segment)
         if ((i < first || i >= first + width) && row.cells[i].kind != files::CellKind::Empty)
             rowError = "cell " + files::cellName(i, row.number) + " lies outside the header's " +
                        std::to_string(width) + " columns";
+    // A formula never computed has lost its text wherever it stands in the table.
+    for (std::size_t i = first; i < row.cells.size() && i < first + width && rowError.empty(); ++i)
+        if (row.cells[i].kind == files::CellKind::Uncomputed)
+            rowError = "cell " + files::cellName(i, row.number) + " holds " +
+                       std::string(files::cellKindName(row.cells[i].kind)) +
+                       ": open and save the file in a spreadsheet";
     for (const std::size_t column : m_numeric) {
         if (!rowError.empty() || first + column >= row.cells.size())
             continue;

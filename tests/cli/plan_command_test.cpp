@@ -2,6 +2,7 @@
 // malformed files, the exit statuses, standard input, and the documentation form as a reader
 // of PDF sees it.
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -199,11 +200,22 @@ TEST_F(PlanCommand, SpreadsheetsAndEncodingsAnswerAlike)
                 runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", format, path});
             EXPECT_EQ(run.out, expected.out);
             EXPECT_EQ(run.exitStatus, 1);
-            EXPECT_EQ(run.err, f.readAs != nullptr && std::string(format) == "text"
+            // The guess is told whatever the answer's form.
+            EXPECT_EQ(run.err, f.readAs != nullptr
                                    ? "mbuscalc: " + path + " read as " + f.readAs + "\n"
                                    : "");
         }
     }
+    // A stray byte in a UTF-8 file is its row's fault: the other rows keep their umlauts.
+    const std::string stray = write("stray.csv", "segment;R;C;N;L\nZ\xC3\xA4hler 1;75;50;50;2\n"
+                                                 "Z\xE4hler 2;75;50;50;2\n");
+    const auto strayRun = runProcess(kProgram, {"plan", "--format", "csv", stray});
+    EXPECT_EQ(strayRun.err, "");
+    const auto strayLines = lines(strayRun.out);
+    ASSERT_EQ(strayLines.size(), 3u);
+    EXPECT_TRUE(strayLines[1].starts_with("Z\xC3\xA4hler 1,")) << strayLines[1];
+    EXPECT_NE(strayLines[2].find("line 3 holds bytes that are no valid UTF-8"), std::string::npos)
+        << strayLines[2];
     // Standard input is read as a file is, a spreadsheet too.
     ProcessOptions options;
     std::ifstream in(plants + "/plant.xlsx", std::ios::binary);
@@ -335,6 +347,56 @@ TEST_F(PlanCommand, XlsxAnswer)
     EXPECT_EQ(noFile.err, "mbuscalc: --format xlsx goes into --output FILE.xlsx\n" + kTryHelp);
 }
 
+// A cell holds 32,767 characters as Excel counts them, in UTF-16 code units: a character
+// beyond U+FFFF counts twice. Each cut is told.
+TEST_F(PlanCommand, XlsxAnswerCutsTextAsExcelCounts)
+{
+    const std::string umlaut = "\xC3\xA4";       // one unit
+    const std::string clef = "\xF0\x9D\x84\x9E"; // U+1D11E, two units
+    const auto times = [](const std::string &text, std::size_t n) {
+        std::string all;
+        for (std::size_t i = 0; i < n; ++i)
+            all += text;
+        return all;
+    };
+    const struct {
+        std::string note;
+        std::string kept;
+    } cases[] = {
+        {times(umlaut, 32767), times(umlaut, 32767)},
+        {times(umlaut, 32768), times(umlaut, 32767)},
+        {times(clef, 16383) + "a", times(clef, 16383) + "a"},
+        {times(clef, 16384), times(clef, 16383)}, // not half a character
+    };
+    std::string plant = "segment;R;C;N;L;note\n";
+    for (const auto &c : cases)
+        plant += "S;75;50;50;2;" + c.note + "\n";
+    const std::string book = (m_folder / "cut.xlsx").string();
+    const auto run = runProcess(kProgram, {"plan", "--output", book, write("cut.csv", plant)});
+    EXPECT_EQ(run.exitStatus, 0);
+    const auto csv = runProcess(kProgram, {"plan", "--format", "csv", write("c.csv", plant)});
+    // The passed-through note is the answer's last column.
+    const auto header = lines(csv.out).at(0);
+    const auto column = static_cast<std::size_t>(std::count(header.begin(), header.end(), ','));
+    const std::string name = files::columnName(column);
+    EXPECT_EQ(run.err, "mbuscalc: " + book + ": cell " + name +
+                           "3 cut to 32767 characters, the most a cell holds\nmbuscalc: " + book +
+                           ": cell " + name + "5 cut to 32767 characters, the most a cell holds\n");
+    const int fd = ::open(book.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    {
+        files::SheetReader reader(std::make_unique<files::ZipArchive>(fd), {{}, '.'});
+        files::SheetRow row;
+        ASSERT_TRUE(reader.next(row));
+        for (const auto &c : cases) {
+            ASSERT_TRUE(reader.next(row));
+            ASSERT_GT(row.cells.size(), column);
+            EXPECT_TRUE(row.cells[column].text == c.kept) << row.number;
+        }
+    }
+    ::close(fd);
+}
+
 TEST_F(PlanCommand, OptionsForTheFilesKind)
 {
     const std::string csv = write("p.csv", kPlant);
@@ -386,6 +448,38 @@ TEST_F(PlanCommand, HostileFilesNameTheirLimit)
     EXPECT_EQ(endless.err, "mbuscalc: cannot copy /dev/zero for its digest: it is larger than "
                            "256 MiB, the most a plant file may be\n");
     EXPECT_FALSE(fs::exists(form));
+}
+
+// Small files that claim far more than a plant holds (tests/data/hostile/make_hostile.py),
+// each refused with its limit within a memory limit that a real plant stays far below, in each
+// of the answers that stream.
+TEST_F(PlanCommand, RepeatedRowsAndCellsEndAtTheirLimit)
+{
+    const std::string hostile = MBUS_SOURCE_DIR "/tests/data/hostile/";
+    const std::string past = ": row 270 brings the sheet's text past 256 MiB, the most a sheet "
+                             "may hold\n";
+    const struct {
+        const char *file;
+        std::string problem;
+    } cases[] = {
+        {"repeated-rows.ods", past}, // 560 bytes: a 1 MB name in 1,048,575 rows
+        {"repeated-cells.ods",
+         ": row 275 brings the sheet's text past 256 MiB, the most a sheet may hold\n"},
+        {"shared-text.xlsx", past},
+    };
+    ProcessOptions options;
+#if !defined(__SANITIZE_ADDRESS__)
+    options.memoryLimit = 3ll << 30; // a sanitizer's shadow memory takes more than any limit
+#endif
+    for (const auto &c : cases) {
+        for (const char *format : {"csv", "json"}) {
+            SCOPED_TRACE(std::string(c.file) + " as " + format);
+            const std::string path = hostile + c.file;
+            const auto run = runProcess(kProgram, {"plan", "--format", format, path}, options);
+            EXPECT_EQ(run.exitStatus, 1);
+            EXPECT_EQ(run.err, "mbuscalc: cannot read " + path + c.problem);
+        }
+    }
 }
 
 // A plant that uses every new column: a cable by name, a master's capacity, a segment spread

@@ -12,6 +12,7 @@
 
 #include "files/csv_reader.h"
 #include "plan/plant_file.h"
+#include "tests/support/zip_maker.h"
 
 namespace {
 
@@ -82,6 +83,46 @@ TEST_F(PlantFileTest, TheSeparatorTheHeaderNames)
         EXPECT_EQ(file.format(), plan::PlantFormat::Csv);
         EXPECT_EQ(rows(file), c.segments);
     }
+}
+
+// What spreadsheets write around a table: Excel's "sep=" line naming the separator, lines of
+// separators only for empty rows, a header padded with empty cells.
+TEST_F(PlantFileTest, AroundTheTable)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        char delimiter;
+        Cells segments;
+    };
+    const Case cases[] = {
+        {"sep= names the separator", "sep=,\nsegment,R,C,N,L\nA,75,50,50,2\n", ',', {"A|"}},
+        {"sep= with CRLF", "sep=;\r\nsegment;R;C;N;L\r\nA;75;50;50;2\r\n", ';', {"A|"}},
+        // Where both would name the columns, the line decides.
+        {"sep= over the guess",
+         "sep=;\nsegment;R;C;N;L;a,segment,R,C,N,L\nA;75;50;50;2;x\n",
+         ';',
+         {"A|"}},
+        {"lines of separators only",
+         "segment;R;C;N;L\n;;;;\nA;75;50;50;2\n;;;;;;;;\n\"\";;;;\n",
+         ';',
+         {"A|"}},
+        {"separators before the header", ";;;;\nsegment;R;C;N;L\nA;75;50;50;2\n", ';', {"A|"}},
+        {"a header padded with empty cells",
+         "segment;R;C;N;L;;;note\nA;75;50;50;2;;;x\n",
+         ';',
+         {"A|"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plan::PlantFile file(write(c.text), ',');
+        ASSERT_TRUE(file.readHeader()) << file.problem();
+        EXPECT_EQ(file.delimiter(), c.delimiter);
+        EXPECT_EQ(rows(file), c.segments);
+    }
+    plan::PlantFile named(write("sep=|\nsegment;R;C;N;L\n"), ',');
+    EXPECT_FALSE(named.readHeader());
+    EXPECT_EQ(named.problem(), "line 2: no column 'segment'");
 }
 
 TEST_F(PlantFileTest, AHeaderThatNoSeparatorReads)
@@ -241,6 +282,49 @@ TEST(PlantFileSheets, KindsOfCells)
         EXPECT_EQ(remarks,
                   (Cells{"2024-03-01", "12:30:00", "TRUE", "#DIV/0!", "0,05", "", "", ""}));
         EXPECT_EQ(file.readError(), 0);
+    }
+}
+
+// A sheet's header may stand below a title, within the sheet's first 20 rows; a row of a
+// formula never computed names its cell.
+TEST_F(PlantFileTest, SheetsAsGeneratorsAndPeopleWriteThem)
+{
+    const auto inline_ = [](const std::string &cell, const std::string &text) {
+        return "<c r=\"" + cell + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    };
+    const auto header = [&](int row) {
+        const std::string r = std::to_string(row);
+        return "<row r=\"" + r + "\">" + inline_("B" + r, "Segment") + inline_("C" + r, "R") +
+               inline_("D" + r, "C") + inline_("E" + r, "N") + inline_("F" + r, "L") + "</row>";
+    };
+    const std::string title = "<row r=\"1\">" + inline_("A1", "Anlage Nord") + "</row>";
+    const std::string segment = "<row r=\"30\">" + inline_("B30", "S1") +
+                                "<c r=\"C30\"><v>75</v></c><c r=\"D30\"><v>50</v></c>"
+                                "<c r=\"E30\"><f>A1*2</f></c><c r=\"F30\"><v>2</v></c></row>";
+    const Cells uncomputed = {"S1|cell E30 holds a formula that the program which wrote the "
+                              "file never computed: open and save the file in a spreadsheet"};
+    const struct {
+        const char *name;
+        std::string sheet;
+        std::string problem;
+        Cells segments;
+    } cases[] = {
+        {"a title above", title + header(3) + segment, "", uncomputed},
+        {"the header in row 20", title + header(20) + segment, "", uncomputed},
+        {"no header within 20 rows",
+         title + header(21) + segment,
+         "row 1: no column 'segment': the header reads \"Anlage Nord\"",
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder + "/plant.xlsx";
+        ::unlink(path.c_str());
+        ASSERT_TRUE(testing_support::writeZip(path, testing_support::xlsxParts(c.sheet)));
+        plan::PlantFile file(path, ',');
+        EXPECT_EQ(file.readHeader(), c.problem.empty());
+        EXPECT_EQ(file.problem(), c.problem);
+        EXPECT_EQ(rows(file), c.segments);
     }
 }
 

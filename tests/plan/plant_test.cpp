@@ -109,10 +109,82 @@ TEST(PlantHeader, ColumnsInAnyOrder)
     const auto errors = {
         std::pair<Cells, std::string>{{"segment", "R", "C", "N"}, "no column 'L'"},
         {{"segment", "R", "C", "N", "L", "R"}, "the column 'R' stands twice"},
-        {{"segment", "r", "C", "N", "L"}, "no column 'R'"},
+        {{"segment", "R", "C", "N", "L", "floor", "floor"}, "the column 'floor' stands twice"},
+        {{"segment", "R", "C", "N", "Länge", "LÄNGE"}, "the column 'L' stands twice"},
+        {{"segment", "R", "C", "N", "Lange"}, "no column 'L'"},
     };
     for (const auto &[cells, reason] : errors)
         EXPECT_EQ(std::get<std::string>(plan::readPlantHeader(cells)), reason);
+}
+
+TEST(PlantHeader, NamesAsPeopleWriteThem)
+{
+    EXPECT_EQ(plan::foldedColumnName(" R (Ohm/km)\u00A0"), "r (ohm/km)");
+    EXPECT_EQ(plan::foldedColumnName("L\u00C4NGE"), "l\u00E4nge");
+    EXPECT_EQ(plan::foldedColumnName("\uFEFFMaster\u2003 \u202F(Lasteinheiten)"),
+              "master (lasteinheiten)");
+    EXPECT_EQ(plan::foldedColumnName("Z\xE4hler"), "z\xE4hler"); // no text: as it is
+
+    const struct {
+        const char *name;
+        Cells cells;
+        std::size_t segment, length;
+        Cells passed;
+    } cases[] = {
+        {"the window's headings",
+         {"Segment", "Kabel", "R (Ohm/km)", "C (nF/km)", "N", "L (km)", "Bemerkungen"},
+         0,
+         5,
+         {"remarks"}},
+        {"any case", {"SEGMENT", "r", "c", "n", "l"}, 0, 4, {}},
+        {"a no-break space after", {"segment\u00A0", "R", "C", "N", "L\u2009"}, 0, 4, {}},
+        {"plain German names",
+         {"Name", "Widerstand", "Kapazit\u00E4t", "Z\u00E4hler", "L\u00E4nge", "Notiz"},
+         0,
+         4,
+         {"remarks"}},
+        // An alias, or the key in another case, is taken only where the key is not written.
+        {"the key beside an alias",
+         {"segment", "R", "C", "N", "L", "L\u00E4nge"},
+         0,
+         4,
+         {"L\u00E4nge"}},
+        {"the key beside itself in capitals",
+         {"Segment", "segment", "R", "C", "N", "L"},
+         1,
+         5,
+         {"Segment"}},
+        // Empty cells stand where a spreadsheet pads its lines; they pass through in place.
+        {"empty cells", {"segment", "R", "", "C", "N", "L", "", ""}, 0, 5, {"", "", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto header = plan::readPlantHeader(c.cells);
+        ASSERT_TRUE(std::holds_alternative<plan::PlantColumns>(header))
+            << std::get<std::string>(header);
+        const auto &columns = std::get<plan::PlantColumns>(header);
+        EXPECT_EQ(columns.segment, c.segment);
+        EXPECT_EQ(columns.length, c.length);
+        EXPECT_EQ(columns.passedNames, c.passed);
+    }
+}
+
+// No heading or alias of a column is another column's key, heading or alias, in any case.
+TEST(PlantHeader, EveryNameNamesOneColumn)
+{
+    std::vector<std::pair<std::string, std::string_view>> names;
+    for (const plan::PlantColumn &column : plan::kPlantColumns) {
+        names.emplace_back(plan::foldedColumnName(column.key), column.key);
+        if (plan::foldedColumnName(column.heading) != plan::foldedColumnName(column.key))
+            names.emplace_back(plan::foldedColumnName(column.heading), column.key);
+        for (const std::string_view alias : column.aliases)
+            if (!alias.empty())
+                names.emplace_back(plan::foldedColumnName(alias), column.key);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            EXPECT_NE(names[i].first, names[j].first)
+                << names[i].second << " and " << names[j].second;
 }
 
 // What a writer needs to put a plant file back as it stands: the header's cells exactly as
