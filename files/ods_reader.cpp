@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "files/sheet.h"
 #include "files/xml_parser.h"
@@ -257,13 +258,10 @@ private:
         else if (cell.kind == CellKind::Error)
             cell.text = std::move(m_cellText);
         else if (cell.kind == CellKind::Number) {
-            double value = 0;
-            const auto parsed =
-                std::from_chars(m_value.data(), m_value.data() + m_value.size(), value);
-            if (parsed.ec != std::errc() || parsed.ptr != m_value.data() + m_value.size())
-                return stop("cell " + cellName(column, m_row.number) + " holds the number '" +
-                            m_value.substr(0, 40) + "', which is none");
-            cell.text = numberText(value, m_separator);
+            const std::optional<double> value = savedNumber(m_value);
+            if (!value)
+                return stop(noNumber(column, m_row.number, m_value));
+            cell.text = numberText(*value, m_separator);
         } else if (cell.kind == CellKind::Empty && !m_cellText.empty()) {
             cell = {CellKind::Text, std::move(m_cellText)}; // text without a value type
         }

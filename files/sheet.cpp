@@ -66,6 +66,24 @@ std::string numberText(double value, char separator)
     return text;
 }
 
+std::optional<double> savedNumber(std::string_view value)
+{
+    double number = 0;
+    const auto parsed = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size())
+        return std::nullopt;
+    return number;
+}
+
+std::string noNumber(std::size_t column, std::size_t row, std::string_view value)
+{
+    std::size_t end = std::min<std::size_t>(value.size(), 40);
+    while (end > 0 && end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80)
+        --end; // not within a character
+    return "cell " + cellName(column, row) + " holds the number '" +
+           std::string(value.substr(0, end)) + "', which is none";
+}
+
 std::string_view sheetFormatName(SheetFormat format)
 {
     return format == SheetFormat::Ods ? "ods" : "xlsx";

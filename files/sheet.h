@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,13 @@ std::string cellName(std::size_t column, std::size_t row);
 //   numberText(0.5, ',') -> "0,5",  numberText(100000, '.') -> "100000",
 //   numberText(1.0 / 3, ',') -> "0,3333333333333333"
 std::string numberText(double value, char separator);
+
+// A number cell's saved value (the whole text a decimal, as XML Schema writes doubles) as its
+// double; nullopt where it is none:  savedNumber("0.5") -> 0.5,  savedNumber("0,5") -> nullopt
+std::optional<double> savedNumber(std::string_view value);
+// Why a number cell cannot be read, its value shown to 40 characters:
+//   noNumber(5, 7, "abc") -> "cell F7 holds the number 'abc', which is none"
+std::string noNumber(std::size_t column, std::size_t row, std::string_view value);
 
 enum class SheetFormat { Xlsx, Ods };
 std::string_view sheetFormatName(SheetFormat format); // "xlsx", "ods"

@@ -524,15 +524,12 @@ private:
         } else {
             if (m_value.empty())
                 return;
-            double value = 0;
-            const auto parsed =
-                std::from_chars(m_value.data(), m_value.data() + m_value.size(), value);
-            if (parsed.ec != std::errc() || parsed.ptr != m_value.data() + m_value.size())
-                return stop("cell " + cellName(m_cellColumn, m_row.number) + " holds the number '" +
-                            m_value.substr(0, 40) + "', which is none");
+            const std::optional<double> value = savedNumber(m_value);
+            if (!value)
+                return stop(noNumber(m_cellColumn, m_row.number, m_value));
             const CellKind kind = m_style < m_styles.size() ? m_styles[m_style] : CellKind::Number;
-            cell = kind == CellKind::Number ? SheetCell{kind, numberText(value, m_separator)}
-                                            : SheetCell{kind, serialText(value, kind, m_date1904)};
+            cell = kind == CellKind::Number ? SheetCell{kind, numberText(*value, m_separator)}
+                                            : SheetCell{kind, serialText(*value, kind, m_date1904)};
         }
         if (cell.kind == CellKind::Text && cell.text.empty())
             return;

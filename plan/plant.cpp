@@ -217,11 +217,24 @@ std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::s
     const PlantColumnPositions at = matchColumns(cells, &twice);
     if (twice != nullptr)
         return "the column '" + std::string(twice->key) + "' stands twice";
+    // One of our answers read back: its own results are no columns of the plant.
+    const auto has = [&](std::string_view name) {
+        return std::find(seen.begin(), seen.end(), name) != seen.end();
+    };
+    columns.answer = has("highest_rate") && has("status") && has("message");
+    std::vector<std::string> results;
+    if (columns.answer) {
+        const PlanLayout everything{true, true, true, {true, true, true}};
+        for (std::string &name : planColumns(PlantColumns(), everything))
+            if (findPlantColumn(name) == nullptr)
+                results.push_back(std::move(name));
+    }
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (std::find(at.begin(), at.end(), i) == at.end()) {
-            columns.passed.push_back(i);
-            columns.passedNames.emplace_back(seen[i]);
-        }
+        if (std::find(at.begin(), at.end(), i) != at.end() ||
+            std::find(results.begin(), results.end(), seen[i]) != results.end())
+            continue;
+        columns.passed.push_back(i);
+        columns.passedNames.emplace_back(seen[i]);
     }
     for (std::size_t k = 0; k < std::size(kPlantColumns); ++k)
         if (kPlantColumns[k].required && !at[k])
@@ -259,6 +272,12 @@ std::vector<std::size_t> numericColumns(const PlantColumns &columns)
         if (measured)
             numeric.push_back(*measured);
     return numeric;
+}
+
+bool isVerdictRow(const PlantSegment &segment)
+{
+    return segment.name == "Anlage" && segment.resistance.empty() && segment.capacitance.empty() &&
+           segment.meters.empty() && segment.length.empty();
 }
 
 PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> &&cells,

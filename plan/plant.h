@@ -76,6 +76,9 @@ struct PlantColumns {
     std::array<std::optional<std::size_t>, 3> measured; // in the order of kMeasured
     std::vector<std::size_t> passed;                    // every other column, in the file's order
     std::vector<std::string> passedNames;               // their names
+    // The header is one of the plan's own answers (it has highest_rate, status and message):
+    // its result columns are not passed through again, and its verdict row is no segment.
+    bool answer = false;
 };
 
 // A header cell's name as columns are matched by it: spaces around it dropped and a run of
@@ -113,6 +116,10 @@ struct PlantSegment {
     std::vector<std::string> passed; // the passed-through cells, as PlantColumns::passed
     std::string rowError;            // set where the row could not be read
 };
+
+// Whether a row of an answer read back is the plant's verdict row that the .xlsx answer ends
+// with: "Anlage" without R, C, N or L.
+bool isVerdictRow(const PlantSegment &segment);
 
 // The row's cells under the columns; a row of the wrong width gets its reason and keeps what
 // cells it has (the segment's name where there is one).

@@ -280,6 +280,9 @@ bool PlantFile::readCsvHeader()
     while (m_reader->next(cells, raw)) {
         if (m_reader->blank() || holdsNothing(cells))
             continue;
+        // A line ended by "\r" alone, which the header's cells are split from again.
+        if (raw.ends_with('\r'))
+            raw.pop_back();
         if (first) {
             first = false;
             std::string_view line = raw;
@@ -396,7 +399,10 @@ bool PlantFile::next(PlantSegment &segment)
 {
     if (!m_columns)
         return false;
-    return m_sheetReader ? nextSheet(segment) : nextCsv(segment);
+    while (m_sheetReader ? nextSheet(segment) : nextCsv(segment))
+        if (!m_columns->answer || !isVerdictRow(segment))
+            return true;
+    return false;
 }
 
 bool PlantFile::nextCsv(PlantSegment &segment)

@@ -397,6 +397,25 @@ TEST_F(PlanCommand, XlsxAnswerCutsTextAsExcelCounts)
     ::close(fd);
 }
 
+// An answer planned again gives the same answer: its own columns are recognised, and the
+// .xlsx answer's verdict row is no segment.
+TEST_F(PlanCommand, AnAnswerPlannedAgain)
+{
+    const std::string plant = std::string(MBUS_PLANTS) + "/plant-utf8.csv";
+    const auto first =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", "csv", plant});
+    const std::string book = (m_folder / "Antwort.xlsx").string();
+    runProcess(kProgram, {"plan", "--decimal-separator=,", "--output", book, plant});
+    for (const std::string &again : {write("Antwort.csv", first.out), book}) {
+        SCOPED_TRACE(again);
+        const auto run =
+            runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", "csv", again});
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.exitStatus, first.exitStatus);
+        EXPECT_EQ(run.out, first.out);
+    }
+}
+
 TEST_F(PlanCommand, OptionsForTheFilesKind)
 {
     const std::string csv = write("p.csv", kPlant);

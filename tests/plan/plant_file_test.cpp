@@ -243,6 +243,71 @@ TEST_F(PlantFileTest, AnOldWorkbookIsNamed)
               "an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx, .ods or CSV");
 }
 
+// Files that are no plant as they stand, each named plainly.
+TEST_F(PlantFileTest, WhatCannotBeReadIsNamed)
+{
+    const std::string compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    // A compound file of 512-byte sectors whose directory, in sector 1, names the stream of an
+    // encrypted workbook.
+    std::string encrypted = compound + std::string(1536 - compound.size(), '\0');
+    encrypted[0x1E] = 9;
+    encrypted[0x30] = 1;
+    const std::string stream = "EncryptedPackage"; // in UTF-16LE
+    for (std::size_t i = 0; i < stream.size(); ++i)
+        encrypted[1024 + 2 * i] = stream[i];
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::string problem;
+    } cases[] = {
+        {"an encrypted workbook", encrypted,
+         "an encrypted workbook, which is not read: save it without a password"},
+        {"Excel 2003 XML",
+         "<?xml version=\"1.0\"?>\n<Workbook "
+         "xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"></Workbook>",
+         "an Excel 2003 XML spreadsheet, which is not read: save it as .xlsx, .ods or CSV"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        plan::PlantFile file(write(c.bytes), ',');
+        EXPECT_FALSE(file.readHeader());
+        EXPECT_EQ(file.readError(), EINVAL);
+        EXPECT_EQ(file.readProblem(), c.problem);
+    }
+    const std::string ods = m_folder + "/locked.ods";
+    ASSERT_TRUE(testing_support::writeZip(
+        ods, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+              {"META-INF/manifest.xml", "<manifest:manifest><manifest:file-entry><manifest:"
+                                        "encryption-data/></manifest:file-entry></manifest:"
+                                        "manifest>"},
+              {"content.xml", "\x01\x02 encrypted"}}));
+    plan::PlantFile locked(ods, ',');
+    EXPECT_FALSE(locked.readHeader());
+    EXPECT_EQ(locked.readProblem(),
+              "an encrypted spreadsheet, which is not read: save it without a password");
+}
+
+// Lines ended by a lone CR (old Mac programs), and a flat .ods read as the .ods it holds.
+TEST_F(PlantFileTest, OtherLineEndsAndFlatSpreadsheets)
+{
+    plan::PlantFile mac(write("segment;R;C;N;L\rA;75;50;50;2\r\"B\rC\";75;50;50;2\rD;1\r"), ',');
+    ASSERT_TRUE(mac.readHeader()) << mac.problem();
+    EXPECT_EQ(rows(mac), (Cells{"A|", "B\rC|", "D|line 5 has 2 cells where the header has 5"}));
+    // Where a line ends in "\n", a "\r" is a cell's.
+    plan::PlantFile unix(write("segment;R;C;N;L\nA\rB;75;50;50;2\n"), ',');
+    ASSERT_TRUE(unix.readHeader());
+    EXPECT_EQ(rows(unix), (Cells{"A\rB|"}));
+
+    plan::PlantFile flat(std::string(MBUS_PLANTS) + "/plant.fods", ',');
+    plan::PlantFile packed(std::string(MBUS_PLANTS) + "/plant.ods", ',');
+    ASSERT_TRUE(flat.readHeader()) << flat.problem() << flat.readProblem();
+    ASSERT_TRUE(packed.readHeader());
+    EXPECT_EQ(flat.format(), plan::PlantFormat::Ods);
+    EXPECT_EQ(flat.sheet(), "Anlage");
+    EXPECT_EQ(flat.headerCells(), packed.headerCells());
+    EXPECT_EQ(rows(flat), rows(packed));
+}
+
 TEST_F(PlantFileTest, HeaderCellsInTheFilesOrder)
 {
     plan::PlantFile file(write(" L ;floor;N;segment;remarks;C;R\n"), ',');
