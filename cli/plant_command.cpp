@@ -29,6 +29,16 @@ namespace cli {
 
 namespace {
 
+// Whether a row's numbers are written with a decimal comma (R, C or L as "0,5").
+bool decimalCommas(const plan::PlantSegment &s)
+{
+    const auto comma = [](const std::string &text) {
+        const std::size_t at = text.find(',');
+        return at != std::string::npos && at > 0 && at + 1 < text.size();
+    };
+    return comma(s.resistance) || comma(s.capacitance) || comma(s.length);
+}
+
 // The encoding a plant file is read in: --encoding where given, else guessed (nullopt). False,
 // after a usage error, where the option names no encoding.
 bool readEncoding(const Arguments &arguments, std::optional<files::Encoding> &encoding)
@@ -193,12 +203,21 @@ int runPlan(const Arguments &arguments)
         while (file.next(segment)) {
             plan::JudgedSegment judged =
                 plan::judgePlantSegment(std::move(segment), *separator, *options);
-            // Numbers such as 0.5 fail cell by cell where ',' separates both cells and decimals.
+            // Numbers such as 0.5 fail cell by cell where ',' separates both cells and decimals,
+            // and numbers such as 0,5 where a German file meets the '.' decimal separator.
             if (commaInBoth && !hinted && judged.status != bus::Status::Ok) {
                 printMessage("mbuscalc: " + fileName +
                              " separates its cells by ',', and so does "
                              "the decimal separator: a number such as 0.5 wants "
                              "--decimal-separator=.");
+                hinted = true;
+            }
+            if (*separator == '.' && !hinted && judged.status != bus::Status::Ok &&
+                decimalCommas(judged.segment)) {
+                printMessage("mbuscalc: " + fileName +
+                             " writes its numbers with a decimal comma, and the decimal "
+                             "separator is '.': a number such as 0,5 wants "
+                             "--decimal-separator=,");
                 hinted = true;
             }
             plan::planCells(judged, layout, cells);

@@ -104,7 +104,8 @@ public:
                 m_painter.setPen(kFailsColour);
                 drawFitted(
                     m_painter, kMargin, kMargin + 46, kTextWidth,
-                    QStringLiteral("Die Zeile ist nicht lesbar: %1").arg(qtText(s.rowError)));
+                    QStringLiteral("Die Zeile ist nicht lesbar: %1")
+                        .arg(qtText(s.rowProblem ? plan::germanText(*s.rowProblem) : s.rowError)));
             } else {
                 paintSegmentReport(
                     m_painter,

@@ -252,4 +252,10 @@ const std::string &SheetReader::problem() const
     return input.problem();
 }
 
+bool SheetReader::damaged() const
+{
+    return m_problem.empty() && m_archive && m_archive->damaged() &&
+           problem() == m_archive->problem();
+}
+
 } // namespace files

@@ -130,6 +130,8 @@ public:
     // where reading stopped (problem() then says why).
     bool next(SheetRow &row);
     const std::string &problem() const;
+    // Whether that problem is the archive's damage (files/zip_archive.h).
+    bool damaged() const;
 
 private:
     std::unique_ptr<ZipArchive> m_archive;

@@ -42,6 +42,8 @@ public:
 
     // Why the archive, or the last part, could not be read; empty while all is well.
     const std::string &problem() const override { return m_problem; }
+    // Whether that problem is damage: no archive, a part missing, cut or of a wrong checksum.
+    bool damaged() const { return m_damaged; }
 
     bool has(const std::string &name);
 
@@ -56,6 +58,7 @@ public:
 private:
     void close();
     bool fail(std::string problem);
+    bool damage(std::string problem); // fail, as damage
 
     void *m_zip = nullptr; // unzFile
     void *m_stream = nullptr;
@@ -63,6 +66,7 @@ private:
     std::string m_name; // the current part
     std::uint64_t m_unpacked = 0;
     std::string m_problem;
+    bool m_damaged = false;
 };
 
 } // namespace files

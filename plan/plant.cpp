@@ -95,7 +95,16 @@ void fillFromCatalogue(PlantSegment &s, const CableCatalogue &catalogue, char se
         return;
     const CableEntry *entry = catalogue.find(s.cable);
     if (entry == nullptr) {
-        if (check)
+        // Where the row counted on the catalogue for its figures, say so beside the page's
+        // "Manque paramètres".
+        const std::string empty = s.resistance.empty() && s.capacitance.empty() ? "R, C are"
+                                  : s.resistance.empty()                        ? "R is"
+                                  : s.capacitance.empty()                       ? "C is"
+                                                                                : "";
+        if (!empty.empty())
+            notes.push_back("cable '" + s.cable + "' is not in the catalogue and " + empty +
+                            " empty");
+        else if (check)
             notes.push_back("cable '" + s.cable + "' is not in the catalogue");
         return;
     }
@@ -274,6 +283,12 @@ std::vector<std::size_t> numericColumns(const PlantColumns &columns)
     return numeric;
 }
 
+void setRowProblem(PlantSegment &segment, ReadProblem problem)
+{
+    segment.rowError = englishText(problem);
+    segment.rowProblem = std::move(problem);
+}
+
 bool isVerdictRow(const PlantSegment &segment)
 {
     return segment.name == "Anlage" && segment.resistance.empty() && segment.capacitance.empty() &&
@@ -285,11 +300,14 @@ PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> 
 {
     PlantSegment segment;
     segment.line = line;
-    if (cells.size() != columns.count) {
-        segment.rowError = "line " + std::to_string(line) + " has " + std::to_string(cells.size()) +
-                           (cells.size() == 1 ? " cell" : " cells") + " where the header has " +
-                           std::to_string(columns.count);
-    }
+    if (cells.size() != columns.count)
+        setRowProblem(segment, {ReadFault::RowWidth,
+                                line,
+                                {},
+                                cells.size(),
+                                columns.count,
+                                {},
+                                files::CellKind::Empty});
     const auto cell = [&](std::size_t at) -> std::string {
         return at < cells.size() ? std::move(cells[at]) : std::string();
     };

@@ -21,6 +21,7 @@
 
 #include "plan/cable_catalogue.h"
 #include "plan/commissioning.h"
+#include "plan/read_problem.h"
 #include "plan/verdict.h"
 
 namespace plan {
@@ -113,9 +114,13 @@ struct PlantSegment {
     std::string masterUnitLoads, distribution; // empty where the file has no such column
     // The measured texts, in the order of kMeasured; nullopt where the file has no such column.
     std::array<std::optional<std::string>, 3> measured;
-    std::vector<std::string> passed; // the passed-through cells, as PlantColumns::passed
-    std::string rowError;            // set where the row could not be read
+    std::vector<std::string> passed;       // the passed-through cells, as PlantColumns::passed
+    std::string rowError;                  // set where the row could not be read
+    std::optional<ReadProblem> rowProblem; // and why, as a value: rowError is its English text
 };
+
+// Sets the row's problem and its English text.
+void setRowProblem(PlantSegment &segment, ReadProblem problem);
 
 // Whether a row of an answer read back is the plant's verdict row that the .xlsx answer ends
 // with: "Anlage" without R, C, N or L.

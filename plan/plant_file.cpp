@@ -58,6 +58,11 @@ std::string shownLine(std::string_view raw)
     return files::repairUtf8(shown);
 }
 
+ReadProblem problemOf(ReadFault fault, std::size_t line = 0)
+{
+    return {fault, line, {}, 0, 0, {}, files::CellKind::Empty};
+}
+
 // Whether a compound file (the container of an .xls) holds an encrypted workbook: Excel keeps
 // a workbook saved with a password as the stream "EncryptedPackage" of one. Its name stands in
 // the file's directory, which the header places; looked for there, and in the start.
@@ -214,7 +219,32 @@ bool PlantFile::failRead(int error, std::string problem)
 {
     m_readError = error;
     m_readProblem = std::move(problem);
+    m_readFault = {ReadFault::Other, 0, {}, 0, 0, m_readProblem, files::CellKind::Empty};
     return false;
+}
+
+bool PlantFile::failRead(int error, ReadProblem problem)
+{
+    m_readError = error;
+    m_readProblem = englishText(problem);
+    m_readFault = std::move(problem);
+    return false;
+}
+
+bool PlantFile::failSheet()
+{
+    if (!m_sheetReader->damaged())
+        return failRead(EINVAL, m_sheetReader->problem());
+    return failRead(
+        EINVAL,
+        {ReadFault::Damaged, 0, {}, 0, 0, m_sheetReader->problem(), files::CellKind::Empty});
+}
+
+ReadProblem PlantFile::readFault() const
+{
+    if (!m_readProblem.empty())
+        return m_readFault;
+    return {ReadFault::Other, 0, {}, 0, 0, readProblem(), files::CellKind::Empty};
 }
 
 bool PlantFile::readHeader()
@@ -233,16 +263,14 @@ bool PlantFile::readHeader()
     }
     head.resize(got);
     if (first.error() != 0)
-        return failRead(first.error(), {});
+        return failRead(first.error(), std::string());
     const bool atEnd = got < files::kGuessBytes;
     if (head.starts_with(kZipMagic))
         return openSheet(std::move(head)) && readSheetHeader();
     if (head.starts_with(kOldWorkbookMagic)) {
         if (encryptedPackage(m_fd, head))
-            return failRead(EINVAL, "an encrypted workbook, which is not read: save it without a "
-                                    "password");
-        return failRead(EINVAL, "an Excel 97-2003 workbook (.xls), which is not read: save it "
-                                "as .xlsx, .ods or CSV");
+            return failRead(EINVAL, problemOf(ReadFault::EncryptedWorkbook));
+        return failRead(EINVAL, problemOf(ReadFault::OldWorkbook));
     }
     if (files::isFlatOds(head)) {
         // The content of an .ods in one XML file, read as it comes, from a pipe too.
@@ -253,8 +281,7 @@ bool PlantFile::readHeader()
         return readSheetHeader();
     }
     if (isExcelXml(head))
-        return failRead(EINVAL, "an Excel 2003 XML spreadsheet, which is not read: save it as "
-                                ".xlsx, .ods or CSV");
+        return failRead(EINVAL, problemOf(ReadFault::ExcelXml));
 
     const files::EncodingGuess guess = m_options.encoding
                                            ? files::EncodingGuess{*m_options.encoding, 0}
@@ -350,7 +377,7 @@ bool PlantFile::openSheet(std::string head)
     m_format =
         m_sheetReader->format() == files::SheetFormat::Ods ? PlantFormat::Ods : PlantFormat::Xlsx;
     m_sheet = m_sheetReader->sheet();
-    return m_sheetReader->problem().empty() || failRead(EINVAL, m_sheetReader->problem());
+    return m_sheetReader->problem().empty() || failSheet();
 }
 
 bool PlantFile::readSheetHeader()
@@ -387,7 +414,7 @@ bool PlantFile::readSheetHeader()
         }
     }
     if (!m_sheetReader->problem().empty())
-        return failRead(EINVAL, m_sheetReader->problem());
+        return failSheet();
     m_sheet = m_sheetReader->sheet();
     m_problem = !firstProblem.empty()
                     ? firstProblem
@@ -421,12 +448,15 @@ bool PlantFile::nextCsv(PlantSegment &segment)
         segment = readPlantRow(*m_columns, std::move(m_cells), m_reader->line());
         // The rest of the file went into one cell: the row cannot be read.
         if (m_reader->unterminated())
-            segment.rowError = "line " + std::to_string(m_reader->quoteLine()) +
-                               " opens a quote that is never closed";
+            setRowProblem(segment, problemOf(ReadFault::OpenQuote, m_reader->quoteLine()));
         else if (!wellFormed)
-            segment.rowError = "line " + std::to_string(m_reader->line()) +
-                               " holds bytes that are no valid " +
-                               std::string(files::encodingName(m_encoding));
+            setRowProblem(segment, {ReadFault::InvalidBytes,
+                                    m_reader->line(),
+                                    {},
+                                    0,
+                                    0,
+                                    std::string(files::encodingName(m_encoding)),
+                                    files::CellKind::Empty});
         return true;
     }
     return false;
@@ -437,38 +467,47 @@ bool PlantFile::nextSheet(PlantSegment &segment)
     files::SheetRow row;
     if (!m_sheetReader->next(row)) {
         if (!m_sheetReader->problem().empty())
-            failRead(EINVAL, m_sheetReader->problem());
+            failSheet();
         return false;
     }
     const std::size_t first = m_firstColumn;
     const std::size_t width = m_columns->count;
-    std::string rowError;
+    std::optional<ReadProblem> problem;
     // A cell outside the header's columns, and a cell in a number's column that holds no
     // number or text, make the row unreadable.
-    for (std::size_t i = 0; i < row.cells.size() && rowError.empty(); ++i)
+    for (std::size_t i = 0; i < row.cells.size() && !problem; ++i)
         if ((i < first || i >= first + width) && row.cells[i].kind != files::CellKind::Empty)
-            rowError = "cell " + files::cellName(i, row.number) + " lies outside the header's " +
-                       std::to_string(width) + " columns";
+            problem = {
+                ReadFault::CellOutside, row.number, files::cellName(i, row.number), 0, width, {},
+                files::CellKind::Empty};
     // A formula never computed has lost its text wherever it stands in the table.
-    for (std::size_t i = first; i < row.cells.size() && i < first + width && rowError.empty(); ++i)
+    for (std::size_t i = first; i < row.cells.size() && i < first + width && !problem; ++i)
         if (row.cells[i].kind == files::CellKind::Uncomputed)
-            rowError = "cell " + files::cellName(i, row.number) + " holds " +
-                       std::string(files::cellKindName(row.cells[i].kind)) +
-                       ": open and save the file in a spreadsheet";
+            problem = {
+                ReadFault::Uncomputed,      row.number, files::cellName(i, row.number), 0, 0, {},
+                files::CellKind::Uncomputed};
     for (const std::size_t column : m_numeric) {
-        if (!rowError.empty() || first + column >= row.cells.size())
+        if (problem || first + column >= row.cells.size())
             continue;
         const files::CellKind kind = row.cells[first + column].kind;
         if (kind == files::CellKind::Date || kind == files::CellKind::Time ||
             kind == files::CellKind::Boolean || kind == files::CellKind::Error)
-            rowError = "cell " + files::cellName(first + column, row.number) + " holds " +
-                       std::string(files::cellKindName(kind));
+            problem = {ReadFault::CellKind,
+                       row.number,
+                       files::cellName(first + column, row.number),
+                       0,
+                       0,
+                       {},
+                       kind};
     }
     std::vector<std::string> cells(width);
     for (std::size_t i = first; i < row.cells.size() && i < first + width; ++i)
         cells[i - first] = std::move(row.cells[i].text);
     segment = readPlantRow(*m_columns, std::move(cells), row.number);
-    segment.rowError = std::move(rowError);
+    segment.rowError.clear();
+    segment.rowProblem.reset();
+    if (problem)
+        setRowProblem(segment, std::move(*problem));
     return true;
 }
 

@@ -31,6 +31,7 @@
 
 #include "files/text_encoding.h"
 #include "plan/plant.h"
+#include "plan/read_problem.h"
 
 namespace files {
 class CsvReader;
@@ -86,6 +87,8 @@ public:
     // Why reading failed, to follow "cannot read FILE: ": the system's reason, or the limit
     // passed or the damage found ("line 5 is longer than 1 MiB, the most a row may be").
     std::string readProblem() const;
+    // The same as a value, for a front end to word (plan/read_problem.h).
+    ReadProblem readFault() const;
 
 private:
     bool readCsvHeader();
@@ -94,6 +97,8 @@ private:
     bool nextCsv(PlantSegment &segment);
     bool nextSheet(PlantSegment &segment);
     bool failRead(int error, std::string problem);
+    bool failRead(int error, ReadProblem problem);
+    bool failSheet(); // with the sheet reader's problem
     std::string limitProblem() const;
 
     int m_fd = -1;
@@ -116,6 +121,7 @@ private:
     std::string m_problem;
     int m_readError = 0;
     std::string m_readProblem;
+    ReadProblem m_readFault;
 };
 
 } // namespace plan

@@ -58,7 +58,7 @@ OpenedPlant openPlant(const std::string &path, char separator)
         return opened;
     }
     if (!file.readHeader()) {
-        opened.error = file.readError() != 0 ? std::strerror(file.readError()) : file.problem();
+        opened.error = file.readError() != 0 ? plan::germanText(file.readFault()) : file.problem();
         return opened;
     }
     opened.document = documentFor(file.headerCells());
@@ -71,7 +71,8 @@ OpenedPlant openPlant(const std::string &path, char separator)
     plan::PlantSegment segment;
     while (file.next(segment)) {
         if (!segment.rowError.empty()) {
-            opened.skipped.push_back(std::move(segment.rowError));
+            opened.skipped.push_back(segment.rowProblem ? plan::germanText(*segment.rowProblem)
+                                                        : std::move(segment.rowError));
             continue;
         }
         Row cells = cellsOf(columns, std::move(segment));
@@ -79,8 +80,8 @@ OpenedPlant openPlant(const std::string &path, char separator)
         opened.document.rows.push_back(std::move(cells));
     }
     if (file.readError() != 0)
-        opened.skipped.push_back("reading stopped after line " + std::to_string(segment.line) +
-                                 ": " + std::strerror(file.readError()));
+        opened.skipped.push_back("Lesen endete nach Zeile " + std::to_string(segment.line) + ": " +
+                                 plan::germanText(file.readFault()));
     opened.opened = true;
     return opened;
 }

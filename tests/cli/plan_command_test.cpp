@@ -263,6 +263,16 @@ TEST_F(PlanCommand, CommaForCellsAndDecimals)
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_TRUE(rows[3].starts_with("C;;75;50;10;1;14,222;")) << rows[3];
     EXPECT_EQ(run.exitStatus, 1);
+
+    // The opposite: a German file's 0,5 under the '.' decimal separator, told once.
+    const std::string german =
+        write("german.csv", "segment;R;C;N;L\nA;75;50;50;0,5\nB;75;50;10;0,5\nC;75;50;10;1\n");
+    const auto point =
+        runProcess(kProgram, {"plan", "--decimal-separator=.", "--format", "csv", german});
+    EXPECT_EQ(point.err, "mbuscalc: " + german +
+                             " writes its numbers with a decimal comma, and the decimal separator "
+                             "is '.': a number such as 0,5 wants --decimal-separator=,\n");
+    EXPECT_EQ(point.exitStatus, 1);
 }
 
 TEST_F(PlanCommand, ALineBreakInACellStaysOnItsLine)

@@ -117,6 +117,42 @@ TEST(PlantHeader, ColumnsInAnyOrder)
         EXPECT_EQ(std::get<std::string>(plan::readPlantHeader(cells)), reason);
 }
 
+// A reader's problem is a value that each front end words: English as the command line has
+// always said it, German for the window and the form.
+TEST(ReadProblem, WordedByTheFrontEnd)
+{
+    using files::CellKind;
+    using plan::ReadFault;
+    const struct {
+        plan::ReadProblem problem;
+        const char *english;
+        const char *german;
+    } cases[] = {
+        {{ReadFault::RowWidth, 3, {}, 1, 5, {}, CellKind::Empty},
+         "line 3 has 1 cell where the header has 5",
+         "Zeile 3 hat 1 Zelle, die Kopfzeile hat 5"},
+        {{ReadFault::CellKind, 7, "F7", 0, 0, {}, CellKind::Date},
+         "cell F7 holds a date",
+         "Zelle F7 enth\u00E4lt ein Datum"},
+        {{ReadFault::CellOutside, 2, "H2", 0, 6, {}, CellKind::Empty},
+         "cell H2 lies outside the header's 6 columns",
+         "Zelle H2 liegt au\u00DFerhalb der 6 Spalten der Kopfzeile"},
+        {{ReadFault::InvalidBytes, 4, {}, 0, 0, "UTF-8", CellKind::Empty},
+         "line 4 holds bytes that are no valid UTF-8",
+         "Zeile 4 enth\u00E4lt Bytes, die kein g\u00FCltiges UTF-8 sind"},
+        {{ReadFault::OpenQuote, 9, {}, 0, 0, {}, CellKind::Empty},
+         "line 9 opens a quote that is never closed",
+         "Zeile 9 \u00F6ffnet ein Anf\u00FChrungszeichen, das nie geschlossen wird"},
+        {{ReadFault::Other, 0, {}, 0, 0, "line 5 is longer than 1 MiB", CellKind::Empty},
+         "line 5 is longer than 1 MiB",
+         "line 5 is longer than 1 MiB"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(plan::englishText(c.problem), c.english);
+        EXPECT_EQ(plan::germanText(c.problem), c.german);
+    }
+}
+
 TEST(PlantHeader, NamesAsPeopleWriteThem)
 {
     EXPECT_EQ(plan::foldedColumnName(" R (Ohm/km)\u00A0"), "r (ohm/km)");
@@ -485,14 +521,22 @@ TEST(PlantCables, TheCatalogueFillsEmptyCells)
          "75",
          "50",
          "cable 'NYM 3x1,5' is not in the catalogue"},
-        {"an unknown cable leaves its cells empty",
+        {"an unknown cable leaves its cells empty, and says so",
          {"S", "NYM 3x1,5", "", "50", "50", "2"},
          ',',
          false,
          &shippedCatalogue(),
          "",
          "50",
-         "Manque paramètres"},
+         "Manque paramètres; cable 'NYM 3x1,5' is not in the catalogue and R is empty"},
+        {"both cells empty",
+         {"S", "NYM 3x1,5", "", "", "50", "2"},
+         ',',
+         true,
+         &shippedCatalogue(),
+         "",
+         "",
+         "Manque paramètres; cable 'NYM 3x1,5' is not in the catalogue and R, C are empty"},
         {"no catalogue: the cable is a name",
          {"S", "J-Y(St)Y 2x0,8", "", "", "50", "2"},
          ',',

@@ -129,9 +129,11 @@ TEST_F(PlantFiles, BadLinesAreLeftOutAndNamed)
     ASSERT_TRUE(opened.opened);
     ASSERT_EQ(opened.document.rows.size(), 2u);
     EXPECT_EQ(opened.document.rows[1][0], "S4");
-    EXPECT_EQ(opened.skipped, (Cells{"line 3 has 2 cells where the header has 5",
-                                     "line 5 has 6 cells where the header has 5",
-                                     "line 7 opens a quote that is never closed"}));
+    // In the window's words.
+    EXPECT_EQ(opened.skipped,
+              (Cells{"Zeile 3 hat 2 Zellen, die Kopfzeile hat 5",
+                     "Zeile 5 hat 6 Zellen, die Kopfzeile hat 5",
+                     "Zeile 7 \u00F6ffnet ein Anf\u00FChrungszeichen, das nie geschlossen wird"}));
 }
 
 TEST_F(PlantFiles, UnusableFilesSayWhy)

@@ -708,8 +708,27 @@ void PlantWindowTest::unreadableFiles_data()
         << QByteArray("segment;R;C;N;L\nS1;75;50;50;2\nS2;75\nS3;75;50;50;2\n<i>S4</i>;1;2;3;4;5\n")
         << 2
         << "„plant.csv“ ist nicht ganz lesbar. Geöffnet sind die 2 Zeilen, die sich lesen "
-           "ließen; 2 nicht:\nline 3 has 2 cells where the header has 5\nline 5 has 6 cells "
-           "where the header has 5"
+           "ließen; 2 nicht:\nZeile 3 hat 2 Zellen, die Kopfzeile hat 5\nZeile 5 hat 6 Zellen, "
+           "die Kopfzeile hat 5"
+        << true;
+    // What the reader found, in the window's words.
+    QTest::newRow("an old workbook")
+        << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10) << 1
+        << "Die Anlage „plant.csv“ lässt sich nicht öffnen: eine Excel-97-2003-Arbeitsmappe "
+           "(.xls), die nicht gelesen wird: speichern Sie sie als .xlsx, .ods oder CSV"
+        << false;
+    QTest::newRow("a damaged workbook")
+        << QByteArray("PK\x03\x04 and nothing of a zip") << 1
+        << "Die Anlage „plant.csv“ lässt sich nicht öffnen: eine beschädigte oder unvollständige "
+           "Tabellendatei, die nicht gelesen wird"
+        << false;
+    QFile kinds(QStringLiteral(MBUS_PLANTS_DATA "/kinds.xlsx"));
+    QVERIFY(kinds.open(QIODevice::ReadOnly));
+    QTest::newRow("cells of other kinds")
+        << kinds.readAll() << 4
+        << "„plant.csv“ ist nicht ganz lesbar. Geöffnet sind die 4 Zeilen, die sich lesen "
+           "ließen; 4 nicht:\nZelle G5 enthält ein Datum\nZelle E6 enthält eine Uhrzeit\n"
+           "Zelle F7 enthält einen Wahrheitswert\nZelle D8 enthält einen Fehlerwert"
         << true;
 }
 
