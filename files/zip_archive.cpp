@@ -92,13 +92,13 @@ ZipArchive::ZipArchive(int fd)
                                   seekStream, closeStream, errorStream, stream};
     m_zip = ::unzOpen2_64("", &functions);
     if (m_zip == nullptr) {
-        m_problem = "not a zip archive, or a damaged one";
+        m_problem = "a damaged zip archive, or one cut short: its directory cannot be read";
         m_damaged = true;
         return;
     }
     unz_global_info64 info;
     if (::unzGetGlobalInfo64(m_zip, &info) != UNZ_OK) {
-        m_problem = "not a zip archive, or a damaged one";
+        m_problem = "a damaged zip archive, or one cut short: its directory cannot be read";
         m_damaged = true;
     } else if (info.number_entry > kMaxArchiveEntries)
         m_problem = "its archive holds " + std::to_string(info.number_entry) +

@@ -356,7 +356,8 @@ TEST_F(HostileSheet, EachStopsAtItsLimit)
         EXPECT_EQ(read.count, c.rows);
     }
     std::ofstream(path("garbage.xlsx"), std::ios::binary) << "PK\x03\x04 and nothing of a zip";
-    EXPECT_EQ(readSheet(path("garbage.xlsx")).problem, "not a zip archive, or a damaged one");
+    EXPECT_EQ(readSheet(path("garbage.xlsx")).problem,
+              "a damaged zip archive, or one cut short: its directory cannot be read");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,15 @@ TEST_F(PlantFileTest, WhatCannotBeReadIsNamed)
         EXPECT_EQ(file.readError(), EINVAL);
         EXPECT_EQ(file.readProblem(), c.problem);
     }
+    // A workbook cut short, as a download or a full disk leaves it.
+    std::ifstream whole(std::string(MBUS_PLANTS) + "/plant.xlsx", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(whole), {}};
+    plan::PlantFile cut(write(bytes.substr(0, bytes.size() / 2)), ',');
+    EXPECT_FALSE(cut.readHeader());
+    EXPECT_EQ(cut.readProblem(),
+              "a damaged zip archive, or one cut short: its directory cannot be read");
+    EXPECT_EQ(cut.readFault().fault, plan::ReadFault::Damaged);
+
     const std::string ods = m_folder + "/locked.ods";
     ASSERT_TRUE(testing_support::writeZip(
         ods, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
