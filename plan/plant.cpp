@@ -34,6 +34,12 @@ bool isSpace(char32_t c)
            c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
+// A header's problem without its place, which the reader adds.
+ReadProblem headerProblem(ReadFault fault, std::string_view name)
+{
+    return {fault, 0, {}, 0, 0, std::string(name), files::CellKind::Empty};
+}
+
 // How a cell names a column: by its key as written, by its key folded, by its heading or an
 // alias folded; the lower the closer.
 enum class Naming { Written, Key, Alias, None };
@@ -212,6 +218,14 @@ PlantColumnPositions plantColumnPositions(const std::vector<std::string> &cells)
 
 std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::string> &cells)
 {
+    auto header = plantHeader(cells);
+    if (auto *problem = std::get_if<ReadProblem>(&header))
+        return englishText(*problem);
+    return std::get<PlantColumns>(std::move(header));
+}
+
+std::variant<PlantColumns, ReadProblem> plantHeader(const std::vector<std::string> &cells)
+{
     PlantColumns columns;
     columns.count = cells.size();
     std::vector<std::string_view> seen;
@@ -219,13 +233,13 @@ std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::s
         const std::string_view name = writtenName(cells[i], i);
         // Empty cells stand beside a table, as a spreadsheet pads its lines.
         if (!name.empty() && std::find(seen.begin(), seen.end(), name) != seen.end())
-            return "the column '" + std::string(name) + "' stands twice";
+            return headerProblem(ReadFault::ColumnTwice, name);
         seen.push_back(name);
     }
     const PlantColumn *twice = nullptr;
     const PlantColumnPositions at = matchColumns(cells, &twice);
     if (twice != nullptr)
-        return "the column '" + std::string(twice->key) + "' stands twice";
+        return headerProblem(ReadFault::ColumnTwice, twice->key);
     // One of our answers read back: its own results are no columns of the plant.
     const auto has = [&](std::string_view name) {
         return std::find(seen.begin(), seen.end(), name) != seen.end();
@@ -247,7 +261,7 @@ std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::s
     }
     for (std::size_t k = 0; k < std::size(kPlantColumns); ++k)
         if (kPlantColumns[k].required && !at[k])
-            return "no column '" + std::string(kPlantColumns[k].key) + "'";
+            return headerProblem(ReadFault::NoColumn, kPlantColumns[k].key);
     const auto column = [&](std::string_view key) {
         return at[static_cast<std::size_t>(findPlantColumn(key) - kPlantColumns)];
     };

@@ -100,6 +100,9 @@ PlantColumnPositions plantColumnPositions(const std::vector<std::string> &cells)
 // 'L'", "the column 'R' stands twice" (also where "Länge" and "LÄNGE" name L). Empty cells are
 // no error: their columns pass through under an empty name.
 std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::string> &cells);
+// The same, its problem a value (ReadFault::NoColumn or ColumnTwice, the name in what) for the
+// reader to place and a front end to word.
+std::variant<PlantColumns, ReadProblem> plantHeader(const std::vector<std::string> &cells);
 
 // Where the columns stand that the plan reads as numbers (R, C, N, L, master_ul, the measured
 // values: the numeric ones of kPlantColumns), in which a spreadsheet's date, time, boolean or

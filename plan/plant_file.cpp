@@ -231,6 +231,13 @@ bool PlantFile::failRead(int error, ReadProblem problem)
     return false;
 }
 
+bool PlantFile::failHeader(ReadProblem problem)
+{
+    m_problem = englishText(problem);
+    m_headerFault = std::move(problem);
+    return false;
+}
+
 bool PlantFile::failSheet()
 {
     if (!m_sheetReader->damaged())
@@ -321,11 +328,10 @@ bool PlantFile::readCsvHeader()
                 continue;
             }
         }
-        const std::string line = "line " + std::to_string(m_reader->line()) + ": ";
         if (!files::isUtf8(raw)) {
-            m_problem = line + "the header holds bytes that are no valid " +
-                        std::string(files::encodingName(m_encoding));
-            return false;
+            ReadProblem problem = problemOf(ReadFault::HeaderBytes, m_reader->line());
+            problem.what = files::encodingName(m_encoding);
+            return failHeader(std::move(problem));
         }
         // The separator by which the header names the columns, where exactly one does.
         char found = 0;
@@ -341,21 +347,21 @@ bool PlantFile::readCsvHeader()
                                               : files::csvDelimiter(m_separator);
         m_reader->setDelimiter(delimiter);
         cells = split(raw, delimiter);
-        auto header = readPlantHeader(cells);
-        if (const auto *reason = std::get_if<std::string>(&header)) {
-            m_problem = line + *reason;
-            if (finding == 0 && named == 0 && !reason->starts_with("the column"))
-                m_problem += ": the header reads \"" + shownLine(raw) +
-                             "\" (its cells separated by ';', ',' or a tab)";
-            return false;
+        auto header = plantHeader(cells);
+        if (auto *problem = std::get_if<ReadProblem>(&header)) {
+            problem->line = m_reader->line();
+            if (finding == 0 && named == 0 && problem->fault == ReadFault::NoColumn) {
+                problem->shown = shownLine(raw);
+                problem->separators = true;
+            }
+            return failHeader(std::move(*problem));
         }
         m_columns = std::get<PlantColumns>(std::move(header));
         m_headerCells = std::move(cells);
         return true;
     }
     if (m_reader->error() == 0)
-        m_problem =
-            "line " + std::to_string(std::max<std::size_t>(m_reader->line(), 1)) + ": no header";
+        failHeader(problemOf(ReadFault::NoHeader, std::max<std::size_t>(m_reader->line(), 1)));
     return false;
 }
 
@@ -386,10 +392,10 @@ bool PlantFile::readSheetHeader()
     // first kHeaderRows that names the columns (a title above the table).
     constexpr std::size_t kHeaderRows = 20;
     files::SheetRow row;
-    std::string firstProblem;
+    std::optional<ReadProblem> firstProblem;
     while (m_sheetReader->next(row)) {
         m_sheet = m_sheetReader->sheet();
-        if (!firstProblem.empty() && row.number > kHeaderRows)
+        if (firstProblem && row.number > kHeaderRows)
             break;
         // The table starts where its header does: columns left of it are no part of the plant.
         std::size_t start = 0;
@@ -398,7 +404,7 @@ bool PlantFile::readSheetHeader()
         std::vector<std::string> cells;
         for (std::size_t i = start; i < row.cells.size(); ++i)
             cells.push_back(std::move(row.cells[i].text));
-        auto header = readPlantHeader(cells);
+        auto header = plantHeader(cells);
         if (auto *columns = std::get_if<PlantColumns>(&header)) {
             m_firstColumn = start;
             m_columns = std::move(*columns);
@@ -406,20 +412,23 @@ bool PlantFile::readSheetHeader()
             m_headerCells = std::move(cells);
             return true;
         }
-        if (firstProblem.empty()) {
-            const std::string &reason = std::get<std::string>(header);
-            firstProblem = "row " + std::to_string(row.number) + ": " + reason;
-            if (!reason.starts_with("the column"))
-                firstProblem += ": the header reads \"" + shownLine(joined(cells)) + "\"";
+        if (!firstProblem) {
+            firstProblem = std::get<ReadProblem>(std::move(header));
+            firstProblem->line = row.number;
+            firstProblem->inSheet = true;
+            if (firstProblem->fault == ReadFault::NoColumn)
+                firstProblem->shown = shownLine(joined(cells));
         }
     }
     if (!m_sheetReader->problem().empty())
         return failSheet();
     m_sheet = m_sheetReader->sheet();
-    m_problem = !firstProblem.empty()
-                    ? firstProblem
-                    : "the sheet '" + m_sheetReader->sheet() + "' holds no header";
-    return false;
+    if (!firstProblem) {
+        firstProblem = problemOf(ReadFault::NoHeader);
+        firstProblem->inSheet = true;
+        firstProblem->what = m_sheetReader->sheet();
+    }
+    return failHeader(std::move(*firstProblem));
 }
 
 bool PlantFile::next(PlantSegment &segment)

@@ -66,6 +66,8 @@ public:
     // 2: the column 'R' stands twice"), unless reading failed (readError()).
     bool readHeader();
     const std::string &problem() const { return m_problem; }
+    // The same as a value (plan/read_problem.h).
+    const ReadProblem &headerFault() const { return m_headerFault; }
     const PlantColumns &columns() const { return *m_columns; }
     // The header's cells in the file's order, as they stand there.
     const std::vector<std::string> &headerCells() const { return m_headerCells; }
@@ -99,6 +101,7 @@ private:
     bool failRead(int error, std::string problem);
     bool failRead(int error, ReadProblem problem);
     bool failSheet(); // with the sheet reader's problem
+    bool failHeader(ReadProblem problem);
     std::string limitProblem() const;
 
     int m_fd = -1;
@@ -119,6 +122,7 @@ private:
     std::size_t m_firstColumn = 0;      // a sheet's column where the header starts
     std::vector<std::string> m_headerCells;
     std::string m_problem;
+    ReadProblem m_headerFault;
     int m_readError = 0;
     std::string m_readProblem;
     ReadProblem m_readFault;

@@ -27,6 +27,53 @@ std::string_view germanKind(files::CellKind kind)
     return "eine Formel, die das Programm, das die Datei schrieb, nie berechnet hat";
 }
 
+std::string englishHeader(const ReadProblem &p)
+{
+    // Without a place (line 0), the reason alone.
+    const std::string at =
+        p.line == 0 ? "" : (p.inSheet ? "row " : "line ") + std::to_string(p.line) + ": ";
+    std::string text;
+    switch (p.fault) {
+    case ReadFault::NoColumn:
+        text = at + "no column '" + p.what + "'";
+        break;
+    case ReadFault::ColumnTwice:
+        return at + "the column '" + p.what + "' stands twice";
+    case ReadFault::NoHeader:
+        return p.inSheet ? "the sheet '" + p.what + "' holds no header" : at + "no header";
+    default:
+        return at + "the header holds bytes that are no valid " + p.what;
+    }
+    if (!p.shown.empty())
+        text += ": the header reads \"" + p.shown + "\"";
+    if (p.separators)
+        text += " (its cells separated by ';', ',' or a tab)";
+    return text;
+}
+
+std::string germanHeader(const ReadProblem &p)
+{
+    const std::string at = p.line == 0 ? "" : "Zeile " + std::to_string(p.line) + ": ";
+    std::string text;
+    switch (p.fault) {
+    case ReadFault::NoColumn:
+        text = at + "keine Spalte „" + p.what + "“";
+        break;
+    case ReadFault::ColumnTwice:
+        return at + "die Spalte „" + p.what + "“ steht zweimal";
+    case ReadFault::NoHeader:
+        return p.inSheet ? "das Blatt „" + p.what + "“ hat keine Kopfzeile"
+                         : at + "keine Kopfzeile";
+    default:
+        return at + "die Kopfzeile enthält Bytes, die kein gültiges " + p.what + " sind";
+    }
+    if (!p.shown.empty())
+        text += ": die Kopfzeile lautet „" + p.shown + "“";
+    if (p.separators)
+        text += " (ihre Zellen getrennt durch „;“, „,“ oder einen Tabulator)";
+    return text;
+}
+
 } // namespace
 
 std::string englishText(const ReadProblem &p)
@@ -56,6 +103,11 @@ std::string englishText(const ReadProblem &p)
         return "an encrypted workbook, which is not read: save it without a password";
     case ReadFault::ExcelXml:
         return "an Excel 2003 XML spreadsheet, which is not read: save it as .xlsx, .ods or CSV";
+    case ReadFault::NoColumn:
+    case ReadFault::ColumnTwice:
+    case ReadFault::NoHeader:
+    case ReadFault::HeaderBytes:
+        return englishHeader(p);
     case ReadFault::Damaged:
     case ReadFault::Other:
         break;
@@ -93,6 +145,11 @@ std::string germanText(const ReadProblem &p)
                ".ods oder CSV";
     case ReadFault::Damaged:
         return "eine beschädigte oder unvollständige Tabellendatei, die nicht gelesen wird";
+    case ReadFault::NoColumn:
+    case ReadFault::ColumnTwice:
+    case ReadFault::NoHeader:
+    case ReadFault::HeaderBytes:
+        return germanHeader(p);
     case ReadFault::Other:
         break;
     }

@@ -28,7 +28,13 @@ enum class ReadFault {
     EncryptedWorkbook, // the file is a workbook saved with a password
     ExcelXml,          // the file is Excel's XML spreadsheet of 2003
     Damaged,           // the file is a damaged or cut archive; what: the reason in English
-    Other,             // what: the English text
+    // The header, at line (a sheet's row where inSheet), shown as it reads where shown is set,
+    // with the separators' hint where separators is:
+    NoColumn,    // what: the column's key
+    ColumnTwice, // what: the name that stands twice
+    NoHeader,    // none at all; what: the sheet's name where inSheet
+    HeaderBytes, // it holds bytes that are no valid text in what (the encoding's name)
+    Other,       // what: the English text
 };
 
 struct ReadProblem {
@@ -39,6 +45,9 @@ struct ReadProblem {
     std::size_t limit = 0;
     std::string what;
     files::CellKind kind = files::CellKind::Empty;
+    bool inSheet = false;
+    std::string shown = {};
+    bool separators = false;
 };
 
 std::string englishText(const ReadProblem &problem);

@@ -58,7 +58,8 @@ OpenedPlant openPlant(const std::string &path, char separator)
         return opened;
     }
     if (!file.readHeader()) {
-        opened.error = file.readError() != 0 ? plan::germanText(file.readFault()) : file.problem();
+        opened.error =
+            plan::germanText(file.readError() != 0 ? file.readFault() : file.headerFault());
         return opened;
     }
     opened.document = documentFor(file.headerCells());

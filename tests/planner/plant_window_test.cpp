@@ -700,9 +700,9 @@ void PlantWindowTest::unreadableFiles_data()
     QTest::addColumn<bool>("modified");
     QTest::newRow("junk") << QByteArray("\x7f\x45\x4c\x46\x02\x01\x01\x00\xff\xfe;<b>x</b>", 14)
                           << 1
-                          << "Die Anlage „plant.csv“ lässt sich nicht öffnen: line 1: no column "
-                             "'segment': the header reads \" ELF    ÿþ;<b>\" (its cells "
-                             "separated by ';', ',' or a tab)"
+                          << "Die Anlage „plant.csv“ lässt sich nicht öffnen: Zeile 1: keine "
+                             "Spalte „segment“: die Kopfzeile lautet „ ELF    ÿþ;<b>“ (ihre "
+                             "Zellen getrennt durch „;“, „,“ oder einen Tabulator)"
                           << false;
     QTest::newRow("bad lines")
         << QByteArray("segment;R;C;N;L\nS1;75;50;50;2\nS2;75\nS3;75;50;50;2\n<i>S4</i>;1;2;3;4;5\n")
