@@ -192,9 +192,9 @@ private:
         if (judged.status != bus::Status::Ok) {
             m_painter.setFont(documentFont(10, true));
             m_painter.setPen(kFailsColour);
-            drawFitted(
-                m_painter, kMargin, y, kTextWidth,
-                QStringLiteral("Kein Urteil, keine Sollwerte: %1").arg(qtText(judged.message)));
+            drawFitted(m_painter, kMargin, y, kTextWidth,
+                       QStringLiteral("Kein Urteil, keine Sollwerte: %1")
+                           .arg(qtText(plan::germanMessage(judged))));
             m_painter.setPen(Qt::black);
             y += 24;
         }
@@ -437,7 +437,7 @@ private:
                           qtText(s.capacitance), qtText(s.meters), qtText(s.length)};
         const plan::SegmentVerdict &v = judged.verdict;
         if (judged.status != bus::Status::Ok) {
-            cells << qtText(judged.message);
+            cells << qtText(plan::germanMessage(judged));
         } else {
             const plan::RateVerdict &shown = v.shownRate();
             // The spread supply's name is too long for the column: "verteilt", as the note

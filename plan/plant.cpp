@@ -303,6 +303,13 @@ void setRowProblem(PlantSegment &segment, ReadProblem problem)
     segment.rowProblem = std::move(problem);
 }
 
+std::string germanMessage(const JudgedSegment &judged)
+{
+    const auto &problem = judged.segment.rowProblem;
+    return problem && judged.message == judged.segment.rowError ? germanText(*problem)
+                                                                : judged.message;
+}
+
 bool isVerdictRow(const PlantSegment &segment)
 {
     return segment.name == "Anlage" && segment.resistance.empty() && segment.capacitance.empty() &&

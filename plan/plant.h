@@ -162,6 +162,10 @@ struct JudgedSegment {
     std::array<Comparison, 3> measured; // in the order of kMeasured
 };
 
+// The message as the German documents show it: a row the reader could not read in German
+// (plan/read_problem.h, germanText), any other as judged.
+std::string germanMessage(const JudgedSegment &judged);
+
 // Fills the row from the catalogue, reads its master_ul (a whole number from 0, as StrToInt
 // reads it; empty: the option's) and distribution ("end" or "even"; empty: end), judges it,
 // and compares what was measured. A master_ul or distribution it cannot read makes the row an

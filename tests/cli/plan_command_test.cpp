@@ -727,7 +727,7 @@ TEST_F(PlanCommand, DocumentationForm)
          {std::string("M-Bus Anlagenplan"), std::string("Die Anlage arbeitet bei keiner Baudrate."),
           std::string("Bei 300 Bits/s scheitern 2 von 4 Segmenten"), std::string("S1"),
           std::string("2400 Bits/s"), std::string("0,844"), std::string("S2"),
-          std::string("9600 Bits/s"), std::string("line 5 has 4 cells"), std::string("p.csv"),
+          std::string("9600 Bits/s"), std::string("Zeile 5 hat 4 Zellen"), std::string("p.csv"),
           std::string("mbuscalc"), std::string("Seite 1 von 9"), std::string("Projekt: –"),
           "SHA-256 der Anlagendatei: " + digest, std::string("Optionen: --decimal-separator=,"),
           std::string("Kabelkatalog: eingebaut (9 Einträge)")})
@@ -737,7 +737,11 @@ TEST_F(PlanCommand, DocumentationForm)
          {"Segment S1", "Kabel: J-Y(St)Y 2x2x0,8", "Verteilung der Zähler: alle am fernen Ende",
           "2400 Bits/s: möglich", "9600 Bits/s: nicht", "1 km zu lang", "Seite 2 von 9"})
         EXPECT_NE(first.find(expected), std::string::npos) << expected;
-    EXPECT_NE(pdfText(form, 5, 5).find("Die Zeile ist nicht lesbar"), std::string::npos);
+    // The reader's messages in the form's German.
+    EXPECT_NE(pdfText(form, 5, 5)
+                  .find("Die Zeile ist nicht lesbar: Zeile 5 hat 4 Zellen, die "
+                        "Kopfzeile hat 7"),
+              std::string::npos);
     // The commissioning sheet of S1: R 75, C 50, N 50 on 2 km.
     const std::string sheet = pdfText(form, 6, 6);
     for (const char *expected :
@@ -746,7 +750,7 @@ TEST_F(PlanCommand, DocumentationForm)
           "75 mA", "11,25 V", "gemessen", "Datum", "Unterschrift", "Seite 6 von 9"})
         EXPECT_NE(sheet.find(expected), std::string::npos) << expected;
     EXPECT_EQ(sheet.find("gleichmäßig verteilt ("), std::string::npos);
-    EXPECT_NE(pdfText(form, 9, 9).find("Kein Urteil, keine Sollwerte: line 5 has 4 cells"),
+    EXPECT_NE(pdfText(form, 9, 9).find("Kein Urteil, keine Sollwerte: Zeile 5 hat 4 Zellen"),
               std::string::npos);
     expectClearOfTheFooter(form);
 }
