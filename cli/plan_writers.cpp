@@ -275,6 +275,11 @@ const std::string &XlsxPlanWriter::problem() const
     return m_sheet->problem();
 }
 
+const std::vector<std::string> &XlsxPlanWriter::cuts() const
+{
+    return m_sheet->cuts();
+}
+
 std::unique_ptr<PlanWriter> planWriter(PlanFormat format, files::Output &out, char separator)
 {
     switch (format) {

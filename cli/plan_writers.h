@@ -46,6 +46,8 @@ public:
     bool end(const plan::PlantVerdict &plant) override;
     // Why the workbook could not be written, once end() is done; empty where it was.
     const std::string &problem() const;
+    // The texts cut to fit their cells.
+    const std::vector<std::string> &cuts() const;
 
 private:
     std::unique_ptr<files::XlsxWriter> m_sheet;

@@ -30,6 +30,16 @@ namespace cli {
 
 namespace {
 
+// Whether a row's numbers are written with a decimal comma (R, C or L as "0,5").
+bool decimalCommas(const plan::PlantSegment &s)
+{
+    const auto comma = [](const std::string &text) {
+        const std::size_t at = text.find(',');
+        return at != std::string::npos && at > 0 && at + 1 < text.size();
+    };
+    return comma(s.resistance) || comma(s.capacitance) || comma(s.length);
+}
+
 // The encoding a plant file is read in: --encoding where given, else guessed (nullopt). False,
 // after a usage error, where the option names no encoding.
 bool readEncoding(const Arguments &arguments, std::optional<files::Encoding> &encoding)
@@ -188,16 +198,25 @@ public:
     }
 
 private:
-    // Numbers such as 0.5 fail cell by cell where ',' separates both cells and decimals.
+    // Numbers such as 0.5 fail cell by cell where ',' separates both cells and decimals, and
+    // numbers such as 0,5 where a German file meets the '.' decimal separator.
     void hint(const plan::JudgedSegment &judged)
     {
-        if (!m_commaInBoth || m_hinted || judged.status == bus::Status::Ok)
+        if (m_hinted || judged.status == bus::Status::Ok)
             return;
-        printMessage("mbuscalc: " + m_fileName +
-                     " separates its cells by ',', and so does "
-                     "the decimal separator: a number such as 0.5 wants "
-                     "--decimal-separator=.");
-        m_hinted = true;
+        if (m_commaInBoth) {
+            printMessage("mbuscalc: " + m_fileName +
+                         " separates its cells by ',', and so does "
+                         "the decimal separator: a number such as 0.5 wants "
+                         "--decimal-separator=.");
+            m_hinted = true;
+        } else if (m_separator == '.' && decimalCommas(judged.segment)) {
+            printMessage("mbuscalc: " + m_fileName +
+                         " writes its numbers with a decimal comma, and the decimal "
+                         "separator is '.': a number such as 0,5 wants "
+                         "--decimal-separator=,");
+            m_hinted = true;
+        }
     }
 
     plan::PlantFile &m_file;
@@ -221,6 +240,8 @@ std::optional<int> writeAnswer(const PlanDestination &to, PlantJudging &judging,
             XlsxPlanWriter writer(name, separator);
             const bool judged = judging.judgeAll(writer, nullptr);
             problem = writer.problem();
+            for (const std::string &cut : writer.cuts())
+                printMessage("mbuscalc: " + *to.output + ": " + cut);
             return judged && problem.empty();
         });
         if (error == 0)
@@ -302,8 +323,8 @@ int runPlan(const Arguments &arguments)
                           " is CSV");
     if (file.format() != plan::PlantFormat::Csv && encoding.has_value())
         return usageError("--encoding is for CSV; " + fileName + " is a spreadsheet");
-    // What a reader of the table may want to know of how the file was read.
-    if (to->format == PlanFormat::Text && file.format() == plan::PlantFormat::Csv &&
+    // How the file was read, where it was guessed (and, for the table, where it was given).
+    if ((to->format == PlanFormat::Text || !encoding) && file.format() == plan::PlantFormat::Csv &&
         file.encoding() != files::Encoding::Utf8)
         printMessage("mbuscalc: " + fileName + " read as " +
                      std::string(files::encodingName(file.encoding())));

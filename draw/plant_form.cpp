@@ -113,11 +113,11 @@ public:
                 drawFitted(m_painter, kMargin, kMargin + 14, kTextWidth, heading.title);
                 m_painter.setFont(documentFont(10, true));
                 m_painter.setPen(kFailsColour);
-                drawFitted(
-                    m_painter, kMargin, kMargin + 46, kTextWidth,
-                    !s.rowError.empty()
-                        ? QStringLiteral("Die Zeile ist nicht lesbar: %1").arg(qtText(s.rowError))
-                        : QStringLiteral("Kein Urteil: %1").arg(germanMessage(judged)));
+                drawFitted(m_painter, kMargin, kMargin + 46, kTextWidth,
+                           !s.rowError.empty()
+                               ? QStringLiteral("Die Zeile ist nicht lesbar: %1")
+                                     .arg(germanMessage(judged))
+                               : QStringLiteral("Kein Urteil: %1").arg(germanMessage(judged)));
             } else {
                 paintSegmentReport(
                     m_painter,

@@ -51,7 +51,7 @@ int CsvReader::take()
     if (c >= 0) {
         ++m_pos;
         ++m_recordBytes;
-        if (c == '\n')
+        if (c == '\n' || (c == '\r' && m_loneCr && peek() != '\n'))
             ++m_line;
         if (m_raw != nullptr)
             *m_raw += static_cast<char>(c);
@@ -60,12 +60,16 @@ int CsvReader::take()
 }
 
 // Takes the end of a record, "\n" or "\r\n", where it stands; false where none does (a lone
-// '\r' is a character of the cell).
+// '\r' is a character of the cell, unless it ends lines).
 bool CsvReader::takeLineEnd()
 {
     if (peek() == '\n' || (peek() == '\r' && peek(1) == '\n')) {
         if (peek() == '\r')
             take();
+        take();
+        return true;
+    }
+    if (m_loneCr && peek() == '\r') {
         take();
         return true;
     }

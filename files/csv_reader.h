@@ -40,6 +40,9 @@ public:
 
     // The delimiter of the records read from now on.
     void setDelimiter(char delimiter) { m_delimiter = delimiter; }
+    // Whether a lone "\r" ends a record (and a line) too, as the CSV of old Mac programs ends
+    // its lines; not where a file has any "\n", whose "\r" is a cell's character.
+    void setLoneCrEndsLine(bool ends) { m_loneCr = ends; }
     char delimiter() const { return m_delimiter; }
 
     // The line on which the last record began, from 1.
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<Input> m_ownInput; // where the reader was made for a file descriptor
     Input *m_input;
     char m_delimiter;
+    bool m_loneCr = false;
     std::string m_buffer;
     std::size_t m_pos = 0;
     bool m_atEnd = false;

@@ -12,22 +12,26 @@ void CsvWriter::cell(std::string_view text)
     if (!m_rowStart)
         m_buffer += m_delimiter;
     m_rowStart = false;
+    appendCsvCell(m_buffer, text, m_delimiter);
+}
+
+void appendCsvCell(std::string &out, std::string_view text, char delimiter)
+{
     // One pass without branches over the text: most cells are numbers that need no quotes.
-    const char delimiter = m_delimiter;
     bool plain = true;
     for (const char c : text)
         plain &= (c != delimiter) & (c != '"') & (c != '\n') & (c != '\r');
     if (plain) {
-        m_buffer += text;
+        out += text;
         return;
     }
-    m_buffer += '"';
+    out += '"';
     for (const char c : text) {
         if (c == '"')
-            m_buffer += '"';
-        m_buffer += c;
+            out += '"';
+        out += c;
     }
-    m_buffer += '"';
+    out += '"';
 }
 
 bool CsvWriter::endRow()

@@ -18,6 +18,11 @@ constexpr char csvDelimiter(char separator)
     return separator == ',' ? ';' : ',';
 }
 
+// Appends a cell to out as a row of the delimiter holds it: as it is, or quoted with its quotes
+// doubled where it holds the delimiter, a quote or a line break:
+//   appendCsvCell(out, "a;b", ';') appends "\"a;b\"",  appendCsvCell(out, "1,5", ';') "1,5"
+void appendCsvCell(std::string &out, std::string_view text, char delimiter);
+
 class CsvWriter {
 public:
     CsvWriter(Output &out, char delimiter);

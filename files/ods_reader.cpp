@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "files/sheet.h"
 #include "files/xml_parser.h"
@@ -31,11 +34,15 @@ std::size_t count(const char *text, std::size_t fallback = 1)
     return parsed.ec == std::errc() && n > 0 ? n : fallback;
 }
 
-// "PT12H30M00S" (or "PT36H00M00.5S") -> "12:30:00"; the text as it is where it is no duration.
+// The longest duration a time cell is shown as a clock for; beyond it, and for a duration that
+// is no count of time (negative, not finite), the cell keeps its text.
+constexpr double kMaxDurationHours = 1e9;
+
+// "PT12H30M00S" (or "PT36H00M00.5S") -> "12:30:00"; the text as it is where it is no duration,
+// or one longer than kMaxDurationHours.
 std::string durationText(std::string_view duration)
 {
-    long long hours = 0, minutes = 0;
-    double seconds = 0;
+    double hours = 0, minutes = 0, seconds = 0;
     if (!duration.starts_with("PT"))
         return std::string(duration);
     const char *p = duration.data() + 2;
@@ -43,19 +50,24 @@ std::string durationText(std::string_view duration)
     while (p < end) {
         double value = 0;
         const auto parsed = std::from_chars(p, end, value);
-        if (parsed.ec != std::errc() || parsed.ptr == end)
+        if (parsed.ec != std::errc() || parsed.ptr == end || !std::isfinite(value) || value < 0)
             return std::string(duration);
         if (*parsed.ptr == 'H')
-            hours = static_cast<long long>(value);
+            hours = std::trunc(value);
         else if (*parsed.ptr == 'M')
-            minutes = static_cast<long long>(value);
+            minutes = std::trunc(value);
         else if (*parsed.ptr == 'S')
             seconds = value;
         else
             return std::string(duration);
         p = parsed.ptr + 1;
     }
-    long long total = hours * 3600 + minutes * 60 + static_cast<long long>(seconds + 0.5);
+    // In hours first, so that no figure of the file is multiplied past what a count can hold.
+    if (hours + minutes / 60 + seconds / 3600 > kMaxDurationHours)
+        return std::string(duration);
+    const long long total = static_cast<long long>(hours) * 3600 +
+                            static_cast<long long>(minutes) * 60 +
+                            static_cast<long long>(seconds + 0.5);
     char text[64];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", total / 3600, total / 60 % 60,
                   total % 60);
@@ -64,12 +76,10 @@ std::string durationText(std::string_view duration)
 
 class OdsSheet final : public SheetSource, private XmlParser {
 public:
-    OdsSheet(ZipArchive &archive, const SheetOptions &options)
-        : XmlParser("content.xml"), m_archive(archive), m_wanted(options.sheet),
+    OdsSheet(PartInput &content, std::string part, const SheetOptions &options)
+        : XmlParser(std::move(part)), m_archive(content), m_wanted(options.sheet),
           m_separator(options.separator)
     {
-        if (!m_archive.open("content.xml"))
-            fail(m_archive.problem());
     }
 
 private:
@@ -199,12 +209,22 @@ private:
         m_cell = SheetCell();
         m_value.clear();
         const std::string_view t = type != nullptr ? type : "";
+        const char *number = attribute(attributes, "value", kOffice);
+        const bool formula = attribute(attributes, "formula", kTable) != nullptr;
         if (extended != nullptr && std::string_view(extended) == "error") {
             m_cell.kind = CellKind::Error;
+        } else if (formula &&
+                   (type == nullptr || ((t == "float" || t == "percentage" || t == "currency") &&
+                                        number == nullptr))) {
+            m_cell.kind = CellKind::Uncomputed;
+        } else if (extended != nullptr && std::string_view(extended) == "boolean" &&
+                   t != "boolean") {
+            // A truth value saved as the number 1 or 0: a boolean, as the .xlsx reader takes it.
+            m_cell.kind = CellKind::Boolean;
+            m_cell.text = number != nullptr && std::string_view(number) != "0" ? "TRUE" : "FALSE";
         } else if (t == "float" || t == "percentage" || t == "currency") {
             m_cell.kind = CellKind::Number;
-            const char *value = attribute(attributes, "value", kOffice);
-            m_value = value != nullptr ? value : "";
+            m_value = number != nullptr ? number : "";
         } else if (t == "date") {
             m_cell.kind = CellKind::Date;
             const char *value = attribute(attributes, "date-value", kOffice);
@@ -238,13 +258,10 @@ private:
         else if (cell.kind == CellKind::Error)
             cell.text = std::move(m_cellText);
         else if (cell.kind == CellKind::Number) {
-            double value = 0;
-            const auto parsed =
-                std::from_chars(m_value.data(), m_value.data() + m_value.size(), value);
-            if (parsed.ec != std::errc() || parsed.ptr != m_value.data() + m_value.size())
-                return stop("cell " + cellName(column, m_row.number) + " holds the number '" +
-                            m_value.substr(0, 40) + "', which is none");
-            cell.text = numberText(value, m_separator);
+            const std::optional<double> value = savedNumber(m_value);
+            if (!value)
+                return stop(noNumber(column, m_row.number, m_value));
+            cell.text = numberText(*value, m_separator);
         } else if (cell.kind == CellKind::Empty && !m_cellText.empty()) {
             cell = {CellKind::Text, std::move(m_cellText)}; // text without a value type
         }
@@ -262,7 +279,7 @@ private:
             m_row.cells[column + i] = cell;
     }
 
-    ZipArchive &m_archive;
+    PartInput &m_archive; // the content's part
     std::string m_wanted;
     char m_separator;
     std::string m_names; // the sheets passed, for a message
@@ -288,9 +305,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<SheetSource> odsSource(ZipArchive &archive, const SheetOptions &options)
+std::unique_ptr<SheetSource> odsSource(PartInput &content, std::string part,
+                                       const SheetOptions &options)
 {
-    return std::make_unique<OdsSheet>(archive, options);
+    return std::make_unique<OdsSheet>(content, std::move(part), options);
 }
 
 } // namespace files

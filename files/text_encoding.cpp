@@ -98,7 +98,19 @@ EncodingGuess guessEncoding(std::string_view head, bool atEnd)
         }
         head = head.substr(0, cut);
     }
-    return {isUtf8(head) ? Encoding::Utf8 : Encoding::Windows1252, 0};
+    // One valid sequence of several bytes is UTF-8 beyond chance: a stray byte beside it is the
+    // fault of its row, not a sign of another encoding.
+    bool valid = true;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        if (static_cast<unsigned char>(head[i]) < 0x80)
+            continue;
+        const int length = utf8Sequence(head, i);
+        if (length > 0)
+            return {Encoding::Utf8, 0};
+        valid = false;
+        i += static_cast<std::size_t>(-length) - 1;
+    }
+    return {valid ? Encoding::Utf8 : Encoding::Windows1252, 0};
 }
 
 DecodingInput::DecodingInput(Input &source, Encoding encoding)

@@ -4,12 +4,15 @@
 // and Windows-1252 (the default of a German Excel's CSV). Everything read is handed on as
 // UTF-8; the conversions are glibc's iconv(3).
 //
-// The encoding is decided from the start of the file: its byte order mark, or else whether the
-// first 64 KiB are valid UTF-8 (where they are not, Windows-1252). A byte that is no valid text
+// The encoding is decided from the start of the file: its byte order mark, or else from the
+// first 64 KiB: UTF-8 where they hold a valid sequence of several bytes or are valid UTF-8
+// throughout, Windows-1252 where they hold bytes above 0x7F and none of them forms such a
+// sequence. A byte that is no valid text
 // in the encoding taken (a lone UTF-16 surrogate, one of the five bytes Windows-1252 leaves
 // undefined) becomes the byte 0xFF in the UTF-8, which no UTF-8 holds, so that the row it
 // stands in is found ill-formed (files/utf8.h, isUtf8); UTF-8 is passed on as it is.
-//   guessEncoding("\xff\xfes\0") -> {Utf16Le, 2},  guessEncoding("Z\xe4hler") -> {Windows1252, 0}
+//   guessEncoding("\xff\xfes\0") -> {Utf16Le, 2},  guessEncoding("Z\xe4hler") -> {Windows1252, 0},
+//   guessEncoding("Z\xc3\xa4hler\nZ\xe4hler") -> {Utf8, 0} (its second line that row's error)
 
 #include <cstddef>
 #include <memory>

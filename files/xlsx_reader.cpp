@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,18 @@ namespace {
 
 // The small parts (relationships, the workbook, its styles) are read whole.
 constexpr std::size_t kMaxSmallPart = 16 << 20;
+
+// A whole number from 0 of an attribute; fallback where there is none, or it is no such number
+// (or one too large to be an index of anything a workbook holds).
+std::size_t indexOf(const char *text, std::size_t fallback = 0)
+{
+    if (text == nullptr)
+        return fallback;
+    std::size_t n = 0;
+    const char *end = text + std::strlen(text);
+    const auto parsed = std::from_chars(text, end, n);
+    return parsed.ec == std::errc() ? n : fallback;
+}
 
 // A part's path from a relationship's target, relative to the folder of the part that names it
 // ("xl/") or absolute ("/xl/worksheets/sheet1.xml").
@@ -172,7 +185,7 @@ CellKind formatKind(std::string_view code)
 }
 
 // The kinds of the built-in number formats that show dates and times.
-CellKind builtInKind(unsigned id)
+CellKind builtInKind(std::size_t id)
 {
     if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
         return CellKind::Date;
@@ -193,12 +206,12 @@ protected:
             const char *id = attribute(attributes, "numFmtId");
             const char *code = attribute(attributes, "formatCode");
             if (id != nullptr && code != nullptr)
-                m_formats[static_cast<unsigned>(std::atoi(id))] = formatKind(code);
+                m_formats[indexOf(id)] = formatKind(code);
         } else if (name.local == "cellXfs") {
             m_inCellXfs = true;
         } else if (name.local == "xf" && m_inCellXfs) {
             const char *id = attribute(attributes, "numFmtId");
-            const unsigned format = id != nullptr ? static_cast<unsigned>(std::atoi(id)) : 0;
+            const std::size_t format = indexOf(id);
             const auto custom = m_formats.find(format);
             kinds.push_back(custom != m_formats.end() ? custom->second : builtInKind(format));
         }
@@ -211,7 +224,7 @@ protected:
     void text(std::string_view) override {}
 
 private:
-    std::map<unsigned, CellKind> m_formats;
+    std::map<std::size_t, CellKind> m_formats;
     bool m_inCellXfs = false;
 };
 
@@ -221,7 +234,9 @@ class SharedStringsParser final : public XmlParser {
 public:
     using XmlParser::XmlParser;
     std::string texts;
-    std::vector<std::size_t> ends; // where each string ends in texts
+    // Where each string ends in texts, which the part's own limit keeps within 32 bits; an
+    // empty <si/> costs its 5 bytes of XML and 4 here.
+    std::vector<std::uint32_t> ends;
 
 protected:
     void start(XmlName name, const char **) override
@@ -238,7 +253,7 @@ protected:
         else if (name.local == "rPh")
             --m_phonetic;
         else if (name.local == "si")
-            ends.push_back(texts.size());
+            ends.push_back(static_cast<std::uint32_t>(texts.size()));
     }
     void text(std::string_view text) override
     {
@@ -397,8 +412,9 @@ private:
         if (name.local == "row") {
             const char *r = attribute(attributes, "r");
             std::size_t number = m_row.number + 1;
-            if (r != nullptr)
-                std::from_chars(r, r + std::strlen(r), number);
+            if (r != nullptr &&
+                std::from_chars(r, r + std::strlen(r), number).ec == std::errc::result_out_of_range)
+                number = kMaxSheetRows + 1;
             if (number == 0 || number > kMaxSheetRows)
                 return stop(rowProblem(number));
             m_row.number = number;
@@ -421,9 +437,12 @@ private:
             const char *t = attribute(attributes, "t");
             m_type = t != nullptr ? t : "n";
             const char *s = attribute(attributes, "s");
-            m_style = s != nullptr ? static_cast<std::size_t>(std::atol(s)) : 0;
+            m_style = indexOf(s);
             m_value.clear();
             m_inlineText.clear();
+            m_formula = false;
+        } else if (name.local == "f") {
+            m_formula = true;
         } else if (name.local == "v") {
             m_inValue = true;
         } else if (name.local == "t" && m_type == "inlineStr") {
@@ -471,13 +490,16 @@ private:
     void endCell()
     {
         SheetCell cell;
-        if (m_type == "s") {
+        if (m_formula && m_value.empty() && m_type != "inlineStr") {
+            cell = {CellKind::Uncomputed, {}};
+        } else if (m_type == "s") {
             std::size_t index = 0;
             const auto parsed =
                 std::from_chars(m_value.data(), m_value.data() + m_value.size(), index);
             if (m_value.empty())
                 return;
-            if (parsed.ec != std::errc() || index >= m_stringEnds.size())
+            if (parsed.ec != std::errc() || parsed.ptr != m_value.data() + m_value.size() ||
+                index >= m_stringEnds.size())
                 return stop("cell " + cellName(m_cellColumn, m_row.number) +
                             " names shared string " + m_value +
                             ", which its workbook does not have");
@@ -502,15 +524,12 @@ private:
         } else {
             if (m_value.empty())
                 return;
-            double value = 0;
-            const auto parsed =
-                std::from_chars(m_value.data(), m_value.data() + m_value.size(), value);
-            if (parsed.ec != std::errc() || parsed.ptr != m_value.data() + m_value.size())
-                return stop("cell " + cellName(m_cellColumn, m_row.number) + " holds the number '" +
-                            m_value.substr(0, 40) + "', which is none");
+            const std::optional<double> value = savedNumber(m_value);
+            if (!value)
+                return stop(noNumber(m_cellColumn, m_row.number, m_value));
             const CellKind kind = m_style < m_styles.size() ? m_styles[m_style] : CellKind::Number;
-            cell = kind == CellKind::Number ? SheetCell{kind, numberText(value, m_separator)}
-                                            : SheetCell{kind, serialText(value, kind, m_date1904)};
+            cell = kind == CellKind::Number ? SheetCell{kind, numberText(*value, m_separator)}
+                                            : SheetCell{kind, serialText(*value, kind, m_date1904)};
         }
         if (cell.kind == CellKind::Text && cell.text.empty())
             return;
@@ -535,7 +554,7 @@ private:
     std::string m_part;
     std::vector<CellKind> m_styles;
     std::string m_strings;
-    std::vector<std::size_t> m_stringEnds;
+    std::vector<std::uint32_t> m_stringEnds;
     bool m_done = false;
 
     SheetRow m_row;
@@ -548,6 +567,7 @@ private:
     std::string m_inlineText;
     bool m_inValue = false;
     bool m_inText = false;
+    bool m_formula = false; // the cell has a formula
     int m_phonetic = 0;
 };
 

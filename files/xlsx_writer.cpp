@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include "files/sheet.h"
+
 namespace files {
 
 namespace {
@@ -16,16 +18,23 @@ lxw_worksheet *sheetOf(void *p)
     return static_cast<lxw_worksheet *>(p);
 }
 
-// The longest start of text that a cell holds, cut before a character.
+// The longest start of text that a cell holds, cut before a character: Excel counts a cell's
+// characters in UTF-16 code units, so one beyond U+FFFF (four bytes of UTF-8) counts twice.
 std::string_view fitted(std::string_view text)
 {
-    constexpr std::size_t kMaxCellText = 32767; // the most a cell of a sheet holds
     if (text.size() <= kMaxCellText)
-        return text;
-    std::size_t end = kMaxCellText;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+        return text; // no more characters than bytes, and no more units than bytes
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t width = byte >= 0xF0 ? 2 : 1;
+        if (units + width > kMaxCellText)
+            return text.substr(0, i);
+        units += width;
+    }
+    return text;
 }
 
 } // namespace
@@ -90,6 +99,9 @@ void XlsxWriter::text(std::size_t row, std::size_t column, std::string_view text
     if (m_sheet == nullptr || !m_problem.empty())
         return;
     const std::string cell(fitted(text));
+    if (cell.size() < text.size())
+        m_cuts.push_back("cell " + cellName(column, row + 1) + " cut to " +
+                         std::to_string(kMaxCellText) + " characters, the most a cell holds");
     check(worksheet_write_string(sheetOf(m_sheet), static_cast<lxw_row_t>(row),
                                  static_cast<lxw_col_t>(column), cell.c_str(),
                                  static_cast<lxw_format *>(format(0, colours))));

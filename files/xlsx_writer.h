@@ -17,8 +17,11 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace files {
+
+inline constexpr std::size_t kMaxCellText = 32767; // the characters a cell of a sheet holds
 
 // A cell's colours as 0xRRGGBB: its text's, and its fill's (0 for none).
 struct CellColours {
@@ -37,7 +40,8 @@ public:
     // before the first cell is written.
     void setWidth(std::size_t column, double characters);
     void freezeFirstRow();
-    // A text longer than a cell may hold (32,767 bytes) is cut at a character before it.
+    // A text longer than a cell may hold (kMaxCellText characters, counted as Excel does in
+    // UTF-16 code units) is cut before the character that would pass it, and noted in cuts().
     void text(std::size_t row, std::size_t column, std::string_view text, CellColours colours = {});
     // decimals: the digits shown after the decimal separator (0 to 30).
     void number(std::size_t row, std::size_t column, double value, int decimals,
@@ -45,6 +49,9 @@ public:
     // Writes the workbook out. False, with problem(), where anything failed.
     bool close();
     const std::string &problem() const { return m_problem; }
+    // Each text cut, in the order written: "cell G2 cut to 32767 characters, the most a cell
+    // holds".
+    const std::vector<std::string> &cuts() const { return m_cuts; }
 
 private:
     void *format(int decimals, CellColours colours); // lxw_format *, nullptr for the default
@@ -54,6 +61,7 @@ private:
     void *m_sheet;    // lxw_worksheet *
     std::map<std::tuple<int, std::uint32_t, std::uint32_t>, void *> m_formats;
     std::string m_problem;
+    std::vector<std::string> m_cuts;
 };
 
 } // namespace files

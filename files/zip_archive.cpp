@@ -92,13 +92,15 @@ ZipArchive::ZipArchive(int fd)
                                   seekStream, closeStream, errorStream, stream};
     m_zip = ::unzOpen2_64("", &functions);
     if (m_zip == nullptr) {
-        m_problem = "not a zip archive, or a damaged one";
+        m_problem = "a damaged zip archive, or one cut short: its directory cannot be read";
+        m_damaged = true;
         return;
     }
     unz_global_info64 info;
-    if (::unzGetGlobalInfo64(m_zip, &info) != UNZ_OK)
-        m_problem = "not a zip archive, or a damaged one";
-    else if (info.number_entry > kMaxArchiveEntries)
+    if (::unzGetGlobalInfo64(m_zip, &info) != UNZ_OK) {
+        m_problem = "a damaged zip archive, or one cut short: its directory cannot be read";
+        m_damaged = true;
+    } else if (info.number_entry > kMaxArchiveEntries)
         m_problem = "its archive holds " + std::to_string(info.number_entry) +
                     " entries, more than the " + std::to_string(kMaxArchiveEntries) +
                     " a spreadsheet may have";
@@ -120,6 +122,12 @@ bool ZipArchive::fail(std::string problem)
     return false;
 }
 
+bool ZipArchive::damage(std::string problem)
+{
+    m_damaged = m_damaged || m_problem.empty();
+    return fail(std::move(problem));
+}
+
 bool ZipArchive::has(const std::string &name)
 {
     return m_zip != nullptr && m_problem.empty() && !m_open &&
@@ -132,15 +140,15 @@ bool ZipArchive::open(const std::string &name)
     if (!m_problem.empty())
         return false;
     if (::unzLocateFile(m_zip, name.c_str(), 1) != UNZ_OK)
-        return fail("its archive has no part " + name);
+        return damage("its archive has no part " + name);
     unz_file_info64 info;
     if (::unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return fail("its archive is damaged at " + name);
+        return damage("its archive is damaged at " + name);
     if (info.uncompressed_size > kMaxUnpackedBytes - m_unpacked)
         return fail(name + " unpacks to more than " + mebibytes(kMaxUnpackedBytes) +
                     ", the most a plant file's parts may unpack to");
     if (::unzOpenCurrentFile(m_zip) != UNZ_OK)
-        return fail("its archive cannot unpack " + name);
+        return damage("its archive cannot unpack " + name);
     m_open = true;
     m_name = name;
     return true;
@@ -152,7 +160,7 @@ std::size_t ZipArchive::readBlock(char *data, std::size_t size)
         return 0;
     const int got = ::unzReadCurrentFile(m_zip, data, static_cast<unsigned>(size));
     if (got < 0) {
-        fail("its archive is damaged in " + m_name);
+        damage("its archive is damaged in " + m_name);
         return 0;
     }
     if (got == 0) {
@@ -160,7 +168,7 @@ std::size_t ZipArchive::readBlock(char *data, std::size_t size)
         const int closed = ::unzCloseCurrentFile(m_zip);
         m_open = false;
         if (closed != UNZ_OK)
-            fail("its archive is damaged in " + m_name + " (its checksum does not match)");
+            damage("its archive is damaged in " + m_name + " (its checksum does not match)");
         return 0;
     }
     m_unpacked += static_cast<std::uint64_t>(got);

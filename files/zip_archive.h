@@ -20,7 +20,18 @@ namespace files {
 inline constexpr std::size_t kMaxArchiveEntries = 10000;
 inline constexpr std::uint64_t kMaxUnpackedBytes = 256ull << 20;
 
-class ZipArchive {
+// The bytes of one XML part, a block at a time: an archive's current part, or a file that is
+// the part itself (a flat spreadsheet).
+class PartInput {
+public:
+    virtual ~PartInput() = default;
+    // The next block; 0 at the part's end, or where it failed (problem() set).
+    virtual std::size_t readBlock(char *data, std::size_t size) = 0;
+    // Why the part could not be read; empty while all is well.
+    virtual const std::string &problem() const = 0;
+};
+
+class ZipArchive final : public PartInput {
 public:
     // Opens the archive on a file descriptor that can seek; the caller keeps it open and
     // closes it after the archive.
@@ -30,7 +41,9 @@ public:
     ZipArchive &operator=(const ZipArchive &) = delete;
 
     // Why the archive, or the last part, could not be read; empty while all is well.
-    const std::string &problem() const { return m_problem; }
+    const std::string &problem() const override { return m_problem; }
+    // Whether that problem is damage: no archive, a part missing, cut or of a wrong checksum.
+    bool damaged() const { return m_damaged; }
 
     bool has(const std::string &name);
 
@@ -38,13 +51,14 @@ public:
     // too large.
     bool open(const std::string &name);
     // The next block of the current part; 0 at its end, or where it failed (problem() set).
-    std::size_t readBlock(char *data, std::size_t size);
+    std::size_t readBlock(char *data, std::size_t size) override;
     // The whole of a part, which must exist and be at most limit bytes.
     bool readPart(const std::string &name, std::string &bytes, std::size_t limit);
 
 private:
     void close();
     bool fail(std::string problem);
+    bool damage(std::string problem); // fail, as damage
 
     void *m_zip = nullptr; // unzFile
     void *m_stream = nullptr;
@@ -52,6 +66,7 @@ private:
     std::string m_name; // the current part
     std::uint64_t m_unpacked = 0;
     std::string m_problem;
+    bool m_damaged = false;
 };
 
 } // namespace files

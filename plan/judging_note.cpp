@@ -9,6 +9,15 @@ std::string noteText(const JudgingNote &note, Wording wording)
     const bool german = wording == Wording::German;
     switch (note.kind) {
     case JudgingNote::Kind::NotInCatalogue:
+        // Where the row counted on the catalogue for its figures, say so beside the page's
+        // "Manque paramètres".
+        if (!note.given.empty()) {
+            const bool both = note.given.size() > 1;
+            return german ? "Kabel '" + note.subject + "' steht nicht im Katalog, und " +
+                                note.given + (both ? " sind leer" : " ist leer")
+                          : "cable '" + note.subject + "' is not in the catalogue and " +
+                                note.given + (both ? " are empty" : " is empty");
+        }
         return german ? "Kabel '" + note.subject + "' steht nicht im Katalog"
                       : "cable '" + note.subject + "' is not in the catalogue";
     case JudgingNote::Kind::NotCataloguesFigure:

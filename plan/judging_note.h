@@ -15,7 +15,7 @@ enum class Wording { English, German };
 
 struct JudgingNote {
     enum class Kind {
-        NotInCatalogue,       // subject: the cable
+        NotInCatalogue,       // subject: the cable; given: "R, C", "R" or "C" where empty
         NotCataloguesFigure,  // subject "R" or "C", given, figure (the catalogue's), designation
         MasterUnitLoads,      // given: the master_ul cell that is no number of unit loads
         Distribution,         // given: the distribution cell that is neither end nor even

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "bus/conversions.h"
+#include "files/utf8.h"
+#include "plan/answer_columns.h"
 #include "plan/plan_options.h"
 
 namespace plan {
@@ -18,6 +20,80 @@ std::string_view trimmed(std::string_view name)
     return name;
 }
 
+// A header cell's name as written: spaces around it dropped, in the first cell a byte order
+// mark (a spreadsheet may begin its file with one).
+std::string_view writtenName(std::string_view cell, std::size_t at)
+{
+    std::string_view name = trimmed(cell);
+    if (at == 0 && name.starts_with("\xEF\xBB\xBF"))
+        name = trimmed(name.substr(3));
+    return name;
+}
+
+bool isSpace(char32_t c)
+{
+    return c == U'\t' || c == U' ' || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+// A header's problem without its place, which the reader adds.
+ReadProblem headerProblem(ReadFault fault, std::string_view name)
+{
+    return {fault, 0, {}, 0, 0, std::string(name), files::CellKind::Empty};
+}
+
+// How a cell names a column: by its key as written, by its key folded, by its heading or an
+// alias folded; the lower the closer.
+enum class Naming { Written, Key, Alias, None };
+
+Naming namingOf(const PlantColumn &column, std::string_view written, const std::string &folded)
+{
+    if (written == column.key)
+        return Naming::Written;
+    if (folded == foldedColumnName(column.key))
+        return Naming::Key;
+    if (folded == foldedColumnName(column.heading))
+        return Naming::Alias;
+    for (const std::string_view alias : column.aliases)
+        if (!alias.empty() && folded == foldedColumnName(alias))
+            return Naming::Alias;
+    return Naming::None;
+}
+
+// The positions, and the first column that two cells name alike at its closest naming.
+PlantColumnPositions matchColumns(const std::vector<std::string> &cells, const PlantColumn **twice)
+{
+    PlantColumnPositions at;
+    std::array<Naming, std::size(kPlantColumns)> naming;
+    std::array<bool, std::size(kPlantColumns)> tied{};
+    naming.fill(Naming::None);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string_view written = writtenName(cells[i], i);
+        if (written.empty())
+            continue;
+        const std::string folded = foldedColumnName(written);
+        for (std::size_t k = 0; k < std::size(kPlantColumns); ++k) {
+            const Naming n = namingOf(kPlantColumns[k], written, folded);
+            if (n == Naming::None)
+                continue;
+            if (n < naming[k]) {
+                at[k] = i;
+                naming[k] = n;
+                tied[k] = false;
+            } else if (n == naming[k]) {
+                tied[k] = true;
+            }
+        }
+    }
+    if (twice != nullptr) {
+        *twice = nullptr;
+        for (std::size_t k = 0; k < std::size(kPlantColumns) && *twice == nullptr; ++k)
+            if (tied[k])
+                *twice = &kPlantColumns[k];
+    }
+    return at;
+}
+
 // Fills the empty R and C cells from the entry the cable names; with check, notes each filled
 // figure that is not the catalogue's, and a cable it does not hold.
 void fillFromCatalogue(PlantSegment &s, const CableCatalogue &catalogue, char separator, bool check,
@@ -27,8 +103,15 @@ void fillFromCatalogue(PlantSegment &s, const CableCatalogue &catalogue, char se
         return;
     const CableEntry *entry = catalogue.find(s.cable);
     if (entry == nullptr) {
-        if (check)
-            notes.push_back({JudgingNote::Kind::NotInCatalogue, s.cable, {}, {}, {}});
+        if (s.resistance.empty() || s.capacitance.empty() || check)
+            notes.push_back({JudgingNote::Kind::NotInCatalogue,
+                             s.cable,
+                             s.resistance.empty() && s.capacitance.empty() ? "R, C"
+                             : s.resistance.empty()                        ? "R"
+                             : s.capacitance.empty()                       ? "C"
+                                                                           : "",
+                             {},
+                             {}});
         return;
     }
     const std::pair<std::string *, const std::string *> cells[] = {
@@ -93,30 +176,92 @@ bool isNumericPlantColumn(std::string_view key)
            (column->kind == CellKind::Decimal || column->kind == CellKind::Integer);
 }
 
+std::string foldedColumnName(std::string_view cell)
+{
+    std::string folded;
+    bool space = false;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(cell[i]);
+        char32_t c = byte;
+        std::size_t length = 1;
+        if (byte >= 0x80) {
+            const int sequence = files::utf8Sequence(cell, i);
+            if (sequence <= 0) {
+                folded += cell[i]; // no character: compared as it is
+                continue;
+            }
+            length = static_cast<std::size_t>(sequence);
+            c = byte & (0x7F >> length);
+            for (std::size_t k = 1; k < length; ++k)
+                c = (c << 6) | (static_cast<unsigned char>(cell[i + k]) & 0x3F);
+        }
+        i += length - 1;
+        if (isSpace(c)) {
+            space = !folded.empty();
+            continue;
+        }
+        if (space)
+            folded += ' ';
+        space = false;
+        if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            c += 0x20;
+        char text[4];
+        folded.append(text, files::writeUtf8(text, c));
+    }
+    return folded;
+}
+
+PlantColumnPositions plantColumnPositions(const std::vector<std::string> &cells)
+{
+    return matchColumns(cells, nullptr);
+}
+
 std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::string> &cells)
+{
+    auto header = plantHeader(cells);
+    if (auto *problem = std::get_if<ReadProblem>(&header))
+        return englishText(*problem);
+    return std::get<PlantColumns>(std::move(header));
+}
+
+std::variant<PlantColumns, ReadProblem> plantHeader(const std::vector<std::string> &cells)
 {
     PlantColumns columns;
     columns.count = cells.size();
-    std::array<std::optional<std::size_t>, std::size(kPlantColumns)> at;
     std::vector<std::string_view> seen;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        std::string_view name = trimmed(cells[i]);
-        // A spreadsheet may begin its file with a byte order mark.
-        if (i == 0 && name.starts_with("\xEF\xBB\xBF"))
-            name = trimmed(name.substr(3));
-        if (std::find(seen.begin(), seen.end(), name) != seen.end())
-            return "the column '" + std::string(name) + "' stands twice";
+        const std::string_view name = writtenName(cells[i], i);
+        // Empty cells stand beside a table, as a spreadsheet pads its lines.
+        if (!name.empty() && std::find(seen.begin(), seen.end(), name) != seen.end())
+            return headerProblem(ReadFault::ColumnTwice, name);
         seen.push_back(name);
-        if (const PlantColumn *known = findPlantColumn(name)) {
-            at[static_cast<std::size_t>(known - kPlantColumns)] = i;
-        } else {
-            columns.passed.push_back(i);
-            columns.passedNames.emplace_back(name);
-        }
+    }
+    const PlantColumn *twice = nullptr;
+    const PlantColumnPositions at = matchColumns(cells, &twice);
+    if (twice != nullptr)
+        return headerProblem(ReadFault::ColumnTwice, twice->key);
+    // One of our answers read back: its own results are no columns of the plant.
+    const auto has = [&](std::string_view name) {
+        return std::find(seen.begin(), seen.end(), name) != seen.end();
+    };
+    columns.answer = has("highest_rate") && has("status") && has("message");
+    std::vector<std::string> results;
+    if (columns.answer) {
+        const PlanLayout everything{true, true, true, {true, true, true}};
+        for (std::string &name : planColumns(PlantColumns(), everything))
+            if (findPlantColumn(name) == nullptr)
+                results.push_back(std::move(name));
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (std::find(at.begin(), at.end(), i) != at.end() ||
+            std::find(results.begin(), results.end(), seen[i]) != results.end())
+            continue;
+        columns.passed.push_back(i);
+        columns.passedNames.emplace_back(seen[i]);
     }
     for (std::size_t k = 0; k < std::size(kPlantColumns); ++k)
         if (kPlantColumns[k].required && !at[k])
-            return "no column '" + std::string(kPlantColumns[k].key) + "'";
+            return headerProblem(ReadFault::NoColumn, kPlantColumns[k].key);
     const auto column = [&](std::string_view key) {
         return at[static_cast<std::size_t>(findPlantColumn(key) - kPlantColumns)];
     };
@@ -152,16 +297,31 @@ std::vector<std::size_t> numericColumns(const PlantColumns &columns)
     return numeric;
 }
 
+void setRowProblem(PlantSegment &segment, ReadProblem problem)
+{
+    segment.rowError = englishText(problem);
+    segment.rowProblem = std::move(problem);
+}
+
+bool isVerdictRow(const PlantSegment &segment)
+{
+    return segment.name == "Anlage" && segment.resistance.empty() && segment.capacitance.empty() &&
+           segment.meters.empty() && segment.length.empty();
+}
+
 PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> &&cells,
                           std::size_t line)
 {
     PlantSegment segment;
     segment.line = line;
-    if (cells.size() != columns.count) {
-        segment.rowError = "line " + std::to_string(line) + " has " + std::to_string(cells.size()) +
-                           (cells.size() == 1 ? " cell" : " cells") + " where the header has " +
-                           std::to_string(columns.count);
-    }
+    if (cells.size() != columns.count)
+        setRowProblem(segment, {ReadFault::RowWidth,
+                                line,
+                                {},
+                                cells.size(),
+                                columns.count,
+                                {},
+                                files::CellKind::Empty});
     const auto cell = [&](std::size_t at) -> std::string {
         return at < cells.size() ? std::move(cells[at]) : std::string();
     };
@@ -245,7 +405,9 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
 std::string judgedMessage(const JudgedSegment &judged, Wording wording)
 {
     if (!judged.segment.rowError.empty())
-        return judged.segment.rowError;
+        return wording == Wording::German && judged.segment.rowProblem
+                   ? germanText(*judged.segment.rowProblem)
+                   : judged.segment.rowError;
     if (judged.problem)
         return noteText(*judged.problem, wording);
     std::string message = judged.verdict.outcome.message;

@@ -22,6 +22,7 @@
 #include "plan/cable_catalogue.h"
 #include "plan/commissioning.h"
 #include "plan/judging_note.h"
+#include "plan/read_problem.h"
 #include "plan/verdict.h"
 
 namespace plan {
@@ -40,20 +41,23 @@ struct PlantColumn {
     std::string_view heading; // the plant window's heading: "R (Ohm/km)"
     CellKind kind;
     bool required;
+    // Other German names a header may give it ("Länge"), empty where fewer; none is another
+    // column's key or heading.
+    std::array<std::string_view, 3> aliases = {};
 };
 
 // Every column the plan reads, in the order the window shows them. The numeric ones (Decimal,
 // Integer) hold numbers as a field would: a reader of a spreadsheet takes their cells as text
 // and refuses a date or a truth value there.
 inline constexpr PlantColumn kPlantColumns[] = {
-    {"segment", "Segment", CellKind::Text, true},
-    {"cable", "Kabel", CellKind::Text, false},
-    {"R", "R (Ohm/km)", CellKind::Decimal, true},
-    {"C", "C (nF/km)", CellKind::Decimal, true},
-    {"N", "N (Zähler)", CellKind::Integer, true},
-    {"L", "L (km)", CellKind::Decimal, true},
-    {"remarks", "Bemerkungen", CellKind::Text, false},
-    {"master_ul", "Master (Lasteinheiten)", CellKind::Integer, false},
+    {"segment", "Segment", CellKind::Text, true, {"Name", "Segmentname", "Strang"}},
+    {"cable", "Kabel", CellKind::Text, false, {"Kabeltyp", "Leitung", "Kabelbezeichnung"}},
+    {"R", "R (Ohm/km)", CellKind::Decimal, true, {"Widerstand", "Kabelwiderstand"}},
+    {"C", "C (nF/km)", CellKind::Decimal, true, {"Kapazität", "Kabelkapazität"}},
+    {"N", "N", CellKind::Integer, true, {"N (Zähler)", "Zähler", "Anzahl Zähler"}},
+    {"L", "L (km)", CellKind::Decimal, true, {"Länge", "Kabellänge"}},
+    {"remarks", "Bemerkungen", CellKind::Text, false, {"Bemerkung", "Kommentar", "Notiz"}},
+    {"master_ul", "Master (Lasteinheiten)", CellKind::Integer, false, {"Lasteinheiten"}},
     {"distribution", "Verteilung", CellKind::Choice, false},
     {"measured_loop_ohm", "Schleife gemessen (Ohm)", CellKind::Decimal, false},
     {"measured_idle_ma", "Ruhestrom gemessen (mA)", CellKind::Decimal, false},
@@ -74,11 +78,32 @@ struct PlantColumns {
     std::array<std::optional<std::size_t>, 3> measured; // in the order of kMeasured
     std::vector<std::size_t> passed;                    // every other column, in the file's order
     std::vector<std::string> passedNames;               // their names
+    // The header is one of the plan's own answers (it has highest_rate, status and message):
+    // its result columns are not passed through again, and its verdict row is no segment.
+    bool answer = false;
 };
 
-// The columns of a header (names compared after spaces around them are dropped), or why the
-// header is unusable: "no column 'L'", "the column 'R' stands twice", "no header".
+// A header cell's name as columns are matched by it: spaces around it dropped and a run of
+// them inside one ' ' (any Unicode space, and a byte order mark), letters in lower case (ASCII's
+// and Latin-1's):
+//   foldedColumnName(" R (Ohm/km)\u00A0") -> "r (ohm/km)",  foldedColumnName("LÄNGE") -> "länge"
+std::string foldedColumnName(std::string_view cell);
+
+// Where each column of kPlantColumns stands among a header's cells, nullopt where no cell names
+// it. A cell names a column by its key as written (spaces around it and a first cell's byte
+// order mark aside), else by its key, heading or an alias once folded (foldedColumnName): the
+// first of these three that some cell gives wins, so that a file with both L and Länge reads
+// L and passes Länge through. Where two cells name a column alike, the first.
+using PlantColumnPositions = std::array<std::optional<std::size_t>, std::size(kPlantColumns)>;
+PlantColumnPositions plantColumnPositions(const std::vector<std::string> &cells);
+
+// The columns of a header (plantColumnPositions), or why the header is unusable: "no column
+// 'L'", "the column 'R' stands twice" (also where "Länge" and "LÄNGE" name L). Empty cells are
+// no error: their columns pass through under an empty name.
 std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::string> &cells);
+// The same, its problem a value (ReadFault::NoColumn or ColumnTwice, the name in what) for the
+// reader to place and a front end to word.
+std::variant<PlantColumns, ReadProblem> plantHeader(const std::vector<std::string> &cells);
 
 // Where the columns stand that the plan reads as numbers (R, C, N, L, master_ul, the measured
 // values: the numeric ones of kPlantColumns), in which a spreadsheet's date, time, boolean or
@@ -93,9 +118,17 @@ struct PlantSegment {
     std::string masterUnitLoads, distribution; // empty where the file has no such column
     // The measured texts, in the order of kMeasured; nullopt where the file has no such column.
     std::array<std::optional<std::string>, 3> measured;
-    std::vector<std::string> passed; // the passed-through cells, as PlantColumns::passed
-    std::string rowError;            // set where the row could not be read
+    std::vector<std::string> passed;       // the passed-through cells, as PlantColumns::passed
+    std::string rowError;                  // set where the row could not be read
+    std::optional<ReadProblem> rowProblem; // and why, as a value: rowError is its English text
 };
+
+// Sets the row's problem and its English text.
+void setRowProblem(PlantSegment &segment, ReadProblem problem);
+
+// Whether a row of an answer read back is the plant's verdict row that the .xlsx answer ends
+// with: "Anlage" without R, C, N or L.
+bool isVerdictRow(const PlantSegment &segment);
 
 // The row's cells under the columns; a row of the wrong width gets its reason and keeps what
 // cells it has (the segment's name where there is one).
@@ -144,8 +177,9 @@ struct JudgedSegment {
 JudgedSegment judgePlantSegment(PlantSegment segment, char separator,
                                 const PlantOptions &options = {});
 
-// The row's message in words: the reader's reason for a row it could not read as it stands, a
-// computation's message as it stands, the problem and the notes worded; English is message.
+// The row's message in words: the reader's reason for a row it could not read (in German from
+// its problem, plan/read_problem.h), a computation's message as it stands, the problem and the
+// notes worded; English is message.
 std::string judgedMessage(const JudgedSegment &judged, Wording wording);
 
 // The commissioning sheet of a judged row: its figures as judging computed them (computed here

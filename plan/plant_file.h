@@ -31,6 +31,7 @@
 
 #include "files/text_encoding.h"
 #include "plan/plant.h"
+#include "plan/read_problem.h"
 
 namespace files {
 class CsvReader;
@@ -65,6 +66,8 @@ public:
     // 2: the column 'R' stands twice"), unless reading failed (readError()).
     bool readHeader();
     const std::string &problem() const { return m_problem; }
+    // The same as a value (plan/read_problem.h).
+    const ReadProblem &headerFault() const { return m_headerFault; }
     const PlantColumns &columns() const { return *m_columns; }
     // The header's cells in the file's order, as they stand there.
     const std::vector<std::string> &headerCells() const { return m_headerCells; }
@@ -86,6 +89,8 @@ public:
     // Why reading failed, to follow "cannot read FILE: ": the system's reason, or the limit
     // passed or the damage found ("line 5 is longer than 1 MiB, the most a row may be").
     std::string readProblem() const;
+    // The same as a value, for a front end to word (plan/read_problem.h).
+    ReadProblem readFault() const;
 
 private:
     bool readCsvHeader();
@@ -94,6 +99,9 @@ private:
     bool nextCsv(PlantSegment &segment);
     bool nextSheet(PlantSegment &segment);
     bool failRead(int error, std::string problem);
+    bool failRead(int error, ReadProblem problem);
+    bool failSheet(); // with the sheet reader's problem
+    bool failHeader(ReadProblem problem);
     std::string limitProblem() const;
 
     int m_fd = -1;
@@ -114,8 +122,10 @@ private:
     std::size_t m_firstColumn = 0;      // a sheet's column where the header starts
     std::vector<std::string> m_headerCells;
     std::string m_problem;
+    ReadProblem m_headerFault;
     int m_readError = 0;
     std::string m_readProblem;
+    ReadProblem m_readFault;
 };
 
 } // namespace plan

@@ -1,5 +1,7 @@
 #include "planner/cell_block.h"
 
+#include "files/csv_writer.h"
+
 namespace planner {
 
 namespace {
@@ -87,18 +89,7 @@ std::string formatBlock(const CellBlock &block)
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0)
                 text += '\t';
-            const std::string &cell = row[c];
-            if (cell.find_first_of("\t\n\r\"") == std::string::npos) {
-                text += cell;
-                continue;
-            }
-            text += '"';
-            for (const char ch : cell) {
-                if (ch == '"')
-                    text += '"';
-                text += ch;
-            }
-            text += '"';
+            files::appendCsvCell(text, row[c], '\t');
         }
         text += '\n';
     }

@@ -34,13 +34,13 @@ consteval std::string_view plantHeading(std::string_view key)
 
 // clang-format off
 inline constexpr std::array<InputColumn, 12> kInputColumns{{
-    {"segment", "Segment", "", "Name des Segments"},
-    {"cable", "Kabel", "", "Kabeltyp, eine Bezeichnung des Kabelkatalogs oder ein eigener Name"},
-    {"R", "R (Ohm/km)", bus::kResistance.defaultText, "Kabelwiderstand in Ohm/km"},
-    {"C", "C (nF/km)", bus::kCapacitance.defaultText, "Kabelkapazität in nF/km"},
-    {"N", "N", bus::kLengthPage.inputs[2].defaultText, "Anzahl der Zähler"},
-    {"L", "L (km)", bus::kCountPage.inputs[2].defaultText, "Kabellänge in km"},
-    {"remarks", "Bemerkungen", "", "Bemerkungen"},
+    {"segment", plantHeading("segment"), "", "Name des Segments"},
+    {"cable", plantHeading("cable"), "", "Kabeltyp, eine Bezeichnung des Kabelkatalogs oder ein eigener Name"},
+    {"R", plantHeading("R"), bus::kResistance.defaultText, "Kabelwiderstand in Ohm/km"},
+    {"C", plantHeading("C"), bus::kCapacitance.defaultText, "Kabelkapazität in nF/km"},
+    {"N", plantHeading("N"), bus::kLengthPage.inputs[2].defaultText, "Anzahl der Zähler"},
+    {"L", plantHeading("L"), bus::kCountPage.inputs[2].defaultText, "Kabellänge in km"},
+    {"remarks", plantHeading("remarks"), "", "Bemerkungen"},
     {"master_ul", plantHeading("master_ul"), "",
      "Lasteinheiten, die der Master des Segments speist; leer: die Einstellung", true},
     {"distribution", plantHeading("distribution"), "",

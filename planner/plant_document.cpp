@@ -7,29 +7,11 @@ namespace planner {
 
 namespace {
 
-// A column's name as plan::readPlantHeader reads it: spaces around it dropped, and in the
-// first column a byte order mark.
-std::string_view columnName(std::string_view cell, std::size_t at)
-{
-    const auto trim = [](std::string_view name) {
-        while (!name.empty() && name.front() == ' ')
-            name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ')
-            name.remove_suffix(1);
-        return name;
-    };
-    std::string_view name = trim(cell);
-    if (at == 0 && name.starts_with("\xEF\xBB\xBF"))
-        name = trim(name.substr(3));
-    return name;
-}
-
+// Where the shown column of that key stands, found as plan::readPlantHeader finds it.
 std::optional<std::size_t> findColumn(const std::vector<std::string> &header, std::string_view key)
 {
-    for (std::size_t i = 0; i < header.size(); ++i)
-        if (columnName(header[i], i) == key)
-            return i;
-    return std::nullopt;
+    return plan::plantColumnPositions(
+        header)[static_cast<std::size_t>(plan::findPlantColumn(key) - plan::kPlantColumns)];
 }
 
 } // namespace
@@ -57,9 +39,12 @@ PlantDocument newPlant()
 
 std::array<std::size_t, kInputColumnCount> inputPositions(const PlantDocument &document)
 {
+    const plan::PlantColumnPositions found = plan::plantColumnPositions(document.header);
     std::array<std::size_t, kInputColumnCount> positions{};
     for (std::size_t c = 0; c < kInputColumnCount; ++c)
-        positions[c] = findColumn(document.header, kInputColumns[c].key).value_or(0);
+        positions[c] = found[static_cast<std::size_t>(plan::findPlantColumn(kInputColumns[c].key) -
+                                                      plan::kPlantColumns)]
+                           .value_or(0);
     return positions;
 }
 

@@ -118,7 +118,8 @@ OpenedPlant openPlant(const std::string &path, char separator)
     }
     // The reader's own reason: a limit passed, the damage found, a format it does not read.
     if (!file.readHeader()) {
-        opened.error = file.readError() != 0 ? file.readProblem() : file.problem();
+        opened.error =
+            plan::germanText(file.readError() != 0 ? file.readFault() : file.headerFault());
         return opened;
     }
     opened.document = documentFor(file.headerCells());
@@ -131,7 +132,8 @@ OpenedPlant openPlant(const std::string &path, char separator)
     plan::PlantSegment segment;
     while (file.next(segment)) {
         if (!segment.rowError.empty()) {
-            opened.skipped.push_back(std::move(segment.rowError));
+            opened.skipped.push_back(segment.rowProblem ? plan::germanText(*segment.rowProblem)
+                                                        : std::move(segment.rowError));
             continue;
         }
         Row cells = cellsOf(columns, std::move(segment));
@@ -139,8 +141,8 @@ OpenedPlant openPlant(const std::string &path, char separator)
         opened.document.rows.push_back(std::move(cells));
     }
     if (file.readError() != 0)
-        opened.skipped.push_back("reading stopped after line " + std::to_string(segment.line) +
-                                 ": " + file.readProblem());
+        opened.skipped.push_back("Lesen endete nach Zeile " + std::to_string(segment.line) + ": " +
+                                 plan::germanText(file.readFault()));
     opened.opened = true;
     return opened;
 }

@@ -2,6 +2,7 @@
 // malformed files, the exit statuses, standard input, and the documentation form as a reader
 // of PDF sees it.
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -199,11 +200,22 @@ TEST_F(PlanCommand, SpreadsheetsAndEncodingsAnswerAlike)
                 runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", format, path});
             EXPECT_EQ(run.out, expected.out);
             EXPECT_EQ(run.exitStatus, 1);
-            EXPECT_EQ(run.err, f.readAs != nullptr && std::string(format) == "text"
+            // The guess is told whatever the answer's form.
+            EXPECT_EQ(run.err, f.readAs != nullptr
                                    ? "mbuscalc: " + path + " read as " + f.readAs + "\n"
                                    : "");
         }
     }
+    // A stray byte in a UTF-8 file is its row's fault: the other rows keep their umlauts.
+    const std::string stray = write("stray.csv", "segment;R;C;N;L\nZ\xC3\xA4hler 1;75;50;50;2\n"
+                                                 "Z\xE4hler 2;75;50;50;2\n");
+    const auto strayRun = runProcess(kProgram, {"plan", "--format", "csv", stray});
+    EXPECT_EQ(strayRun.err, "");
+    const auto strayLines = lines(strayRun.out);
+    ASSERT_EQ(strayLines.size(), 3u);
+    EXPECT_TRUE(strayLines[1].starts_with("Z\xC3\xA4hler 1,")) << strayLines[1];
+    EXPECT_NE(strayLines[2].find("line 3 holds bytes that are no valid UTF-8"), std::string::npos)
+        << strayLines[2];
     // Standard input is read as a file is, a spreadsheet too.
     ProcessOptions options;
     std::ifstream in(plants + "/plant.xlsx", std::ios::binary);
@@ -251,6 +263,16 @@ TEST_F(PlanCommand, CommaForCellsAndDecimals)
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_TRUE(rows[3].starts_with("C;;75;50;10;1;14,222;")) << rows[3];
     EXPECT_EQ(run.exitStatus, 1);
+
+    // The opposite: a German file's 0,5 under the '.' decimal separator, told once.
+    const std::string german =
+        write("german.csv", "segment;R;C;N;L\nA;75;50;50;0,5\nB;75;50;10;0,5\nC;75;50;10;1\n");
+    const auto point =
+        runProcess(kProgram, {"plan", "--decimal-separator=.", "--format", "csv", german});
+    EXPECT_EQ(point.err, "mbuscalc: " + german +
+                             " writes its numbers with a decimal comma, and the decimal separator "
+                             "is '.': a number such as 0,5 wants --decimal-separator=,\n");
+    EXPECT_EQ(point.exitStatus, 1);
 }
 
 TEST_F(PlanCommand, ALineBreakInACellStaysOnItsLine)
@@ -333,6 +355,75 @@ TEST_F(PlanCommand, XlsxAnswer)
 
     const auto noFile = runProcess(kProgram, {"plan", "--format", "xlsx", plant});
     EXPECT_EQ(noFile.err, "mbuscalc: --format xlsx goes into --output FILE.xlsx\n" + kTryHelp);
+}
+
+// A cell holds 32,767 characters as Excel counts them, in UTF-16 code units: a character
+// beyond U+FFFF counts twice. Each cut is told.
+TEST_F(PlanCommand, XlsxAnswerCutsTextAsExcelCounts)
+{
+    const std::string umlaut = "\xC3\xA4";       // one unit
+    const std::string clef = "\xF0\x9D\x84\x9E"; // U+1D11E, two units
+    const auto times = [](const std::string &text, std::size_t n) {
+        std::string all;
+        for (std::size_t i = 0; i < n; ++i)
+            all += text;
+        return all;
+    };
+    const struct {
+        std::string note;
+        std::string kept;
+    } cases[] = {
+        {times(umlaut, 32767), times(umlaut, 32767)},
+        {times(umlaut, 32768), times(umlaut, 32767)},
+        {times(clef, 16383) + "a", times(clef, 16383) + "a"},
+        {times(clef, 16384), times(clef, 16383)}, // not half a character
+    };
+    std::string plant = "segment;R;C;N;L;note\n";
+    for (const auto &c : cases)
+        plant += "S;75;50;50;2;" + c.note + "\n";
+    const std::string book = (m_folder / "cut.xlsx").string();
+    const auto run = runProcess(kProgram, {"plan", "--output", book, write("cut.csv", plant)});
+    EXPECT_EQ(run.exitStatus, 0);
+    const auto csv = runProcess(kProgram, {"plan", "--format", "csv", write("c.csv", plant)});
+    // The passed-through note is the answer's last column.
+    const auto header = lines(csv.out).at(0);
+    const auto column = static_cast<std::size_t>(std::count(header.begin(), header.end(), ','));
+    const std::string name = files::columnName(column);
+    EXPECT_EQ(run.err, "mbuscalc: " + book + ": cell " + name +
+                           "3 cut to 32767 characters, the most a cell holds\nmbuscalc: " + book +
+                           ": cell " + name + "5 cut to 32767 characters, the most a cell holds\n");
+    const int fd = ::open(book.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    {
+        files::SheetReader reader(std::make_unique<files::ZipArchive>(fd), {{}, '.'});
+        files::SheetRow row;
+        ASSERT_TRUE(reader.next(row));
+        for (const auto &c : cases) {
+            ASSERT_TRUE(reader.next(row));
+            ASSERT_GT(row.cells.size(), column);
+            EXPECT_TRUE(row.cells[column].text == c.kept) << row.number;
+        }
+    }
+    ::close(fd);
+}
+
+// An answer planned again gives the same answer: its own columns are recognised, and the
+// .xlsx answer's verdict row is no segment.
+TEST_F(PlanCommand, AnAnswerPlannedAgain)
+{
+    const std::string plant = std::string(MBUS_PLANTS) + "/plant-utf8.csv";
+    const auto first =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", "csv", plant});
+    const std::string book = (m_folder / "Antwort.xlsx").string();
+    runProcess(kProgram, {"plan", "--decimal-separator=,", "--output", book, plant});
+    for (const std::string &again : {write("Antwort.csv", first.out), book}) {
+        SCOPED_TRACE(again);
+        const auto run =
+            runProcess(kProgram, {"plan", "--decimal-separator=,", "--format", "csv", again});
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.exitStatus, first.exitStatus);
+        EXPECT_EQ(run.out, first.out);
+    }
 }
 
 TEST_F(PlanCommand, OptionsForTheFilesKind)
@@ -449,6 +540,38 @@ TEST_F(PlanCommand, LongPlantsRunInBoundedMemory)
         EXPECT_EQ(run.err, c.err);
     }
     EXPECT_FALSE(fs::exists(form));
+}
+
+// Small files that claim far more than a plant holds (tests/data/hostile/make_hostile.py),
+// each refused with its limit within a memory limit that a real plant stays far below, in each
+// of the answers that stream.
+TEST_F(PlanCommand, RepeatedRowsAndCellsEndAtTheirLimit)
+{
+    const std::string hostile = MBUS_SOURCE_DIR "/tests/data/hostile/";
+    const std::string past = ": row 270 brings the sheet's text past 256 MiB, the most a sheet "
+                             "may hold\n";
+    const struct {
+        const char *file;
+        std::string problem;
+    } cases[] = {
+        {"repeated-rows.ods", past}, // 560 bytes: a 1 MB name in 1,048,575 rows
+        {"repeated-cells.ods",
+         ": row 275 brings the sheet's text past 256 MiB, the most a sheet may hold\n"},
+        {"shared-text.xlsx", past},
+    };
+    ProcessOptions options;
+#if !defined(__SANITIZE_ADDRESS__)
+    options.memoryLimit = 3ll << 30; // a sanitizer's shadow memory takes more than any limit
+#endif
+    for (const auto &c : cases) {
+        for (const char *format : {"csv", "json"}) {
+            SCOPED_TRACE(std::string(c.file) + " as " + format);
+            const std::string path = hostile + c.file;
+            const auto run = runProcess(kProgram, {"plan", "--format", format, path}, options);
+            EXPECT_EQ(run.exitStatus, 1);
+            EXPECT_EQ(run.err, "mbuscalc: cannot read " + path + c.problem);
+        }
+    }
 }
 
 // A plant that uses every new column: a cable by name, a master's capacity, a segment spread
@@ -667,7 +790,7 @@ TEST_F(PlanCommand, DocumentationForm)
          {std::string("M-Bus Anlagenplan"), std::string("Die Anlage arbeitet bei keiner Baudrate."),
           std::string("Bei 300 Bits/s scheitern 2 von 4 Segmenten"), std::string("S1"),
           std::string("2400 Bits/s"), std::string("0,844"), std::string("S2"),
-          std::string("9600 Bits/s"), std::string("line 5 has 4 cells"), std::string("p.csv"),
+          std::string("9600 Bits/s"), std::string("Zeile 5 hat 4 Zellen"), std::string("p.csv"),
           std::string("mbuscalc"), std::string("Seite 1 von 9"), std::string("Projekt: –"),
           "SHA-256 der Anlagendatei: " + digest, std::string("Optionen: --decimal-separator=,"),
           std::string("Kabelkatalog: eingebaut (9 Einträge)")})
@@ -677,7 +800,11 @@ TEST_F(PlanCommand, DocumentationForm)
          {"Segment S1", "Kabel: J-Y(St)Y 2x2x0,8", "Verteilung der Zähler: alle am fernen Ende",
           "2400 Bits/s: möglich", "9600 Bits/s: nicht", "1 km zu lang", "Seite 2 von 9"})
         EXPECT_NE(first.find(expected), std::string::npos) << expected;
-    EXPECT_NE(pdfText(form, 5, 5).find("Die Zeile ist nicht lesbar"), std::string::npos);
+    // The reader's messages in the form's German.
+    EXPECT_NE(pdfText(form, 5, 5)
+                  .find("Die Zeile ist nicht lesbar: Zeile 5 hat 4 Zellen, die "
+                        "Kopfzeile hat 7"),
+              std::string::npos);
     // The commissioning sheet of S1: R 75, C 50, N 50 on 2 km.
     const std::string sheet = pdfText(form, 6, 6);
     for (const char *expected :
@@ -686,7 +813,7 @@ TEST_F(PlanCommand, DocumentationForm)
           "75 mA", "11,25 V", "gemessen", "Datum", "Unterschrift", "Seite 6 von 9"})
         EXPECT_NE(sheet.find(expected), std::string::npos) << expected;
     EXPECT_EQ(sheet.find("gleichmäßig verteilt ("), std::string::npos);
-    EXPECT_NE(pdfText(form, 9, 9).find("Kein Urteil, keine Sollwerte: line 5 has 4 cells"),
+    EXPECT_NE(pdfText(form, 9, 9).find("Kein Urteil, keine Sollwerte: Zeile 5 hat 4 Zellen"),
               std::string::npos);
     expectClearOfTheFooter(form);
 }

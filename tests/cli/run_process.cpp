@@ -70,8 +70,15 @@ std::vector<char *> pointers(std::vector<std::string> &texts)
 // meanwhile inherits both.
 class InheritedLimits {
 public:
-    explicit InheritedLimits(long long fileSizeLimit)
+    InheritedLimits(long long fileSizeLimit, long long memoryLimit)
     {
+        if (memoryLimit >= 0) {
+            m_memory = true;
+            ::getrlimit(RLIMIT_AS, &m_savedMemory);
+            rlimit limit = m_savedMemory;
+            limit.rlim_cur = static_cast<rlim_t>(memoryLimit);
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         if (fileSizeLimit < 0)
             return;
         m_active = true;
@@ -83,6 +90,8 @@ public:
     }
     ~InheritedLimits()
     {
+        if (m_memory)
+            ::setrlimit(RLIMIT_AS, &m_savedMemory);
         if (!m_active)
             return;
         ::setrlimit(RLIMIT_FSIZE, &m_saved);
@@ -93,7 +102,9 @@ public:
 
 private:
     bool m_active = false;
+    bool m_memory = false;
     rlimit m_saved{};
+    rlimit m_savedMemory{};
     sighandler_t m_savedSignal = SIG_DFL;
 };
 
@@ -125,7 +136,7 @@ ProcessResult runProcess(const std::string &program, const std::vector<std::stri
     pid_t pid = 0;
     int spawned = 0;
     {
-        const InheritedLimits limits(options.fileSizeLimit);
+        const InheritedLimits limits(options.fileSizeLimit, options.memoryLimit);
         spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
                                 envpPointers.data());
     }

@@ -23,6 +23,8 @@ struct ProcessOptions {
     // The most bytes the program may write into one file (RLIMIT_FSIZE, as `ulimit -f` or a
     // full quota would), with SIGXFSZ ignored so that the write fails instead; -1 for none.
     long long fileSizeLimit = -1;
+    // The most address space the program may take (RLIMIT_AS), in bytes; -1 for none.
+    long long memoryLimit = -1;
 };
 
 ProcessResult runProcess(const std::string &program, const std::vector<std::string> &arguments,

@@ -20,7 +20,8 @@ using files::CellKind;
 using testing_support::ZipPart;
 
 struct ReadSheet {
-    std::vector<files::SheetRow> rows;
+    std::vector<files::SheetRow> rows; // the first 100
+    std::size_t count = 0;             // all
     std::string problem;
     std::string sheet;
 };
@@ -34,7 +35,8 @@ ReadSheet readSheet(const std::string &path, const std::string &sheet = {}, char
         files::SheetReader reader(std::make_unique<files::ZipArchive>(fd), {sheet, separator});
         files::SheetRow row;
         while (reader.next(row))
-            read.rows.push_back(row);
+            if (++read.count <= 100)
+                read.rows.push_back(row);
         read.problem = reader.problem();
         read.sheet = reader.sheet();
     }
@@ -46,7 +48,7 @@ ReadSheet readSheet(const std::string &path, const std::string &sheet = {}, char
 std::string shown(const files::SheetRow &row)
 {
     static const char *const kinds[] = {"empty", "text",    "number", "date",
-                                        "time",  "boolean", "error"};
+                                        "time",  "boolean", "error",  "uncomputed"};
     std::string text = std::to_string(row.number) + ":";
     for (std::size_t i = 0; i < row.cells.size(); ++i)
         if (row.cells[i].kind != CellKind::Empty)
@@ -116,6 +118,91 @@ TEST(Sheet, NumbersAndNames)
     EXPECT_EQ(files::columnName(26), "AA");
     EXPECT_EQ(files::columnName(16383), "XFD");
     EXPECT_EQ(files::cellName(5, 7), "F7");
+}
+
+// What programs other than spreadsheets write: formulas whose values were never computed, a
+// truth value saved as a number, a shared string named by no whole number.
+TEST(Sheet, WhatGeneratorsWrite)
+{
+    char folder[] = "/tmp/mbus-sheet-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/written.zip";
+    const struct {
+        const char *name;
+        std::vector<ZipPart> parts;
+        std::string row; // as shown()
+        std::string problem;
+    } cases[] = {
+        {"formulas without values (.xlsx)",
+         testing_support::xlsxParts("<row r=\"1\"><c r=\"A1\"><f>1+1</f></c><c r=\"B1\" "
+                                    "t=\"str\"><f>\"a\"</f></c><c r=\"C1\"><f>1</f><v>1</v></c>"
+                                    "</row>"),
+         "1: A=(uncomputed) B=(uncomputed) C=1(number)", ""},
+        {"formulas without values (.ods)",
+         testing_support::odsParts(
+             "<table:table table:name=\"A\"><table:table-row><table:table-cell "
+             "table:formula=\"of:=1+1\"/><table:table-cell table:formula=\"of:=1\" "
+             "office:value-type=\"float\"/><table:table-cell table:formula=\"of:=1\" "
+             "office:value-type=\"float\" office:value=\"1\"/></table:table-row></table:table>"),
+         "1: A=(uncomputed) B=(uncomputed) C=1(number)", ""},
+        {"a truth value saved as a number (.ods)",
+         testing_support::odsParts(
+             "<table:table table:name=\"A\"><table:table-row><table:table-cell "
+             "office:value-type=\"float\" office:value=\"1\" calcext:value-type=\"boolean\"/>"
+             "<table:table-cell office:value-type=\"float\" office:value=\"0\" "
+             "calcext:value-type=\"boolean\"/></table:table-row></table:table>"),
+         "1: A=TRUE(boolean) B=FALSE(boolean)", ""},
+        {"a shared string of no whole number (.xlsx)",
+         testing_support::xlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0.5</v></c></row>",
+                                    "<si><t>segment</t></si>"),
+         "", "cell A1 names shared string 0.5, which its workbook does not have"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(file.c_str());
+        ASSERT_TRUE(testing_support::writeZip(file, c.parts));
+        const ReadSheet read = readSheet(file);
+        EXPECT_EQ(read.problem, c.problem);
+        EXPECT_EQ(read.rows.empty() ? "" : shown(read.rows[0]), c.row);
+    }
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+}
+
+// A time cell's duration is a clock's text where it can be one, the cell's own text beyond.
+TEST(Sheet, DurationsOfTimeCells)
+{
+    char folder[] = "/tmp/mbus-sheet-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/times.ods";
+    const struct {
+        const char *duration;
+        const char *text;
+    } cases[] = {
+        {"PT12H30M00S", "12:30:00"},
+        {"PT36H05M00.5S", "36:05:01"},
+        {"PT999999999H", "999999999:00:00"},
+        // Beyond what a clock of counted seconds shows, or no duration.
+        {"PT7333333333333333333333333333333333333333333333333333333333332H00M00S",
+         "PT7333333333333333333333333333333333333333333333333333333333332H00M00S"},
+        {"PT9223372036854775807M", "PT9223372036854775807M"},
+        {"PT1e300S", "PT1e300S"},
+        {"PTnanH", "PTnanH"},
+        {"PT-5H", "PT-5H"},
+    };
+    std::string cells;
+    for (const auto &c : cases)
+        cells += std::string("<table:table-cell office:value-type=\"time\" office:time-value=\"") +
+                 c.duration + "\"/>";
+    ASSERT_TRUE(testing_support::writeZip(
+        file, testing_support::odsParts("<table:table table:name=\"A\"><table:table-row>" + cells +
+                                        "</table:table-row></table:table>")));
+    const ReadSheet read = readSheet(file);
+    EXPECT_EQ(read.problem, "");
+    ASSERT_EQ(read.rows.size(), 1u);
+    ASSERT_EQ(read.rows[0].cells.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(read.rows[0].cells[i].text, cases[i].text) << cases[i].duration;
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 class HostileSheet : public testing::Test {
@@ -207,6 +294,28 @@ TEST_F(HostileSheet, EachStopsAtItsLimit)
              "table:number-columns-repeated=\"16384\"/></table:table-row><table:table-row>" +
              textCell("x") + "</table:table-row>")),
          "", 1},
+        // Repetition counts against the sheet's text as it is handed out: 256 rows of 1 MB fit.
+        {"a row of 1 MB saved once for a million",
+         testing_support::odsParts(
+             odsTable("<table:table-row table:number-rows-repeated=\"1048575\">" +
+                      textCell("<text:s text:c=\"1000000\"/>x") + "</table:table-row>")),
+         "row 269 brings the sheet's text past 256 MiB, the most a sheet may hold", 268},
+        {"cells saved once for a whole row, the row for a million",
+         testing_support::odsParts(
+             odsTable("<table:table-row table:number-rows-repeated=\"1048575\">" +
+                      textCell(std::string(60, 'x'), " table:number-columns-repeated=\"16384\"") +
+                      "</table:table-row>")),
+         "row 274 brings the sheet's text past 256 MiB, the most a sheet may hold", 273},
+        {"one shared string named by many rows",
+         testing_support::xlsxParts(
+             [] {
+                 std::string rows;
+                 for (int r = 0; r < 300; ++r)
+                     rows += "<row><c t=\"s\"><v>0</v></c></row>";
+                 return rows;
+             }(),
+             "<si><t>" + std::string(1000000, 'x') + "</t></si>"),
+         "row 269 brings the sheet's text past 256 MiB, the most a sheet may hold", 268},
         {"deep nesting", testing_support::odsParts(nested(200)),
          "content.xml nests its elements deeper than 128, the most a spreadsheet's part may"},
         {"entities that expand",
@@ -244,10 +353,11 @@ TEST_F(HostileSheet, EachStopsAtItsLimit)
         }
         const ReadSheet read = readSheet(file);
         EXPECT_EQ(read.problem, c.problem);
-        EXPECT_EQ(read.rows.size(), c.rows);
+        EXPECT_EQ(read.count, c.rows);
     }
     std::ofstream(path("garbage.xlsx"), std::ios::binary) << "PK\x03\x04 and nothing of a zip";
-    EXPECT_EQ(readSheet(path("garbage.xlsx")).problem, "not a zip archive, or a damaged one");
+    EXPECT_EQ(readSheet(path("garbage.xlsx")).problem,
+              "a damaged zip archive, or one cut short: its directory cannot be read");
 }
 
 } // namespace

@@ -34,6 +34,11 @@ TEST(TextEncoding, GuessFromTheStart)
          0},
         {"beyond the first 64 KiB is not looked at", longAscii + "a\xE4", false, Encoding::Utf8, 0},
         {"an overlong form", "\xC0\xB5", true, Encoding::Windows1252, 0},
+        // One valid sequence of several bytes outweighs any stray byte, before it or after.
+        {"UTF-8 with a stray byte after", "Z\xC3\xA4hler\nZ\xE4hler", true, Encoding::Utf8, 0},
+        {"UTF-8 with a stray byte before", "Z\xE4hler\nZ\xC3\xA4hler", true, Encoding::Utf8, 0},
+        {"Windows-1252 whose bytes form no sequence", "Gr\xFC\xDF\xE9 \xC4\xD6", true,
+         Encoding::Windows1252, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,7 +4,8 @@
 // is the file.
 //   - readHeader, next, readError and readProblem never crash, and a failure has its reason;
 //   - the header's cells and every segment's texts are valid UTF-8, whatever the bytes were;
-//   - rows come in the file's order, and a CSV file has no more rows than line ends plus one.
+//   - rows come in the file's order, and a CSV file has no more rows than line ends plus one;
+//   - a row's problem, as a value, is worded as its error reads.
 
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         requireUtf8(cell, "a header cell");
     std::size_t lineEnds = 0;
     for (const char c : bytes)
-        lineEnds += c == '\n' || c == '\0' ? 1 : 0; // a UTF-16 line end holds a zero byte
+        // A UTF-16 line end holds a zero byte; a lone "\r" ends lines where no "\n" does.
+        lineEnds += c == '\n' || c == '\r' || c == '\0' ? 1 : 0;
     std::size_t rows = 0;
     std::size_t lastLine = 0;
     plan::PlantSegment segment;
@@ -83,6 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             requireUtf8(*text, "a segment's text");
         for (const std::string &cell : segment.passed)
             requireUtf8(cell, "a passed-through cell");
+        fuzz::require(!segment.rowProblem ||
+                          plan::englishText(*segment.rowProblem) == segment.rowError,
+                      "a row's problem is its error's text");
+        if (segment.rowProblem)
+            requireUtf8(plan::germanText(*segment.rowProblem), "a row's problem in German");
     }
     if (file.format() == plan::PlantFormat::Csv)
         fuzz::require(rows <= lineEnds + 1, "a CSV file has a row a line at most");

@@ -4,7 +4,8 @@
 // format's other parts. Built twice, as fuzz_xlsx and fuzz_ods (MBUS_FUZZ_ODS).
 //   - reading never crashes, and stops with a problem or at the sheet's end;
 //   - rows come in the sheet's order, within its last row and column, each with at most
-//     1 MiB of text, all of it valid UTF-8;
+//     1 MiB of text and all together (a repeated row counted each time) with at most 256 MiB,
+//     all of it valid UTF-8;
 //   - a number cell's text is the shortest decimal of its double, with the separator.
 
 #include <charconv>
@@ -69,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         files::SheetReader reader(std::make_unique<files::ZipArchive>(fd), {{}, ','});
         files::SheetRow row;
         std::size_t last = 0;
+        std::size_t sheetText = 0;
         while (reader.next(row)) {
             fuzz::require(row.number > last && row.number <= files::kMaxSheetRows,
                           "rows come in order within the sheet", std::to_string(row.number));
@@ -92,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 }
             }
             fuzz::require(text <= files::kMaxRecordBytes, "a row holds at most 1 MiB of text");
+            sheetText += text;
+            fuzz::require(sheetText <= files::kMaxSheetText, "a sheet holds at most 256 MiB");
         }
         fuzz::require(files::isUtf8(reader.problem()), "a problem is UTF-8");
     }

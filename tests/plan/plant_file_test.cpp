@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "files/csv_reader.h"
 #include "plan/plant_file.h"
+#include "tests/support/zip_maker.h"
 
 namespace {
 
@@ -82,6 +84,46 @@ TEST_F(PlantFileTest, TheSeparatorTheHeaderNames)
         EXPECT_EQ(file.format(), plan::PlantFormat::Csv);
         EXPECT_EQ(rows(file), c.segments);
     }
+}
+
+// What spreadsheets write around a table: Excel's "sep=" line naming the separator, lines of
+// separators only for empty rows, a header padded with empty cells.
+TEST_F(PlantFileTest, AroundTheTable)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        char delimiter;
+        Cells segments;
+    };
+    const Case cases[] = {
+        {"sep= names the separator", "sep=,\nsegment,R,C,N,L\nA,75,50,50,2\n", ',', {"A|"}},
+        {"sep= with CRLF", "sep=;\r\nsegment;R;C;N;L\r\nA;75;50;50;2\r\n", ';', {"A|"}},
+        // Where both would name the columns, the line decides.
+        {"sep= over the guess",
+         "sep=;\nsegment;R;C;N;L;a,segment,R,C,N,L\nA;75;50;50;2;x\n",
+         ';',
+         {"A|"}},
+        {"lines of separators only",
+         "segment;R;C;N;L\n;;;;\nA;75;50;50;2\n;;;;;;;;\n\"\";;;;\n",
+         ';',
+         {"A|"}},
+        {"separators before the header", ";;;;\nsegment;R;C;N;L\nA;75;50;50;2\n", ';', {"A|"}},
+        {"a header padded with empty cells",
+         "segment;R;C;N;L;;;note\nA;75;50;50;2;;;x\n",
+         ';',
+         {"A|"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plan::PlantFile file(write(c.text), ',');
+        ASSERT_TRUE(file.readHeader()) << file.problem();
+        EXPECT_EQ(file.delimiter(), c.delimiter);
+        EXPECT_EQ(rows(file), c.segments);
+    }
+    plan::PlantFile named(write("sep=|\nsegment;R;C;N;L\n"), ',');
+    EXPECT_FALSE(named.readHeader());
+    EXPECT_EQ(named.problem(), "line 2: no column 'segment'");
 }
 
 TEST_F(PlantFileTest, AHeaderThatNoSeparatorReads)
@@ -202,6 +244,80 @@ TEST_F(PlantFileTest, AnOldWorkbookIsNamed)
               "an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx, .ods or CSV");
 }
 
+// Files that are no plant as they stand, each named plainly.
+TEST_F(PlantFileTest, WhatCannotBeReadIsNamed)
+{
+    const std::string compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    // A compound file of 512-byte sectors whose directory, in sector 1, names the stream of an
+    // encrypted workbook.
+    std::string encrypted = compound + std::string(1536 - compound.size(), '\0');
+    encrypted[0x1E] = 9;
+    encrypted[0x30] = 1;
+    const std::string stream = "EncryptedPackage"; // in UTF-16LE
+    for (std::size_t i = 0; i < stream.size(); ++i)
+        encrypted[1024 + 2 * i] = stream[i];
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::string problem;
+    } cases[] = {
+        {"an encrypted workbook", encrypted,
+         "an encrypted workbook, which is not read: save it without a password"},
+        {"Excel 2003 XML",
+         "<?xml version=\"1.0\"?>\n<Workbook "
+         "xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"></Workbook>",
+         "an Excel 2003 XML spreadsheet, which is not read: save it as .xlsx, .ods or CSV"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        plan::PlantFile file(write(c.bytes), ',');
+        EXPECT_FALSE(file.readHeader());
+        EXPECT_EQ(file.readError(), EINVAL);
+        EXPECT_EQ(file.readProblem(), c.problem);
+    }
+    // A workbook cut short, as a download or a full disk leaves it.
+    std::ifstream whole(std::string(MBUS_PLANTS) + "/plant.xlsx", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(whole), {}};
+    plan::PlantFile cut(write(bytes.substr(0, bytes.size() / 2)), ',');
+    EXPECT_FALSE(cut.readHeader());
+    EXPECT_EQ(cut.readProblem(),
+              "a damaged zip archive, or one cut short: its directory cannot be read");
+    EXPECT_EQ(cut.readFault().fault, plan::ReadFault::Damaged);
+
+    const std::string ods = m_folder + "/locked.ods";
+    ASSERT_TRUE(testing_support::writeZip(
+        ods, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+              {"META-INF/manifest.xml", "<manifest:manifest><manifest:file-entry><manifest:"
+                                        "encryption-data/></manifest:file-entry></manifest:"
+                                        "manifest>"},
+              {"content.xml", "\x01\x02 encrypted"}}));
+    plan::PlantFile locked(ods, ',');
+    EXPECT_FALSE(locked.readHeader());
+    EXPECT_EQ(locked.readProblem(),
+              "an encrypted spreadsheet, which is not read: save it without a password");
+}
+
+// Lines ended by a lone CR (old Mac programs), and a flat .ods read as the .ods it holds.
+TEST_F(PlantFileTest, OtherLineEndsAndFlatSpreadsheets)
+{
+    plan::PlantFile mac(write("segment;R;C;N;L\rA;75;50;50;2\r\"B\rC\";75;50;50;2\rD;1\r"), ',');
+    ASSERT_TRUE(mac.readHeader()) << mac.problem();
+    EXPECT_EQ(rows(mac), (Cells{"A|", "B\rC|", "D|line 5 has 2 cells where the header has 5"}));
+    // Where a line ends in "\n", a "\r" is a cell's.
+    plan::PlantFile unix(write("segment;R;C;N;L\nA\rB;75;50;50;2\n"), ',');
+    ASSERT_TRUE(unix.readHeader());
+    EXPECT_EQ(rows(unix), (Cells{"A\rB|"}));
+
+    plan::PlantFile flat(std::string(MBUS_PLANTS) + "/plant.fods", ',');
+    plan::PlantFile packed(std::string(MBUS_PLANTS) + "/plant.ods", ',');
+    ASSERT_TRUE(flat.readHeader()) << flat.problem() << flat.readProblem();
+    ASSERT_TRUE(packed.readHeader());
+    EXPECT_EQ(flat.format(), plan::PlantFormat::Ods);
+    EXPECT_EQ(flat.sheet(), "Anlage");
+    EXPECT_EQ(flat.headerCells(), packed.headerCells());
+    EXPECT_EQ(rows(flat), rows(packed));
+}
+
 TEST_F(PlantFileTest, HeaderCellsInTheFilesOrder)
 {
     plan::PlantFile file(write(" L ;floor;N;segment;remarks;C;R\n"), ',');
@@ -241,6 +357,49 @@ TEST(PlantFileSheets, KindsOfCells)
         EXPECT_EQ(remarks,
                   (Cells{"2024-03-01", "12:30:00", "TRUE", "#DIV/0!", "0,05", "", "", ""}));
         EXPECT_EQ(file.readError(), 0);
+    }
+}
+
+// A sheet's header may stand below a title, within the sheet's first 20 rows; a row of a
+// formula never computed names its cell.
+TEST_F(PlantFileTest, SheetsAsGeneratorsAndPeopleWriteThem)
+{
+    const auto inline_ = [](const std::string &cell, const std::string &text) {
+        return "<c r=\"" + cell + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    };
+    const auto header = [&](int row) {
+        const std::string r = std::to_string(row);
+        return "<row r=\"" + r + "\">" + inline_("B" + r, "Segment") + inline_("C" + r, "R") +
+               inline_("D" + r, "C") + inline_("E" + r, "N") + inline_("F" + r, "L") + "</row>";
+    };
+    const std::string title = "<row r=\"1\">" + inline_("A1", "Anlage Nord") + "</row>";
+    const std::string segment = "<row r=\"30\">" + inline_("B30", "S1") +
+                                "<c r=\"C30\"><v>75</v></c><c r=\"D30\"><v>50</v></c>"
+                                "<c r=\"E30\"><f>A1*2</f></c><c r=\"F30\"><v>2</v></c></row>";
+    const Cells uncomputed = {"S1|cell E30 holds a formula that the program which wrote the "
+                              "file never computed: open and save the file in a spreadsheet"};
+    const struct {
+        const char *name;
+        std::string sheet;
+        std::string problem;
+        Cells segments;
+    } cases[] = {
+        {"a title above", title + header(3) + segment, "", uncomputed},
+        {"the header in row 20", title + header(20) + segment, "", uncomputed},
+        {"no header within 20 rows",
+         title + header(21) + segment,
+         "row 1: no column 'segment': the header reads \"Anlage Nord\"",
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folder + "/plant.xlsx";
+        ::unlink(path.c_str());
+        ASSERT_TRUE(testing_support::writeZip(path, testing_support::xlsxParts(c.sheet)));
+        plan::PlantFile file(path, ',');
+        EXPECT_EQ(file.readHeader(), c.problem.empty());
+        EXPECT_EQ(file.problem(), c.problem);
+        EXPECT_EQ(rows(file), c.segments);
     }
 }
 

@@ -110,10 +110,118 @@ TEST(PlantHeader, ColumnsInAnyOrder)
     const auto errors = {
         std::pair<Cells, std::string>{{"segment", "R", "C", "N"}, "no column 'L'"},
         {{"segment", "R", "C", "N", "L", "R"}, "the column 'R' stands twice"},
-        {{"segment", "r", "C", "N", "L"}, "no column 'R'"},
+        {{"segment", "R", "C", "N", "L", "floor", "floor"}, "the column 'floor' stands twice"},
+        {{"segment", "R", "C", "N", "Länge", "LÄNGE"}, "the column 'L' stands twice"},
+        {{"segment", "R", "C", "N", "Lange"}, "no column 'L'"},
     };
     for (const auto &[cells, reason] : errors)
         EXPECT_EQ(std::get<std::string>(plan::readPlantHeader(cells)), reason);
+}
+
+// A reader's problem is a value that each front end words: English as the command line has
+// always said it, German for the window and the form.
+TEST(ReadProblem, WordedByTheFrontEnd)
+{
+    using files::CellKind;
+    using plan::ReadFault;
+    const struct {
+        plan::ReadProblem problem;
+        const char *english;
+        const char *german;
+    } cases[] = {
+        {{ReadFault::RowWidth, 3, {}, 1, 5, {}, CellKind::Empty},
+         "line 3 has 1 cell where the header has 5",
+         "Zeile 3 hat 1 Zelle, die Kopfzeile hat 5"},
+        {{ReadFault::CellKind, 7, "F7", 0, 0, {}, CellKind::Date},
+         "cell F7 holds a date",
+         "Zelle F7 enth\u00E4lt ein Datum"},
+        {{ReadFault::CellOutside, 2, "H2", 0, 6, {}, CellKind::Empty},
+         "cell H2 lies outside the header's 6 columns",
+         "Zelle H2 liegt au\u00DFerhalb der 6 Spalten der Kopfzeile"},
+        {{ReadFault::InvalidBytes, 4, {}, 0, 0, "UTF-8", CellKind::Empty},
+         "line 4 holds bytes that are no valid UTF-8",
+         "Zeile 4 enth\u00E4lt Bytes, die kein g\u00FCltiges UTF-8 sind"},
+        {{ReadFault::OpenQuote, 9, {}, 0, 0, {}, CellKind::Empty},
+         "line 9 opens a quote that is never closed",
+         "Zeile 9 \u00F6ffnet ein Anf\u00FChrungszeichen, das nie geschlossen wird"},
+        {{ReadFault::Other, 0, {}, 0, 0, "line 5 is longer than 1 MiB", CellKind::Empty},
+         "line 5 is longer than 1 MiB",
+         "line 5 is longer than 1 MiB"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(plan::englishText(c.problem), c.english);
+        EXPECT_EQ(plan::germanText(c.problem), c.german);
+    }
+}
+
+TEST(PlantHeader, NamesAsPeopleWriteThem)
+{
+    EXPECT_EQ(plan::foldedColumnName(" R (Ohm/km)\u00A0"), "r (ohm/km)");
+    EXPECT_EQ(plan::foldedColumnName("L\u00C4NGE"), "l\u00E4nge");
+    EXPECT_EQ(plan::foldedColumnName("\uFEFFMaster\u2003 \u202F(Lasteinheiten)"),
+              "master (lasteinheiten)");
+    EXPECT_EQ(plan::foldedColumnName("Z\xE4hler"), "z\xE4hler"); // no text: as it is
+
+    const struct {
+        const char *name;
+        Cells cells;
+        std::size_t segment, length;
+        Cells passed;
+    } cases[] = {
+        {"the window's headings",
+         {"Segment", "Kabel", "R (Ohm/km)", "C (nF/km)", "N", "L (km)", "Bemerkungen"},
+         0,
+         5,
+         {"remarks"}},
+        {"any case", {"SEGMENT", "r", "c", "n", "l"}, 0, 4, {}},
+        {"a no-break space after", {"segment\u00A0", "R", "C", "N", "L\u2009"}, 0, 4, {}},
+        {"plain German names",
+         {"Name", "Widerstand", "Kapazit\u00E4t", "Z\u00E4hler", "L\u00E4nge", "Notiz"},
+         0,
+         4,
+         {"remarks"}},
+        // An alias, or the key in another case, is taken only where the key is not written.
+        {"the key beside an alias",
+         {"segment", "R", "C", "N", "L", "L\u00E4nge"},
+         0,
+         4,
+         {"L\u00E4nge"}},
+        {"the key beside itself in capitals",
+         {"Segment", "segment", "R", "C", "N", "L"},
+         1,
+         5,
+         {"Segment"}},
+        // Empty cells stand where a spreadsheet pads its lines; they pass through in place.
+        {"empty cells", {"segment", "R", "", "C", "N", "L", "", ""}, 0, 5, {"", "", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto header = plan::readPlantHeader(c.cells);
+        ASSERT_TRUE(std::holds_alternative<plan::PlantColumns>(header))
+            << std::get<std::string>(header);
+        const auto &columns = std::get<plan::PlantColumns>(header);
+        EXPECT_EQ(columns.segment, c.segment);
+        EXPECT_EQ(columns.length, c.length);
+        EXPECT_EQ(columns.passedNames, c.passed);
+    }
+}
+
+// No heading or alias of a column is another column's key, heading or alias, in any case.
+TEST(PlantHeader, EveryNameNamesOneColumn)
+{
+    std::vector<std::pair<std::string, std::string_view>> names;
+    for (const plan::PlantColumn &column : plan::kPlantColumns) {
+        names.emplace_back(plan::foldedColumnName(column.key), column.key);
+        if (plan::foldedColumnName(column.heading) != plan::foldedColumnName(column.key))
+            names.emplace_back(plan::foldedColumnName(column.heading), column.key);
+        for (const std::string_view alias : column.aliases)
+            if (!alias.empty())
+                names.emplace_back(plan::foldedColumnName(alias), column.key);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            EXPECT_NE(names[i].first, names[j].first)
+                << names[i].second << " and " << names[j].second;
 }
 
 // What a writer needs to put a plant file back as it stands: the header's cells exactly as
@@ -414,14 +522,22 @@ TEST(PlantCables, TheCatalogueFillsEmptyCells)
          "75",
          "50",
          "cable 'NYM 3x1,5' is not in the catalogue"},
-        {"an unknown cable leaves its cells empty",
+        {"an unknown cable leaves its cells empty, and says so",
          {"S", "NYM 3x1,5", "", "50", "50", "2"},
          ',',
          false,
          &shippedCatalogue(),
          "",
          "50",
-         "Manque paramètres"},
+         "Manque paramètres; cable 'NYM 3x1,5' is not in the catalogue and R is empty"},
+        {"both cells empty",
+         {"S", "NYM 3x1,5", "", "", "50", "2"},
+         ',',
+         true,
+         &shippedCatalogue(),
+         "",
+         "",
+         "Manque paramètres; cable 'NYM 3x1,5' is not in the catalogue and R, C are empty"},
         {"no catalogue: the cable is a name",
          {"S", "J-Y(St)Y 2x0,8", "", "", "50", "2"},
          ',',

@@ -130,9 +130,11 @@ TEST_F(PlantFiles, BadLinesAreLeftOutAndNamed)
     ASSERT_TRUE(opened.opened);
     ASSERT_EQ(opened.document.rows.size(), 2u);
     EXPECT_EQ(opened.document.rows[1][0], "S4");
-    EXPECT_EQ(opened.skipped, (Cells{"line 3 has 2 cells where the header has 5",
-                                     "line 5 has 6 cells where the header has 5",
-                                     "line 7 opens a quote that is never closed"}));
+    // In the window's words.
+    EXPECT_EQ(opened.skipped,
+              (Cells{"Zeile 3 hat 2 Zellen, die Kopfzeile hat 5",
+                     "Zeile 5 hat 6 Zellen, die Kopfzeile hat 5",
+                     "Zeile 7 \u00F6ffnet ein Anf\u00FChrungszeichen, das nie geschlossen wird"}));
 }
 
 TEST_F(PlantFiles, UnusableFilesSayWhy)
@@ -145,13 +147,16 @@ TEST_F(PlantFiles, UnusableFilesSayWhy)
     const Case cases[] = {
         {"no such file", "", "No such file or directory"},
         // Not UTF-8, so read as Windows-1252; the control characters shown as spaces.
+        // In the window's words.
         {"junk", "\x01\x02\xff;\n\xfe",
-         "line 1: no column 'segment': the header reads \"  \xC3\xBF;\" (its cells separated by "
-         "';', ',' or a tab)"},
+         "Zeile 1: keine Spalte \u201Esegment\u201C: die Kopfzeile lautet \u201E  \xC3\xBF;\u201C "
+         "(ihre Zellen getrennt durch \u201E;\u201C, \u201E,\u201C oder einen Tabulator)"},
         {"a header lacking a column", "segment;R;C;N\n",
-         "line 1: no column 'L': the header reads \"segment;R;C;N\" (its cells separated by ';', "
-         "',' or a tab)"},
-        {"only blank lines", "\n\n", "line 3: no header"},
+         "Zeile 1: keine Spalte \u201EL\u201C: die Kopfzeile lautet \u201Esegment;R;C;N\u201C "
+         "(ihre Zellen getrennt durch \u201E;\u201C, \u201E,\u201C oder einen Tabulator)"},
+        {"a column twice", "segment;R;C;N;L;R\n",
+         "Zeile 1: die Spalte \u201ER\u201C steht zweimal"},
+        {"only blank lines", "\n\n", "Zeile 3: keine Kopfzeile"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

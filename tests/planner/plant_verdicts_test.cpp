@@ -254,6 +254,9 @@ protected:
     {
         static const std::pair<std::string_view, std::string_view> kPhrases[] = {
             {"cable '", "Kabel '"},
+            {"' is not in the catalogue and ", "' steht nicht im Katalog, und "},
+            {" are empty", " sind leer"},
+            {" is empty", " ist leer"},
             {"' is not in the catalogue", "' steht nicht im Katalog"},
             {" is not the catalogue's ", " ist nicht der Katalogwert "},
             {" for ", " für "},

@@ -897,33 +897,43 @@ void PlantWindowTest::unreadableFiles_data()
     QTest::addColumn<bool>("modified");
     QTest::newRow("junk") << QByteArray("\x7f\x45\x4c\x46\x02\x01\x01\x00\xff\xfe;<b>x</b>", 14)
                           << 1
-                          << "Die Anlage „plant.csv“ lässt sich nicht öffnen: line 1: no column "
-                             "'segment': the header reads \" ELF    ÿþ;<b>\" (its cells "
-                             "separated by ';', ',' or a tab)"
+                          << "Die Anlage „plant.csv“ lässt sich nicht öffnen: Zeile 1: keine "
+                             "Spalte „segment“: die Kopfzeile lautet „ ELF    ÿþ;<b>“ (ihre "
+                             "Zellen getrennt durch „;“, „,“ oder einen Tabulator)"
                           << false;
     QTest::newRow("bad lines")
         << QByteArray("segment;R;C;N;L\nS1;75;50;50;2\nS2;75\nS3;75;50;50;2\n<i>S4</i>;1;2;3;4;5\n")
         << 2
         << "„plant.csv“ ist nicht ganz lesbar. Geöffnet sind die 2 Zeilen, die sich lesen "
-           "ließen; 2 nicht:\nline 3 has 2 cells where the header has 5\nline 5 has 6 cells "
-           "where the header has 5"
+           "ließen; 2 nicht:\nZeile 3 hat 2 Zellen, die Kopfzeile hat 5\nZeile 5 hat 6 Zellen, "
+           "die Kopfzeile hat 5"
         << true;
-    // The reader's own reason, not the errno it keeps beside it ("Invalid argument", "File too
-    // large").
-    QTest::newRow("an .xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest", 13) << 1
-                             << "Die Anlage „plant.csv“ lässt sich nicht öffnen: an Excel 97-2003 "
-                                "workbook (.xls), which is not read: save it as .xlsx, .ods or CSV"
-                             << false;
-    QTest::newRow("a damaged .xlsx")
-        << (QByteArray("PK\x03\x04", 4) + QByteArray(200, 'x')) << 1
-        << "Die Anlage „plant.csv“ lässt sich nicht öffnen: not a zip archive, or a damaged one"
+    // What the reader found, in the window's words.
+    QTest::newRow("an old workbook")
+        << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10) << 1
+        << "Die Anlage „plant.csv“ lässt sich nicht öffnen: eine Excel-97-2003-Arbeitsmappe "
+           "(.xls), die nicht gelesen wird: speichern Sie sie als .xlsx, .ods oder CSV"
         << false;
+    QTest::newRow("a damaged workbook")
+        << QByteArray("PK\x03\x04 and nothing of a zip") << 1
+        << "Die Anlage „plant.csv“ lässt sich nicht öffnen: eine beschädigte oder unvollständige "
+           "Tabellendatei, die nicht gelesen wird"
+        << false;
+    QFile kinds(QStringLiteral(MBUS_PLANTS_DATA "/kinds.xlsx"));
+    QVERIFY(kinds.open(QIODevice::ReadOnly));
+    QTest::newRow("cells of other kinds")
+        << kinds.readAll() << 4
+        << "„plant.csv“ ist nicht ganz lesbar. Geöffnet sind die 4 Zeilen, die sich lesen "
+           "ließen; 4 nicht:\nZelle G5 enthält ein Datum\nZelle E6 enthält eine Uhrzeit\n"
+           "Zelle F7 enthält einen Wahrheitswert\nZelle D8 enthält einen Fehlerwert"
+        << true;
+    // The reader's own reason, not the errno it keeps beside it ("File too large").
     QTest::newRow("a line of more than 1 MiB")
         << (QByteArray("segment;R;C;N;L\nS1;75;50;50;2\nS2;") + QByteArray(1 << 20, '7') +
             QByteArray(";50;50;2\n"))
         << 1
         << "„plant.csv“ ist nicht ganz lesbar. Geöffnet sind die 1 Zeilen, die sich lesen "
-           "ließen; 1 nicht:\nreading stopped after line 2: line 3 is longer than 1 MiB, the "
+           "ließen; 1 nicht:\nLesen endete nach Zeile 2: line 3 is longer than 1 MiB, the "
            "most a row may be"
         << true;
 }
