@@ -410,6 +410,9 @@ private:
     void start(XmlName name, const char **attributes) override
     {
         if (name.local == "row") {
+            if (m_rowDepth != 0)
+                return; // a row inside a row: its cells are the row's
+            m_rowDepth = depth();
             const char *r = attribute(attributes, "r");
             std::size_t number = m_row.number + 1;
             if (r != nullptr &&
@@ -417,6 +420,9 @@ private:
                 number = kMaxSheetRows + 1;
             if (number == 0 || number > kMaxSheetRows)
                 return stop(rowProblem(number));
+            if (number <= m_row.number)
+                return stop("row " + std::to_string(number) + " stands after row " +
+                            std::to_string(m_row.number) + ", out of the sheet's order");
             m_row.number = number;
             m_row.cells.clear();
             m_rowBytes = 0;
@@ -463,6 +469,9 @@ private:
         } else if (name.local == "c") {
             endCell();
         } else if (name.local == "row") {
+            if (depth() + 1 != m_rowDepth)
+                return;
+            m_rowDepth = 0;
             const bool empty =
                 std::all_of(m_row.cells.begin(), m_row.cells.end(),
                             [](const SheetCell &c) { return c.kind == CellKind::Empty; });
@@ -558,6 +567,7 @@ private:
     bool m_done = false;
 
     SheetRow m_row;
+    std::size_t m_rowDepth = 0; // the depth of the row being read, 0 between rows
     std::size_t m_rowBytes = 0;
     std::size_t m_column = 0;
     std::size_t m_cellColumn = 0;

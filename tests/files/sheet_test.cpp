@@ -316,6 +316,11 @@ TEST_F(HostileSheet, EachStopsAtItsLimit)
              }(),
              "<si><t>" + std::string(1000000, 'x') + "</t></si>"),
          "row 269 brings the sheet's text past 256 MiB, the most a sheet may hold", 268},
+        {"rows out of the sheet's order",
+         testing_support::xlsxParts("<row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><t>x</t></is>"
+                                    "</c></row><row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is>"
+                                    "<t>y</t></is></c></row>"),
+         "row 3 stands after row 5, out of the sheet's order", 1},
         {"deep nesting", testing_support::odsParts(nested(200)),
          "content.xml nests its elements deeper than 128, the most a spreadsheet's part may"},
         {"entities that expand",

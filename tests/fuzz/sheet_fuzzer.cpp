@@ -8,11 +8,13 @@
 //     all of it valid UTF-8;
 //   - a number cell's text is the shortest decimal of its double, with the separator.
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -69,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     {
         files::SheetReader reader(std::make_unique<files::ZipArchive>(fd), {{}, ','});
         files::SheetRow row;
+        std::vector<files::SheetCell> previous; // a repeated row's cells are checked once
         std::size_t last = 0;
         std::size_t sheetText = 0;
         while (reader.next(row)) {
@@ -77,8 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             last = row.number;
             fuzz::require(row.cells.size() <= files::kMaxSheetColumns, "within the last column");
             std::size_t text = 0;
-            for (const files::SheetCell &cell : row.cells) {
+            for (const files::SheetCell &cell : row.cells)
                 text += cell.text.size();
+            const bool repeated =
+                std::equal(row.cells.begin(), row.cells.end(), previous.begin(), previous.end(),
+                           [](const files::SheetCell &a, const files::SheetCell &b) {
+                               return a.kind == b.kind && a.text == b.text;
+                           });
+            for (const files::SheetCell &cell : row.cells) {
+                if (repeated)
+                    break;
                 fuzz::require(files::isUtf8(cell.text), "a cell's text is UTF-8",
                               fuzz::printable(cell.text));
                 if (cell.kind == files::CellKind::Number) {
@@ -93,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                         "a number's text is its shortest decimal", fuzz::printable(cell.text));
                 }
             }
+            if (!repeated)
+                previous = row.cells;
             fuzz::require(text <= files::kMaxRecordBytes, "a row holds at most 1 MiB of text");
             sheetText += text;
             fuzz::require(sheetText <= files::kMaxSheetText, "a sheet holds at most 256 MiB");
