@@ -179,12 +179,14 @@ TEST_F(PlantFiles, TheReadersOwnReasons)
     };
     const Case cases[] = {
         {"an Excel 97-2003 workbook", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest",
-         "an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx, .ods or CSV", ""},
+         "eine Excel-97-2003-Arbeitsmappe (.xls), die nicht gelesen wird: speichern Sie sie als "
+         ".xlsx, .ods oder CSV",
+         ""},
         {"a damaged .xlsx", std::string("PK\x03\x04", 4) + std::string(200, 'x'),
-         "not a zip archive, or a damaged one", ""},
+         "eine beschädigte oder unvollständige Tabellendatei, die nicht gelesen wird", ""},
         {"a line of more than 1 MiB",
          header + "S1;75;50;50;2\nS2;" + std::string(1 << 20, '7') + ";50;50;2\n", "",
-         "reading stopped after line 2: line 3 is longer than 1 MiB, the most a row may be"},
+         "Lesen endete nach Zeile 2: line 3 is longer than 1 MiB, the most a row may be"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
