@@ -79,7 +79,21 @@ public:
 // table's shortcuts that move rows: while a cell is edited, they are the list's.
 class ListEditor final : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit ListEditor(QWidget *parent) : QComboBox(parent) {}
+
+    // Whether the text was typed since the editor opened or its list was last shown: an entry
+    // activated then is a name typed, not a choice from the list.
+    bool typed() const { return m_typed; }
+    void watchTyping()
+    {
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    }
+
+    void showPopup() override
+    {
+        m_typed = false;
+        QComboBox::showPopup();
+    }
 
 protected:
     bool event(QEvent *event) override
@@ -114,6 +128,9 @@ protected:
     }
 
     void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+
+private:
+    bool m_typed = false;
 };
 
 } // namespace
@@ -139,19 +156,21 @@ std::vector<Offer> distributionOffers()
     return offers;
 }
 
-ListDelegate::ListDelegate(Offers offers, QString name, QString accessibleName, QObject *parent)
-    : QStyledItemDelegate(parent), m_offers(std::move(offers)), m_name(std::move(name)),
-      m_accessibleName(std::move(accessibleName))
+ListDelegate::ListDelegate(Offers offers, QString name, QString accessibleName, QObject *parent,
+                           Chosen chosen)
+    : QStyledItemDelegate(parent), m_offers(std::move(offers)), m_chosen(std::move(chosen)),
+      m_name(std::move(name)), m_accessibleName(std::move(accessibleName))
 {
 }
 
 QWidget *ListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                    const QModelIndex &) const
+                                    const QModelIndex &index) const
 {
     auto *editor = new ListEditor(parent);
     editor->setObjectName(m_name);
     editor->setAccessibleName(m_accessibleName);
     editor->setEditable(true);
+    editor->watchTyping();
     // Typed text stays as typed: nothing completes it, nothing joins the list.
     editor->setCompleter(nullptr);
     editor->setInsertPolicy(QComboBox::NoInsert);
@@ -178,10 +197,18 @@ QWidget *ListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     editor->view()->setMinimumWidth(std::min(widest + 32, 720));
     // An entry chosen from the list is the edit's end.
     auto *self = const_cast<ListDelegate *>(this);
-    connect(editor, &QComboBox::activated, self, [self, editor] {
-        emit self->commitData(editor);
-        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    });
+    connect(editor, &QComboBox::activated, self,
+            [self, editor, cell = QPersistentModelIndex(index)] {
+                if (!self->m_chosen || editor->typed()) {
+                    emit self->commitData(editor);
+                    emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    return;
+                }
+                const QString text = editor->currentText();
+                emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (cell.isValid())
+                    self->m_chosen(cell, text);
+            });
     return editor;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QPainter>
 #include <QTimer>
 
 #include "planner/input_columns.h"
@@ -72,6 +73,35 @@ void PlantTable::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
     case QAbstractItemDelegate::RevertModelCache:
         break;
     }
+}
+
+void PlantTable::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || indexWidget(current) != nullptr)
+        return;
+    // The style's own frame is a shade of the selection's colour, lost on a selected cell: a
+    // frame in the colour of the text on it, two pixels wide, inside the cell's grid lines.
+    const bool selected = selectionModel()->isSelected(current);
+    QPainter painter(viewport());
+    QPen pen(palette().color(selected ? QPalette::HighlightedText : QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(visualRect(current)).adjusted(1.5, 1.5, -2.5, -2.5));
+}
+
+// The frame comes and goes with the focus: the current cell is painted again.
+void PlantTable::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update(visualRect(currentIndex()));
+}
+
+void PlantTable::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update(visualRect(currentIndex()));
 }
 
 } // namespace planner

@@ -8,6 +8,9 @@
 // and whenever an editor closes (a choice from a list editor among them), the table has the
 // focus again, so that the next key acts on it. Outside an edit, Tab leaves the table for the
 // segment's detail, as the window's Tab order has it.
+// While the table has the focus, its current cell wears a frame that stands out from the
+// selection (a style's own focus frame is a shade of the selection's colour, or drawn only after a
+// key moved the focus): where the next key acts is always in view. Without the focus, no frame.
 
 #include <QTableView>
 
@@ -20,6 +23,9 @@ public:
 
 protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // The input cell after (or before) the current one, in the order Tab goes; invalid where

@@ -10,6 +10,8 @@
 //             Als PDF exportieren, Drucken, Beenden
 //   Bearbeiten  Rückgängig, Wiederholen, Ausschneiden, Kopieren, Einfügen, Inhalt löschen, Alles
 //             auswählen, and the rows: anfügen, einfügen, löschen, duplizieren, nach oben/unten
+//   Ansicht   the segment's detail shown or not (Ctrl+Shift+D), the next and previous pane (F6,
+//             Shift+F6: the table, the verdict's text, the detail), the optional columns
 //   Einstellungen  the decimal separator (the locale's, or ',' or '.'), and what the plan
 //             command takes as options (planner/plan_settings.h): the master's unit loads,
 //             cables checked against the catalogue, the commissioning figures as columns
@@ -24,6 +26,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <QMainWindow>
 #include <QTimer>
@@ -40,6 +43,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QPrinter;
+class QScrollArea;
 class QSplitter;
 class QTableView;
 
@@ -96,6 +100,9 @@ private:
     void createEditMenu();
     void createViewMenu();
     void createSettingsMenu();
+    // The Rückgängig (or Wiederholen) entry: the word and the step's name, the word alone where
+    // there is no step.
+    QAction *undoAction(bool redo);
     QAction *action(const char *name, const QString &text, const QKeySequence &keys,
                     void (PlantWindow::*slot)(), bool opensDialog = false);
     void newPlant();
@@ -146,6 +153,13 @@ private:
     void applyColumnVisibility();
     // The input columns shown from column on, in their order: where a pasted block goes.
     std::vector<int> shownInputColumns(int column) const;
+    // A cable chosen from the Kabel list: its R and C from the catalogue into the row.
+    void chooseCable(int row, const QString &designation);
+    // The panes F6 goes round: the table, the verdict's text, the detail (where it is shown).
+    std::vector<QWidget *> panes() const;
+    void focusPane(int step);
+    void focusNextPane();
+    void focusPreviousPane();
     void tellCatalogueProblem();
     QString displayName() const;
 
@@ -161,6 +175,8 @@ private:
     QActionGroup *m_separators = nullptr;
     QAction *m_checkCables = nullptr;
     QAction *m_commissioning = nullptr;
+    QAction *m_showDetail = nullptr;
+    QScrollArea *m_detailArea = nullptr;
     WindowSettings m_settings;
     RecentFiles m_recentFiles{m_settings};
     QTimer m_detailTimer;
