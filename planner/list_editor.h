@@ -9,7 +9,8 @@
 //               name typed is the cell's text alone
 //                 J-Y(St)Y 2x0,8
 //                   74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, M-Bus Master …
-//   Verteilung  end and even, the words the plan reads
+//   Verteilung  "am Ende" and "verteilt" (planner/distribution_words.h); the cell takes the plan's
+//               key, "end" or "even", for either word chosen or typed
 
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@ namespace planner {
 // One entry of an editor's list.
 struct Offer {
     std::string text;    // what goes into the cell: "J-Y(St)Y 2x0,8"
+    std::string label;   // what the list shows, where it is not the text: "am Ende" for "end"
     std::string line;    // the second line
     std::string details; // the tool tip
 };
@@ -31,7 +33,8 @@ struct Offer {
 // The Kabel column's entries, the catalogue's figures with the separator in force (entryLine and
 // entryDetails of planner/catalogue.h).
 std::vector<Offer> cableOffers(const plan::CableCatalogue &catalogue, char separator);
-// The Verteilung column's: "end" (alle am fernen Ende) and "even" (gleichmäßig verteilt).
+// The Verteilung column's: "am Ende" for "end" (alle am fernen Ende) and "verteilt" for "even"
+// (gleichmäßig verteilt).
 std::vector<Offer> distributionOffers();
 
 class ListDelegate final : public QStyledItemDelegate {

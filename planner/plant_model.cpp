@@ -10,6 +10,7 @@
 
 #include "planner/catalogue.h"
 #include "planner/cell_text.h"
+#include "planner/distribution_words.h"
 
 namespace planner {
 
@@ -381,6 +382,8 @@ QVariant PlantModel::data(const QModelIndex &index, int role) const
         // An empty R or C shows what is judged: the catalogue's figure, greyed.
         if (std::string figure = catalogueFigure(row, column); !figure.empty())
             return qt(figure);
+        if (column == int(inputColumn("distribution")))
+            return qt(distributionWord(shownText(cellText(row, column))));
         return qt(shownText(cellText(row, column)));
     case Qt::EditRole:
         return qt(cellText(row, column));

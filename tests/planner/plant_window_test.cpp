@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -622,6 +623,13 @@ void PlantWindowTest::savedAndReopened()
     // Remembered: the file among the recent ones, its folder as the last.
     QCOMPARE(QSettings().value("recentFiles").toStringList(), QStringList{path});
     QCOMPARE(QSettings().value("lastFolder").toString(), m_folder->path());
+    // The menu tells two files of one name apart: its tool tips name their folders.
+    auto *recent = reopened.findChild<QMenu *>("menuRecent");
+    QVERIFY(recent != nullptr);
+    emit recent->aboutToShow();
+    QVERIFY(recent->toolTipsVisible());
+    QCOMPARE(recent->actions().front()->text(), "&1 anlage.csv");
+    QCOMPARE(recent->actions().front()->toolTip(), QDir::toNativeSeparators(m_folder->path()));
 }
 
 void PlantWindowTest::aSpreadsheetIsSavedUnderAnotherName()
@@ -787,14 +795,34 @@ void PlantWindowTest::theCableEditorOffersTheCatalogue()
     QPointer<QComboBox> distribution =
         table.viewport()->findChild<QComboBox *>("distributionEditor");
     QVERIFY(distribution != nullptr);
-    QCOMPARE(distribution->itemText(0), "end");
+    // The list and the column speak German; the file keeps the plan's keys.
+    QCOMPARE(distribution->itemText(0), "am Ende");
+    QCOMPARE(distribution->itemText(1), "verteilt");
     QCOMPARE(distribution->itemData(1, Qt::AccessibleDescriptionRole).toString(),
              "Zähler gleichmäßig verteilt");
     distribution->setCurrentIndex(1);
     emit distribution->activated(1);
     QTRY_VERIFY(distribution.isNull());
-    QCOMPARE(cellText(0, Distribution), "even");
+    QCOMPARE(cellText(0, Distribution), "verteilt");
+    QCOMPARE(model.cellText(0, Distribution), "even");
     QCOMPARE(cellText(0, kInputs + 1), "Versorgung (verteilt)");
+    // Typed, either word is the key; an unknown word stays as typed, and its fault shows.
+    const struct {
+        const char *typed, *held, *shown;
+    } words[] = {{"am Ende", "end", "am Ende"},
+                 {"even", "even", "verteilt"},
+                 {"evenly", "evenly", "evenly"}};
+    for (const auto &word : words) {
+        type(0, Distribution, word.typed);
+        QCOMPARE(model.cellText(0, Distribution), word.held);
+        QCOMPARE(cellText(0, Distribution), word.shown);
+    }
+    table.setCurrentIndex(model.index(0, Distribution));
+    table.edit(model.index(0, Distribution));
+    distribution = table.viewport()->findChild<QComboBox *>("distributionEditor");
+    QVERIFY(distribution != nullptr);
+    QCOMPARE(distribution->currentText(), "evenly");
+    QTest::keyClick(distribution, Qt::Key_Escape);
 }
 
 // A new plant's row comes with R and C filled in: a cable chosen from the list replaces them with
