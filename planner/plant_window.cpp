@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -678,9 +679,13 @@ bool PlantWindow::loadFile(const QString &path)
     OpenedPlant opened = openPlant(localName(path), separator());
     const QString name = QFileInfo(path).fileName();
     if (!opened.opened) {
-        m_prompter->tell(this, QMessageBox::Warning,
-                         QStringLiteral("Die Anlage „%1“ lässt sich nicht öffnen: %2")
-                             .arg(name, qt(opened.error)));
+        QString text = QStringLiteral("Die Anlage „%1“ lässt sich nicht öffnen: %2")
+                           .arg(name, qt(opened.error));
+        // A file that is not there, from a recent file's entry perhaps: where it was looked for.
+        if (!QFileInfo::exists(path))
+            text += QStringLiteral(" (gesucht im Ordner %1)")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        m_prompter->tell(this, QMessageBox::Warning, text);
         return false;
     }
     m_model->setDocument(std::move(opened.document), separator());

@@ -124,6 +124,7 @@ private slots:
     void unsavedChangesAskFirst();
     void unreadableFiles_data();
     void unreadableFiles();
+    void aMissingFileNamesItsFolder();
     void aFullDiskSaysSo();
     void savingOverAnIncompleteFileAsksFirst();
     void theFormNamesTheBytesJudged();
@@ -1082,6 +1083,19 @@ void PlantWindowTest::unreadableFiles()
 
 // A file that lost lines on opening is not written over by Ctrl+S without asking: writing it
 // drops them. Once it is written, the file holds what the window shows, and nothing is asked.
+// A file that is not there (a recent file moved away): the box names the folder it was looked
+// for in, beside the reader's own reason.
+void PlantWindowTest::aMissingFileNamesItsFolder()
+{
+    QVERIFY(!m_window->openFile(m_folder->filePath("fehlt.csv")));
+    QCOMPARE(m_prompter->told.size(), 1u);
+    const QString text = m_prompter->told.front().text;
+    QVERIFY2(text.startsWith("Die Anlage „fehlt.csv“ lässt sich nicht öffnen: "), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral(" (gesucht im Ordner %1)")
+                               .arg(QDir::toNativeSeparators(m_folder->path()))),
+             qPrintable(text));
+}
+
 void PlantWindowTest::savingOverAnIncompleteFileAsksFirst()
 {
     const QString path = m_folder->filePath("plant.csv");
