@@ -4,11 +4,14 @@
 #include <vector>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "planner/input_columns.h"
 #include "planner/plant_model.h"
+#include "planner/table_header.h"
 
 namespace planner {
 
@@ -102,6 +105,75 @@ void PlantTable::focusOutEvent(QFocusEvent *event)
 {
     QTableView::focusOutEvent(event);
     viewport()->update(visualRect(currentIndex()));
+}
+
+void PlantTable::freezeFirstColumn()
+{
+    m_frozen = new QTableView(this);
+    m_frozen->setObjectName(QStringLiteral("frozenSegments"));
+    m_frozen->setHorizontalHeader(new TableHeader(m_frozen));
+    m_frozen->setModel(model());
+    m_frozen->setSelectionModel(selectionModel());
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_frozen->setSelectionMode(selectionMode());
+    m_frozen->setWordWrap(false);
+    m_frozen->verticalHeader()->hide();
+    m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollMode(verticalScrollMode());
+    viewport()->stackUnder(m_frozen);
+    hideFrozenColumns();
+    connect(model(), &QAbstractItemModel::columnsInserted, this, &PlantTable::hideFrozenColumns);
+    connect(model(), &QAbstractItemModel::modelReset, this, &PlantTable::hideFrozenColumns);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) {
+                if (column == 0) {
+                    m_frozen->setColumnWidth(0, width);
+                    placeFrozenColumn();
+                }
+            });
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    placeFrozenColumn();
+}
+
+void PlantTable::hideFrozenColumns()
+{
+    if (m_frozen == nullptr)
+        return;
+    for (int c = 1; c < model()->columnCount(); ++c)
+        m_frozen->setColumnHidden(c, true);
+    m_frozen->setColumnWidth(0, columnWidth(0));
+}
+
+void PlantTable::placeFrozenColumn()
+{
+    if (m_frozen == nullptr)
+        return;
+    m_frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+                          viewport()->height() + horizontalHeader()->height());
+    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    // Where the first column stands in its place, the table's own is shown (and edited).
+    m_frozen->setVisible(horizontalScrollBar()->value() > 0 && !isColumnHidden(0));
+}
+
+void PlantTable::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    placeFrozenColumn();
+}
+
+void PlantTable::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        placeFrozenColumn();
 }
 
 } // namespace planner

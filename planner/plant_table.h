@@ -12,6 +12,10 @@
 // selection (a style's own focus frame is a shade of the selection's colour, or drawn only after a
 // key moved the focus): where the next key acts is always in view. Without the focus, no frame.
 
+// Scrolled sideways, the Segment column stays in view at the left: a second view of the same
+// model and selection shows it alone over the scrolled cells (Qt's frozen-column pattern), and
+// goes where the first column is in its place anyway, so that the table's own cell is edited.
+
 #include <QTableView>
 
 namespace planner {
@@ -21,16 +25,27 @@ class PlantTable final : public QTableView {
 public:
     using QTableView::QTableView;
 
+    // Shows the first column over the scrolled table; once, after the model and the row height
+    // are set.
+    void freezeFirstColumn();
+
 protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // The input cell after (or before) the current one, in the order Tab goes; invalid where
     // there is none (the first cell, going back).
     QModelIndex nextInputCell(bool forward);
+    // The frozen column's place and size, and whether it is wanted (the table scrolled sideways).
+    void placeFrozenColumn();
+    void hideFrozenColumns();
+
+    QTableView *m_frozen = nullptr;
 };
 
 } // namespace planner

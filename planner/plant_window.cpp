@@ -114,6 +114,11 @@ PlantWindow::PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
     QTimer::singleShot(0, this, &PlantWindow::tellCatalogueProblem);
 }
 
+QTableView &PlantWindow::table()
+{
+    return *m_table;
+}
+
 void PlantWindow::setUpTable()
 {
     m_table->setHorizontalHeader(new TableHeader(m_table));
@@ -130,6 +135,7 @@ void PlantWindow::setUpTable()
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
+    m_table->freezeFirstColumn();
     m_table->setItemDelegateForColumn(
         int(inputColumn("cable")),
         new ListDelegate(

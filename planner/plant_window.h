@@ -50,6 +50,7 @@ class QTableView;
 namespace planner {
 
 class PlantModel;
+class PlantTable;
 class PlantSummary;
 class SegmentDetail;
 
@@ -76,7 +77,7 @@ public:
     bool printOn(QPrinter &printer);
 
     PlantModel &model() { return *m_model; }
-    QTableView &table() { return *m_table; }
+    QTableView &table();
     PlantSummary &summary() { return *m_summary; }
     SegmentDetail &detail() { return *m_detail; }
     const QString &filePath() const { return m_path; }
@@ -168,7 +169,7 @@ private:
     std::shared_ptr<const CatalogueInForce> m_catalogue;
     std::unique_ptr<Prompter> m_prompter;
     PlantModel *m_model;
-    QTableView *m_table;
+    PlantTable *m_table;
     PlantSummary *m_summary;
     SegmentDetail *m_detail;
     QMenu *m_recentMenu = nullptr;

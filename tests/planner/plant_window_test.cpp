@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
@@ -134,6 +136,7 @@ private slots:
     void tabOrderAndAccessibleTable();
     void theCurrentCellShowsTheFocus();
     void theDetailCanBeCollapsed();
+    void theSegmentColumnStaysInView();
     void f6GoesRoundThePanes();
 
 private:
@@ -1327,6 +1330,41 @@ void PlantWindowTest::theDetailCanBeCollapsed()
     again.findChild<QAction *>("actionShowDetail")->trigger();
     QVERIFY(again.findChild<QWidget *>("detailArea")->isVisible());
     QVERIFY(again.findChild<QWidget *>("detailArea")->height() > 0);
+}
+
+// Scrolled sideways to the verdict's last columns, the Segment column stands at the left still,
+// level with its rows; back at the left edge, the table's own column is shown and edited.
+void PlantWindowTest::theSegmentColumnStaysInView()
+{
+    openPlant();
+    QTableView &table = m_window->table();
+    auto &model = m_window->model();
+    auto *frozen = table.findChild<QTableView *>("frozenSegments");
+    QVERIFY(frozen != nullptr);
+    QVERIFY(!frozen->isVisible());
+    QScrollBar *sideways = table.horizontalScrollBar();
+    QVERIFY(sideways->maximum() > 0);
+    sideways->setValue(sideways->maximum());
+    QVERIFY(table.columnViewportPosition(Segment) < 0);
+    QVERIFY(frozen->isVisible());
+    QCOMPARE(frozen->geometry().left(), table.verticalHeader()->width() + table.frameWidth());
+    QCOMPARE(frozen->columnWidth(Segment), table.columnWidth(Segment));
+    for (int c = 1; c < model.columnCount(); ++c)
+        QVERIFY(frozen->isColumnHidden(c));
+    const QModelIndex keller = model.index(0, Segment);
+    QCOMPARE(frozen->visualRect(keller).top(), table.visualRect(keller).top());
+    // The columns that come with a setting are not shown twice.
+    action("actionCommissioning")->trigger();
+    for (int c = 1; c < model.columnCount(); ++c)
+        QVERIFY(frozen->isColumnHidden(c));
+    action("actionCommissioning")->trigger();
+    // A wider Segment column: the frozen one follows.
+    table.setColumnWidth(Segment, table.columnWidth(Segment) + 30);
+    QCOMPARE(frozen->width(), table.columnWidth(Segment));
+
+    table.setCurrentIndex(model.index(2, Segment));
+    QCOMPARE(sideways->value(), 0);
+    QVERIFY(!frozen->isVisible());
 }
 
 // F6 goes from the table to the verdict's text, to the detail and back to the table; Shift+F6
