@@ -14,6 +14,7 @@
 #include "plan/segment_report.h"
 #include "plan/verdict.h"
 #include "planner/catalogue.h"
+#include "planner/distribution_words.h"
 
 namespace planner {
 
@@ -21,6 +22,8 @@ namespace {
 
 // Where an item of the list keeps its second line.
 constexpr int kLineRole = Qt::UserRole + 1;
+// And the text it puts into the cell.
+constexpr int kTextRole = Qt::UserRole + 2;
 
 QString qt(std::string_view text)
 {
@@ -79,7 +82,21 @@ public:
 // table's shortcuts that move rows: while a cell is edited, they are the list's.
 class ListEditor final : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit ListEditor(QWidget *parent) : QComboBox(parent) {}
+
+    // Whether the text was typed since the editor opened or its list was last shown: an entry
+    // activated then is a name typed, not a choice from the list.
+    bool typed() const { return m_typed; }
+    void watchTyping()
+    {
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    }
+
+    void showPopup() override
+    {
+        m_typed = false;
+        QComboBox::showPopup();
+    }
 
 protected:
     bool event(QEvent *event) override
@@ -114,6 +131,9 @@ protected:
     }
 
     void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+
+private:
+    bool m_typed = false;
 };
 
 } // namespace
@@ -123,7 +143,7 @@ std::vector<Offer> cableOffers(const plan::CableCatalogue &catalogue, char separ
     std::vector<Offer> offers;
     for (const plan::CableEntry &entry : catalogue.entries())
         offers.push_back(
-            {entry.designation, entryLine(entry, separator), entryDetails(entry, separator)});
+            {entry.designation, {}, entryLine(entry, separator), entryDetails(entry, separator)});
     return offers;
 }
 
@@ -133,25 +153,28 @@ std::vector<Offer> distributionOffers()
     for (const plan::Distribution distribution :
          {plan::Distribution::End, plan::Distribution::Even}) {
         const std::string key(plan::distributionKey(distribution));
+        const std::string word(distributionWord(distribution));
         const std::string line = "Zähler " + plan::distributionText(distribution);
-        offers.push_back({key, line, key + ": " + line});
+        offers.push_back({key, word, line, word + ": " + line + " (in der Datei " + key + ")"});
     }
     return offers;
 }
 
-ListDelegate::ListDelegate(Offers offers, QString name, QString accessibleName, QObject *parent)
-    : QStyledItemDelegate(parent), m_offers(std::move(offers)), m_name(std::move(name)),
-      m_accessibleName(std::move(accessibleName))
+ListDelegate::ListDelegate(Offers offers, QString name, QString accessibleName, QObject *parent,
+                           Chosen chosen)
+    : QStyledItemDelegate(parent), m_offers(std::move(offers)), m_chosen(std::move(chosen)),
+      m_name(std::move(name)), m_accessibleName(std::move(accessibleName))
 {
 }
 
 QWidget *ListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                    const QModelIndex &) const
+                                    const QModelIndex &index) const
 {
     auto *editor = new ListEditor(parent);
     editor->setObjectName(m_name);
     editor->setAccessibleName(m_accessibleName);
     editor->setEditable(true);
+    editor->watchTyping();
     // Typed text stays as typed: nothing completes it, nothing joins the list.
     editor->setCompleter(nullptr);
     editor->setInsertPolicy(QComboBox::NoInsert);
@@ -159,7 +182,8 @@ QWidget *ListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     editor->setItemDelegate(new EntryLines(editor));
     auto *items = new QStandardItemModel(editor);
     for (const Offer &offer : m_offers()) {
-        auto *item = new QStandardItem(qt(offer.text));
+        auto *item = new QStandardItem(qt(offer.label.empty() ? offer.text : offer.label));
+        item->setData(qt(offer.text), kTextRole);
         const QString line = qt(offer.line);
         item->setData(line, kLineRole);
         item->setData(line, Qt::AccessibleDescriptionRole);
@@ -178,10 +202,20 @@ QWidget *ListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     editor->view()->setMinimumWidth(std::min(widest + 32, 720));
     // An entry chosen from the list is the edit's end.
     auto *self = const_cast<ListDelegate *>(this);
-    connect(editor, &QComboBox::activated, self, [self, editor] {
-        emit self->commitData(editor);
-        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    });
+    connect(editor, &QComboBox::activated, self,
+            [self, editor, cell = QPersistentModelIndex(index)] {
+                if (!self->m_chosen || editor->typed()) {
+                    emit self->commitData(editor);
+                    emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    return;
+                }
+                const int at = editor->findText(editor->currentText(), Qt::MatchExactly);
+                const QString text =
+                    at >= 0 ? editor->itemData(at, kTextRole).toString() : editor->currentText();
+                emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (cell.isValid())
+                    self->m_chosen(cell, text);
+            });
     return editor;
 }
 
@@ -191,8 +225,9 @@ void ListDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     if (combo == nullptr)
         return QStyledItemDelegate::setEditorData(editor, index);
     const QString text = index.data(Qt::EditRole).toString();
-    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
-    combo->setEditText(text);
+    const int at = combo->findData(text, kTextRole, Qt::MatchExactly);
+    combo->setCurrentIndex(at);
+    combo->setEditText(at >= 0 ? combo->itemText(at) : text);
     // As in a cell's line edit: the first key typed takes the place of the text.
     combo->lineEdit()->selectAll();
 }
@@ -203,7 +238,10 @@ void ListDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     auto *combo = qobject_cast<QComboBox *>(editor);
     if (combo == nullptr)
         return QStyledItemDelegate::setModelData(editor, model, index);
-    model->setData(index, combo->currentText(), Qt::EditRole);
+    // An entry's words, chosen or typed, put its text into the cell.
+    const int at = combo->findText(combo->currentText(), Qt::MatchExactly);
+    model->setData(index, at >= 0 ? combo->itemData(at, kTextRole) : combo->currentText(),
+                   Qt::EditRole);
 }
 
 } // namespace planner

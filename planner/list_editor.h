@@ -4,11 +4,13 @@
 // stands for (in full in its tool tip, for assistive technology its description). Choosing an
 // entry ends the edit with its text in the cell, one undo step.
 //   Kabel       every cable of the catalogue the window judges by (the same the plan command
-//               fills R and C from, planner/catalogue.h): R and C stay as typed, and where they
-//               are empty judging fills them from the catalogue
+//               fills R and C from, planner/catalogue.h): a cable chosen from the list is handed
+//               to whoever made the delegate (the window writes its R and C into the row); a
+//               name typed is the cell's text alone
 //                 J-Y(St)Y 2x0,8
 //                   74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, M-Bus Master …
-//   Verteilung  end and even, the words the plan reads
+//   Verteilung  "am Ende" and "verteilt" (planner/distribution_words.h); the cell takes the plan's
+//               key, "end" or "even", for either word chosen or typed
 
 #include <functional>
 #include <string>
@@ -23,6 +25,7 @@ namespace planner {
 // One entry of an editor's list.
 struct Offer {
     std::string text;    // what goes into the cell: "J-Y(St)Y 2x0,8"
+    std::string label;   // what the list shows, where it is not the text: "am Ende" for "end"
     std::string line;    // the second line
     std::string details; // the tool tip
 };
@@ -30,7 +33,8 @@ struct Offer {
 // The Kabel column's entries, the catalogue's figures with the separator in force (entryLine and
 // entryDetails of planner/catalogue.h).
 std::vector<Offer> cableOffers(const plan::CableCatalogue &catalogue, char separator);
-// The Verteilung column's: "end" (alle am fernen Ende) and "even" (gleichmäßig verteilt).
+// The Verteilung column's: "am Ende" for "end" (alle am fernen Ende) and "verteilt" for "even"
+// (gleichmäßig verteilt).
 std::vector<Offer> distributionOffers();
 
 class ListDelegate final : public QStyledItemDelegate {
@@ -39,9 +43,12 @@ public:
     // What an editor offers as it opens: whoever makes the delegate knows the separator and the
     // catalogue in force.
     using Offers = std::function<std::vector<Offer>()>;
+    // What becomes of an entry chosen from the list (not typed): by default, the cell's text.
+    using Chosen = std::function<void(const QModelIndex &index, const QString &text)>;
     // The editors are named name (for tests and assistive technology: "cableEditor") and offer
     // what offers gives.
-    ListDelegate(Offers offers, QString name, QString accessibleName, QObject *parent = nullptr);
+    ListDelegate(Offers offers, QString name, QString accessibleName, QObject *parent = nullptr,
+                 Chosen chosen = {});
 
     // An editable QComboBox, one item an offer.
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -52,6 +59,7 @@ public:
 
 private:
     Offers m_offers;
+    Chosen m_chosen;
     QString m_name, m_accessibleName;
 };
 

@@ -11,6 +11,7 @@
 #include "draw/page.h"
 #include "planner/catalogue.h"
 #include "planner/cell_text.h"
+#include "planner/distribution_words.h"
 
 namespace planner {
 
@@ -27,6 +28,8 @@ QString qt(std::string_view text)
 const QColor kWorksTint = draw::kWorksFill;
 const QColor kFailsTint = draw::kFailsFill;
 const QColor kMessageText = draw::kFailsColour;
+// A figure the cell does not hold but judging takes from the catalogue.
+const QColor kCatalogueText{0x80, 0x80, 0x80};
 
 } // namespace
 
@@ -225,7 +228,7 @@ void PlantModel::rejudgeAll()
         m_tally.add(plan::standingOf(m_judged[r]));
     }
     if (!m_document.rows.empty())
-        emit dataChanged(index(0, kInputs), index(rowCount() - 1, columnCount() - 1));
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit plantChanged();
 }
 
@@ -356,6 +359,20 @@ std::string PlantModel::cellText(int row, int column) const
     return verdictText(judged(row), verdictColumn(column));
 }
 
+std::string PlantModel::catalogueFigure(int row, int column) const
+{
+    if (column != int(inputColumn("R")) && column != int(inputColumn("C")))
+        return {};
+    if (!cell(row, column).empty())
+        return {};
+    const plan::CableEntry *entry = m_catalogue->find(cell(row, int(inputColumn("cable"))));
+    if (entry == nullptr)
+        return {};
+    return plan::inSeparator(column == int(inputColumn("R")) ? entry->loopOhmPerKm
+                                                             : entry->capacitanceNfPerKm,
+                             m_separator);
+}
+
 QVariant PlantModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
@@ -363,6 +380,11 @@ QVariant PlantModel::data(const QModelIndex &index, int role) const
     const int row = index.row(), column = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        // An empty R or C shows what is judged: the catalogue's figure, greyed.
+        if (std::string figure = catalogueFigure(row, column); !figure.empty())
+            return qt(figure);
+        if (column == int(inputColumn("distribution")))
+            return qt(distributionWord(shownText(cellText(row, column))));
         return qt(shownText(cellText(row, column)));
     case Qt::EditRole:
         return qt(cellText(row, column));
@@ -374,6 +396,8 @@ QVariant PlantModel::data(const QModelIndex &index, int role) const
             if (column == int(inputColumn("cable")))
                 if (const plan::CableEntry *entry = m_catalogue->find(cell(row, column)))
                     tip = entryDetails(*entry, m_separator);
+            if (std::string figure = catalogueFigure(row, column); !figure.empty())
+                tip = "Leer: es gilt " + figure + " aus dem Kabelkatalog";
             return Qt::convertFromPlainText(qt(tip));
         }
         return {};
@@ -387,6 +411,8 @@ QVariant PlantModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         if (column == messageColumn())
             return QBrush(kMessageText);
+        if (!catalogueFigure(row, column).empty())
+            return QBrush(kCatalogueText);
         return {};
     default:
         return {};
@@ -448,6 +474,24 @@ bool PlantModel::setCells(std::vector<CellText> cells, const QString &what, std:
         return false;
     m_undo.push(new CellsCommand(*this, std::move(changes), rows - existing, what));
     return true;
+}
+
+const plan::CableEntry *PlantModel::chooseCable(int row, const std::string &designation)
+{
+    const plan::CableEntry *entry = m_catalogue->find(designation);
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    if (entry == nullptr) {
+        setCells({{row, int(inputColumn("cable")), designation}},
+                 tr("Zelle %1 bearbeiten").arg(qt(kInputColumns[inputColumn("cable")].heading)));
+        return nullptr;
+    }
+    setCells(
+        {{row, int(inputColumn("cable")), designation},
+         {row, int(inputColumn("R")), plan::inSeparator(entry->loopOhmPerKm, m_separator)},
+         {row, int(inputColumn("C")), plan::inSeparator(entry->capacitanceNfPerKm, m_separator)}},
+        tr("Kabel %1 wählen").arg(qt(designation)));
+    return entry;
 }
 
 void PlantModel::appendRow()

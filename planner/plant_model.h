@@ -85,6 +85,10 @@ public:
     const plan::JudgedSegment &judged(int row) const { return m_judged[std::size_t(row)]; }
     // The text a cell shows in full: an input as held, or the verdict's words.
     std::string cellText(int row, int column) const;
+    // What judging takes for an empty R or C cell of a row whose cable the catalogue has: the
+    // catalogue's figure, with the separator in force; empty where the cell holds a text, where
+    // the column is neither, or where the cable is not in the catalogue.
+    std::string catalogueFigure(int row, int column) const;
     const plan::PlantTally &tally() const { return m_tally; }
     // The names of the first `most` segments that fail at the tally's next rate, in order.
     std::vector<std::string> failingNames(std::size_t most) const;
@@ -98,6 +102,11 @@ public:
     // Sets the cells; where a cell's row, or rowsAtLeast, lies beyond the end, rows are appended
     // first, their other cells empty.
     bool setCells(std::vector<CellText> cells, const QString &what, std::size_t rowsAtLeast = 0);
+    // Where the designation is a cable of the catalogue, names it in the row and writes the
+    // catalogue's R and C (with the separator in force) beside it, one undo step, and returns its
+    // entry; otherwise sets the cable's cell alone, as typed, and returns none.
+    //   chooseCable(0, "LiYY 2x0,5") -> Kabel "LiYY 2x0,5", R "78", C "120"
+    const plan::CableEntry *chooseCable(int row, const std::string &designation);
     void appendRow();
     void insertRow(int row); // a new row before row
     // Rows in any order; each once.

@@ -8,6 +8,13 @@
 // and whenever an editor closes (a choice from a list editor among them), the table has the
 // focus again, so that the next key acts on it. Outside an edit, Tab leaves the table for the
 // segment's detail, as the window's Tab order has it.
+// While the table has the focus, its current cell wears a frame that stands out from the
+// selection (a style's own focus frame is a shade of the selection's colour, or drawn only after a
+// key moved the focus): where the next key acts is always in view. Without the focus, no frame.
+
+// Scrolled sideways, the Segment column stays in view at the left: a second view of the same
+// model and selection shows it alone over the scrolled cells (Qt's frozen-column pattern), and
+// goes where the first column is in its place anyway, so that the table's own cell is edited.
 
 #include <QTableView>
 
@@ -18,13 +25,27 @@ class PlantTable final : public QTableView {
 public:
     using QTableView::QTableView;
 
+    // Shows the first column over the scrolled table; once, after the model and the row height
+    // are set.
+    void freezeFirstColumn();
+
 protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // The input cell after (or before) the current one, in the order Tab goes; invalid where
     // there is none (the first cell, going back).
     QModelIndex nextInputCell(bool forward);
+    // The frozen column's place and size, and whether it is wanted (the table scrolled sideways).
+    void placeFrozenColumn();
+    void hideFrozenColumns();
+
+    QTableView *m_frozen = nullptr;
 };
 
 } // namespace planner

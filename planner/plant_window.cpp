@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -90,17 +92,31 @@ PlantWindow::PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
 
     if (!restoreGeometry(m_settings.geometry()))
         resize(1280, 800);
+    // The table the larger share: a plant is surveyed there, the detail is one segment's.
     if (!splitter->restoreState(m_settings.splitterState()))
-        splitter->setSizes({height() * 2 / 5, height() * 3 / 5});
+        splitter->setSizes({height() * 7 / 10, height() * 3 / 10});
+    m_showDetail->setChecked(m_settings.detailShown());
+    m_detailArea->setVisible(m_showDetail->isChecked());
 
     setFile({});
     showColumnsInUse();
     keepCurrentIndex();
     plantChanged();
     showCurrentSegment();
+    // The verdict's text is read by keyboard too (F6 reaches it; Tab keeps to the table and the
+    // detail's fields).
+    for (QLabel *line : m_summary->findChildren<QLabel *>()) {
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        line->setFocusPolicy(Qt::ClickFocus);
+    }
     m_table->setFocus();
     // Once the window stands: a box needs it as its parent.
     QTimer::singleShot(0, this, &PlantWindow::tellCatalogueProblem);
+}
+
+QTableView &PlantWindow::table()
+{
+    return *m_table;
 }
 
 void PlantWindow::setUpTable()
@@ -119,11 +135,15 @@ void PlantWindow::setUpTable()
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
+    m_table->freezeFirstColumn();
     m_table->setItemDelegateForColumn(
         int(inputColumn("cable")),
         new ListDelegate(
             [this] { return cableOffers(m_catalogue->catalogue, m_model->separator()); },
-            QStringLiteral("cableEditor"), QStringLiteral("Kabel"), m_table));
+            QStringLiteral("cableEditor"), QStringLiteral("Kabel"), m_table,
+            [this](const QModelIndex &index, const QString &text) {
+                chooseCable(index.row(), text);
+            }));
     m_table->setItemDelegateForColumn(int(inputColumn("distribution")),
                                       new ListDelegate(distributionOffers,
                                                        QStringLiteral("distributionEditor"),
@@ -139,15 +159,15 @@ QSplitter *PlantWindow::layOut()
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(m_summary);
     leftLayout->addWidget(m_table, 1);
-    auto *detailArea = new QScrollArea;
-    detailArea->setObjectName(QStringLiteral("detailArea"));
-    detailArea->setWidget(m_detail);
-    detailArea->setWidgetResizable(true);
-    detailArea->setFocusPolicy(Qt::NoFocus);
+    m_detailArea = new QScrollArea;
+    m_detailArea->setObjectName(QStringLiteral("detailArea"));
+    m_detailArea->setWidget(m_detail);
+    m_detailArea->setWidgetResizable(true);
+    m_detailArea->setFocusPolicy(Qt::NoFocus);
     auto *splitter = new QSplitter(Qt::Vertical);
     splitter->setObjectName(QStringLiteral("splitter"));
     splitter->addWidget(left);
-    splitter->addWidget(detailArea);
+    splitter->addWidget(m_detailArea);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     setCentralWidget(splitter);
@@ -225,6 +245,55 @@ std::vector<int> PlantWindow::shownInputColumns(int column) const
     return shown;
 }
 
+void PlantWindow::chooseCable(int row, const QString &designation)
+{
+    const plan::CableEntry *entry = m_model->chooseCable(row, designation.toStdString());
+    if (entry == nullptr)
+        return;
+    statusBar()->showMessage(
+        QStringLiteral("Kabel %1: R %2 Ohm/km und C %3 nF/km aus dem "
+                       "Kabelkatalog eingetragen")
+            .arg(designation, qt(plan::inSeparator(entry->loopOhmPerKm, separator())),
+                 qt(plan::inSeparator(entry->capacitanceNfPerKm, separator()))));
+}
+
+std::vector<QWidget *> PlantWindow::panes() const
+{
+    std::vector<QWidget *> panes{m_table};
+    if (auto *verdict = m_summary->findChild<QLabel *>())
+        panes.push_back(verdict);
+    if (m_detailArea->isVisible() && !m_detail->fields().empty())
+        panes.push_back(m_detail->fields().front());
+    return panes;
+}
+
+void PlantWindow::focusPane(int step)
+{
+    const std::vector<QWidget *> all = panes();
+    const QWidget *focus = QApplication::focusWidget();
+    // The pane that holds the focus: the table, the verdict's text, or anywhere in the detail.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const QWidget *room = all[i] == m_table                ? m_table
+                              : m_detail->isAncestorOf(all[i]) ? static_cast<QWidget *>(m_detail)
+                                                               : m_summary;
+        if (focus == room || room->isAncestorOf(focus))
+            at = i;
+    }
+    const std::size_t next = (at + all.size() + std::size_t(std::ptrdiff_t(step))) % all.size();
+    all[next]->setFocus(Qt::OtherFocusReason);
+}
+
+void PlantWindow::focusNextPane()
+{
+    focusPane(1);
+}
+
+void PlantWindow::focusPreviousPane()
+{
+    focusPane(-1);
+}
+
 void PlantWindow::tellCatalogueProblem()
 {
     const std::string &problem = m_catalogue->problem;
@@ -259,6 +328,31 @@ QAction *PlantWindow::action(const char *name, const QString &text, const QKeySe
     return action;
 }
 
+QAction *PlantWindow::undoAction(bool redo)
+{
+    QUndoStack *stack = m_model->undoStack();
+    const QString word = redo ? QStringLiteral("Wiederholen") : QStringLiteral("Rückgängig");
+    auto *action = new QAction(word, this);
+    // The step's name after a colon; the word alone where there is none.
+    const auto name = [action, word](const QString &step) {
+        action->setText(step.isEmpty() ? word : QStringLiteral("%1: %2").arg(word, step));
+    };
+    if (redo) {
+        action->setEnabled(stack->canRedo());
+        name(stack->redoText());
+        connect(stack, &QUndoStack::canRedoChanged, action, &QAction::setEnabled);
+        connect(stack, &QUndoStack::redoTextChanged, action, name);
+        connect(action, &QAction::triggered, stack, &QUndoStack::redo);
+    } else {
+        action->setEnabled(stack->canUndo());
+        name(stack->undoText());
+        connect(stack, &QUndoStack::canUndoChanged, action, &QAction::setEnabled);
+        connect(stack, &QUndoStack::undoTextChanged, action, name);
+        connect(action, &QAction::triggered, stack, &QUndoStack::undo);
+    }
+    return action;
+}
+
 void PlantWindow::createActions()
 {
     createFileMenu();
@@ -284,8 +378,12 @@ void PlantWindow::createFileMenu()
     });
     file->addAction(
         action("actionSave", QStringLiteral("&Speichern"), QKeySequence::Save, &PlantWindow::save));
+    // Bare X11 names no key for Save As: the one the desktops use.
     file->addAction(action("actionSaveAs", QStringLiteral("Speichern &unter …"),
-                           QKeySequence::SaveAs, &PlantWindow::saveAs, true));
+                           QKeySequence::keyBindings(QKeySequence::SaveAs).isEmpty()
+                               ? QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)
+                               : QKeySequence(QKeySequence::SaveAs),
+                           &PlantWindow::saveAs, true));
     file->addSeparator();
     file->addAction(action("actionFormFields", QStringLiteral("&Angaben zum Formular …"),
                            QKeySequence(), &PlantWindow::editFormFields, true));
@@ -304,12 +402,18 @@ void PlantWindow::createFileMenu()
 void PlantWindow::createEditMenu()
 {
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    QAction *undo = m_model->undoStack()->createUndoAction(this, QStringLiteral("Rückgängig:"));
+    QAction *undo = undoAction(false);
     undo->setObjectName(QStringLiteral("actionUndo"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_model->undoStack()->createRedoAction(this, QStringLiteral("Wiederholen:"));
+    QAction *redo = undoAction(true);
     redo->setObjectName(QStringLiteral("actionRedo"));
-    redo->setShortcut(QKeySequence::Redo);
+    // Both keys that programs redo with, whichever the platform names.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        if (!redoKeys.contains(keys))
+            redoKeys.append(keys);
+    redo->setShortcuts(redoKeys);
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
@@ -337,13 +441,15 @@ void PlantWindow::createEditMenu()
     QAction *separator = new QAction(this);
     separator->setSeparator(true);
     m_table->addAction(separator);
+    // The row commands' keys are Alt with Insert and Delete: Ctrl+Insert, Shift+Insert and
+    // Shift+Delete copy, paste and cut, and Ctrl+Delete deletes a word, wherever text is edited.
     tableAction(action("actionAppendRow", QStringLiteral("Zeile an&fügen"),
-                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Insert),
+                       QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Insert),
                        &PlantWindow::appendRow));
     tableAction(action("actionInsertRow", QStringLiteral("Zeile ei&nfügen"),
-                       QKeySequence(Qt::CTRL | Qt::Key_Insert), &PlantWindow::insertRow));
+                       QKeySequence(Qt::ALT | Qt::Key_Insert), &PlantWindow::insertRow));
     tableAction(action("actionRemoveRows", QStringLiteral("Zeilen lö&schen"),
-                       QKeySequence(Qt::CTRL | Qt::Key_Delete), &PlantWindow::removeRows));
+                       QKeySequence(Qt::ALT | Qt::Key_Delete), &PlantWindow::removeRows));
     tableAction(action("actionDuplicateRows", QStringLiteral("Zeilen &duplizieren"),
                        QKeySequence(Qt::CTRL | Qt::Key_D), &PlantWindow::duplicateRows));
     tableAction(action("actionMoveUp", QStringLiteral("Zeilen nach &oben"),
@@ -355,6 +461,30 @@ void PlantWindow::createEditMenu()
 void PlantWindow::createViewMenu()
 {
     QMenu *view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    m_showDetail = view->addAction(QStringLiteral("&Detail des Segments"));
+    m_showDetail->setObjectName(QStringLiteral("actionShowDetail"));
+    m_showDetail->setCheckable(true);
+    m_showDetail->setChecked(true);
+    m_showDetail->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    connect(m_showDetail, &QAction::toggled, this, [this](bool shown) {
+        m_detailArea->setVisible(shown);
+        m_settings.setDetailShown(shown);
+        // A detail hidden when the split was kept comes back with its share.
+        auto *splitter = static_cast<QSplitter *>(m_detailArea->parentWidget());
+        if (shown && splitter->sizes().value(1) == 0)
+            splitter->setSizes({splitter->height() * 7 / 10, splitter->height() * 3 / 10});
+        if (!shown && m_detailArea->isAncestorOf(QApplication::focusWidget()))
+            m_table->setFocus();
+    });
+    // F6 goes round the panes, Shift+F6 back, as desktop programs do.
+    QAction *nextPane = action("actionNextPane", QStringLiteral("&Nächster Bereich"),
+                               QKeySequence(Qt::Key_F6), &PlantWindow::focusNextPane);
+    QAction *previousPane =
+        action("actionPreviousPane", QStringLiteral("&Voriger Bereich"),
+               QKeySequence(Qt::SHIFT | Qt::Key_F6), &PlantWindow::focusPreviousPane);
+    view->addAction(nextPane);
+    view->addAction(previousPane);
+    view->addSeparator();
     QMenu *columns = view->addMenu(QStringLiteral("&Spalten"));
     columns->setObjectName(QStringLiteral("menuColumns"));
     for (std::size_t c = 0; c < kInputColumnCount; ++c) {
@@ -555,9 +685,13 @@ bool PlantWindow::loadFile(const QString &path)
     OpenedPlant opened = openPlant(localName(path), separator());
     const QString name = QFileInfo(path).fileName();
     if (!opened.opened) {
-        m_prompter->tell(this, QMessageBox::Warning,
-                         QStringLiteral("Die Anlage „%1“ lässt sich nicht öffnen: %2")
-                             .arg(name, qt(opened.error)));
+        QString text = QStringLiteral("Die Anlage „%1“ lässt sich nicht öffnen: %2")
+                           .arg(name, qt(opened.error));
+        // A file that is not there, from a recent file's entry perhaps: where it was looked for.
+        if (!QFileInfo::exists(path))
+            text += QStringLiteral(" (gesucht im Ordner %1)")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        m_prompter->tell(this, QMessageBox::Warning, text);
         return false;
     }
     m_model->setDocument(std::move(opened.document), separator());
@@ -731,8 +865,14 @@ void PlantWindow::print()
 bool PlantWindow::printOn(QPrinter &printer)
 {
     if (printPlantForm(printer,
-                       plantForm(*m_model, localName(displayName()), m_sha256, m_formFields)))
+                       plantForm(*m_model, localName(displayName()), m_sha256, m_formFields))) {
+        // The print dialog closes without a word: say where the pages went.
+        const QString where = printer.outputFileName().isEmpty()
+                                  ? printer.printerName()
+                                  : QFileInfo(printer.outputFileName()).fileName();
+        statusBar()->showMessage(QStringLiteral("Anlagenplan an „%1“ gegeben").arg(where));
         return true;
+    }
     m_prompter->tell(this, QMessageBox::Critical,
                      QStringLiteral("Der Anlagenplan ließ sich nicht drucken."));
     return false;

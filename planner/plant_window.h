@@ -10,6 +10,8 @@
 //             Als PDF exportieren, Drucken, Beenden
 //   Bearbeiten  Rückgängig, Wiederholen, Ausschneiden, Kopieren, Einfügen, Inhalt löschen, Alles
 //             auswählen, and the rows: anfügen, einfügen, löschen, duplizieren, nach oben/unten
+//   Ansicht   the segment's detail shown or not (Ctrl+Shift+D), the next and previous pane (F6,
+//             Shift+F6: the table, the verdict's text, the detail), the optional columns
 //   Einstellungen  the decimal separator (the locale's, or ',' or '.'), and what the plan
 //             command takes as options (planner/plan_settings.h): the master's unit loads,
 //             cables checked against the catalogue, the commissioning figures as columns
@@ -24,6 +26,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <QMainWindow>
 #include <QTimer>
@@ -40,12 +43,14 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QPrinter;
+class QScrollArea;
 class QSplitter;
 class QTableView;
 
 namespace planner {
 
 class PlantModel;
+class PlantTable;
 class PlantSummary;
 class SegmentDetail;
 
@@ -72,7 +77,7 @@ public:
     bool printOn(QPrinter &printer);
 
     PlantModel &model() { return *m_model; }
-    QTableView &table() { return *m_table; }
+    QTableView &table();
     PlantSummary &summary() { return *m_summary; }
     SegmentDetail &detail() { return *m_detail; }
     const QString &filePath() const { return m_path; }
@@ -96,6 +101,9 @@ private:
     void createEditMenu();
     void createViewMenu();
     void createSettingsMenu();
+    // The Rückgängig (or Wiederholen) entry: the word and the step's name, the word alone where
+    // there is no step.
+    QAction *undoAction(bool redo);
     QAction *action(const char *name, const QString &text, const QKeySequence &keys,
                     void (PlantWindow::*slot)(), bool opensDialog = false);
     void newPlant();
@@ -146,6 +154,13 @@ private:
     void applyColumnVisibility();
     // The input columns shown from column on, in their order: where a pasted block goes.
     std::vector<int> shownInputColumns(int column) const;
+    // A cable chosen from the Kabel list: its R and C from the catalogue into the row.
+    void chooseCable(int row, const QString &designation);
+    // The panes F6 goes round: the table, the verdict's text, the detail (where it is shown).
+    std::vector<QWidget *> panes() const;
+    void focusPane(int step);
+    void focusNextPane();
+    void focusPreviousPane();
     void tellCatalogueProblem();
     QString displayName() const;
 
@@ -154,13 +169,15 @@ private:
     std::shared_ptr<const CatalogueInForce> m_catalogue;
     std::unique_ptr<Prompter> m_prompter;
     PlantModel *m_model;
-    QTableView *m_table;
+    PlantTable *m_table;
     PlantSummary *m_summary;
     SegmentDetail *m_detail;
     QMenu *m_recentMenu = nullptr;
     QActionGroup *m_separators = nullptr;
     QAction *m_checkCables = nullptr;
     QAction *m_commissioning = nullptr;
+    QAction *m_showDetail = nullptr;
+    QScrollArea *m_detailArea = nullptr;
     WindowSettings m_settings;
     RecentFiles m_recentFiles{m_settings};
     QTimer m_detailTimer;

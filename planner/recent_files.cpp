@@ -1,6 +1,7 @@
 #include "planner/recent_files.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -19,6 +20,8 @@ void RecentFiles::remember(const QString &path)
 void RecentFiles::fillMenu(QMenu &menu, const std::function<void(const QString &path)> &open) const
 {
     menu.clear();
+    // Two files of one name: the tool tip tells them apart by their folders.
+    menu.setToolTipsVisible(true);
     const QStringList recent = paths();
     if (recent.isEmpty()) {
         menu.addAction(QStringLiteral("(keine)"))->setEnabled(false);
@@ -29,7 +32,8 @@ void RecentFiles::fillMenu(QMenu &menu, const std::function<void(const QString &
         QString name = QFileInfo(path).fileName();
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction *entry = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
-        entry->setToolTip(path);
+        entry->setToolTip(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        entry->setStatusTip(QDir::toNativeSeparators(path));
         QObject::connect(entry, &QAction::triggered, &menu, [open, path] { open(path); });
     }
 }

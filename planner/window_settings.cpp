@@ -11,6 +11,7 @@ namespace {
 
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kSplitter = QStringLiteral("window/splitter");
+const QString kDetailShown = QStringLiteral("window/detailShown");
 const QString kLastFolder = QStringLiteral("lastFolder");
 const QString kRecentFiles = QStringLiteral("recentFiles");
 const QString kDecimalSeparator = QStringLiteral("decimalSeparator");
@@ -35,6 +36,16 @@ QByteArray WindowSettings::splitterState() const
 void WindowSettings::setSplitterState(const QByteArray &state)
 {
     QSettings().setValue(kSplitter, state);
+}
+
+bool WindowSettings::detailShown() const
+{
+    return QSettings().value(kDetailShown, true).toBool();
+}
+
+void WindowSettings::setDetailShown(bool shown)
+{
+    QSettings().setValue(kDetailShown, shown);
 }
 
 QString WindowSettings::lastFolder() const

@@ -2,6 +2,7 @@
 // What the plant window keeps between runs, in one place: QSettings in the XDG config folder
 // (~/.config/mbusplan/mbusplant.conf), each setting under a key of its own:
 //   window/geometry, window/splitter   the window's size and place, the split of table and detail
+//   window/detailShown                 whether the segment's detail is shown (by default it is)
 //   lastFolder                         where the file dialogs open
 //   recentFiles                        Datei > Zuletzt geöffnet (planner/recent_files.h)
 //   decimalSeparator                   "" (the locale's), "," or "."
@@ -24,6 +25,8 @@ public:
     void setGeometry(const QByteArray &geometry);
     QByteArray splitterState() const;
     void setSplitterState(const QByteArray &state);
+    bool detailShown() const;
+    void setDetailShown(bool shown);
 
     // The home folder where none is kept.
     QString lastFolder() const;

@@ -15,12 +15,15 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
@@ -109,18 +112,21 @@ private slots:
     void optionalColumnsWhereTheyAreUsed();
     void rowOperationsFromTheMenu();
     void rowCommandsSelectWhatTheyMade();
+    void shortcutsCollideWithNoStandardKey();
     void typingAPlantByKeyboard();
     void savedAndReopened();
     void aSpreadsheetIsSavedUnderAnotherName();
     void otherEncodingsAndDelimitersAreSavedBack_data();
     void otherEncodingsAndDelimitersAreSavedBack();
     void theCableEditorOffersTheCatalogue();
+    void aCableChosenIsJudgedByItsFigures();
     void aBrokenUserCatalogueIsToldOnce();
     void thePlansOptionsAsSettings();
     void theSegmentsOwnRulesInDetail();
     void unsavedChangesAskFirst();
     void unreadableFiles_data();
     void unreadableFiles();
+    void aMissingFileNamesItsFolder();
     void aFullDiskSaysSo();
     void savingOverAnIncompleteFileAsksFirst();
     void theFormNamesTheBytesJudged();
@@ -128,6 +134,10 @@ private slots:
     void exportedAndPrintedAsThePlanDrawsIt();
     void theSeparatorSetting();
     void tabOrderAndAccessibleTable();
+    void theCurrentCellShowsTheFocus();
+    void theDetailCanBeCollapsed();
+    void theSegmentColumnStaysInView();
+    void f6GoesRoundThePanes();
 
 private:
     // A window with the README's plant open.
@@ -439,7 +449,7 @@ void PlantWindowTest::rowCommandsSelectWhatTheyMade()
     // Appended on the last row: a line pasted from a spreadsheet goes into the new row alone.
     table.setCurrentIndex(model.index(3, Remarks));
     const QString verdict = cellText(3, kHighest);
-    press(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Insert, Qt::AltModifier | Qt::ShiftModifier);
     QCOMPARE(selectedRows(), "4");
     QCOMPARE(table.currentIndex(), model.index(4, Segment));
     QApplication::clipboard()->setText("Neu\tLiYY 2x0,5\t75\t50\t10\t1\n");
@@ -450,16 +460,16 @@ void PlantWindowTest::rowCommandsSelectWhatTheyMade()
 
     // Inserted, then deleted: the new row goes, Keller stays; the row in its place is selected.
     table.setCurrentIndex(model.index(0, Remarks));
-    press(Qt::Key_Insert, Qt::ControlModifier);
+    press(Qt::Key_Insert, Qt::AltModifier);
     QCOMPARE(selectedRows(), "0");
     QCOMPARE(table.currentIndex(), model.index(0, Segment));
-    press(Qt::Key_Delete, Qt::ControlModifier);
+    press(Qt::Key_Delete, Qt::AltModifier);
     QCOMPARE(names(), "Keller,Haus A,Haus B,Haus C,Neu");
     QCOMPARE(selectedRows(), "0");
 
     // Appended, then Del: the new row's cells are emptied, not the remark where the cursor was.
     table.setCurrentIndex(model.index(0, Remarks));
-    press(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Insert, Qt::AltModifier | Qt::ShiftModifier);
     press(Qt::Key_Delete, Qt::NoModifier);
     QCOMPARE(cellText(0, Remarks), "Zählerraum");
     QCOMPARE(cellText(5, Segment), "");
@@ -476,9 +486,60 @@ void PlantWindowTest::rowCommandsSelectWhatTheyMade()
     QCOMPARE(names(), "Keller,Haus A,Haus B,Haus A,Haus C,Neu");
     QCOMPARE(selectedRows(), "3");
     QCOMPARE(table.currentIndex(), model.index(3, Segment));
-    press(Qt::Key_Delete, Qt::ControlModifier);
+    press(Qt::Key_Delete, Qt::AltModifier);
     QCOMPARE(names(), "Keller,Haus A,Haus B,Haus C,Neu");
     QCOMPARE(selectedRows(), "3");
+}
+
+// The row commands' keys are none of the platform's standard keys (Ctrl+Ins, Shift+Ins and
+// Shift+Del copy, paste and cut); Ctrl+Y redoes as Ctrl+Shift+Z does; Save As has a key; the
+// undo entry is the word alone where there is nothing to undo.
+void PlantWindowTest::shortcutsCollideWithNoStandardKey()
+{
+    openPlant();
+    QList<QKeySequence> standard;
+    for (int key = QKeySequence::HelpContents; key <= QKeySequence::Cancel; ++key)
+        standard += QKeySequence::keyBindings(QKeySequence::StandardKey(key));
+    for (const char *name : {"actionAppendRow", "actionInsertRow", "actionRemoveRows",
+                             "actionDuplicateRows", "actionMoveUp", "actionMoveDown"}) {
+        const QList<QKeySequence> keys = action(name)->shortcuts();
+        QVERIFY2(!keys.isEmpty(), name);
+        for (const QKeySequence &key : keys)
+            QVERIFY2(!standard.contains(key),
+                     qPrintable(QStringLiteral("%1: %2").arg(name, key.toString())));
+    }
+    for (const QKeySequence &cua :
+         {QKeySequence(Qt::CTRL | Qt::Key_Insert), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+          QKeySequence(Qt::SHIFT | Qt::Key_Delete)})
+        QVERIFY2(standard.contains(cua), qPrintable(cua.toString()));
+
+    QCOMPARE(action("actionUndo")->text(), "Rückgängig");
+    QVERIFY(!action("actionUndo")->isEnabled());
+    QCOMPARE(action("actionRedo")->text(), "Wiederholen");
+    QVERIFY(action("actionSaveAs")
+                ->shortcuts()
+                .contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)) ||
+            action("actionSaveAs")->shortcuts() == QKeySequence::keyBindings(QKeySequence::SaveAs));
+    QVERIFY(!action("actionSaveAs")->shortcut().isEmpty());
+
+    QTableView &table = m_window->table();
+    type(0, N, "40");
+    QCOMPARE(action("actionUndo")->text(), "Rückgängig: Zelle N bearbeiten");
+    QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cellText(0, N), "50");
+    QCOMPARE(action("actionUndo")->text(), "Rückgängig");
+    QCOMPARE(action("actionRedo")->text(), "Wiederholen: Zelle N bearbeiten");
+    QTest::keyClick(&table, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(cellText(0, N), "40");
+    QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&table, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(cellText(0, N), "40");
+
+    // Ctrl+Ins copies, as it does in every other program: no row is inserted.
+    const int rows = m_window->model().rowCount();
+    table.setCurrentIndex(m_window->model().index(0, Segment));
+    QTest::keyClick(&table, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(m_window->model().rowCount(), rows);
 }
 
 // A plant typed as in a spreadsheet: Return commits and moves down; Tab commits and edits the
@@ -566,6 +627,13 @@ void PlantWindowTest::savedAndReopened()
     // Remembered: the file among the recent ones, its folder as the last.
     QCOMPARE(QSettings().value("recentFiles").toStringList(), QStringList{path});
     QCOMPARE(QSettings().value("lastFolder").toString(), m_folder->path());
+    // The menu tells two files of one name apart: its tool tips name their folders.
+    auto *recent = reopened.findChild<QMenu *>("menuRecent");
+    QVERIFY(recent != nullptr);
+    emit recent->aboutToShow();
+    QVERIFY(recent->toolTipsVisible());
+    QCOMPARE(recent->actions().front()->text(), "&1 anlage.csv");
+    QCOMPARE(recent->actions().front()->toolTip(), QDir::toNativeSeparators(m_folder->path()));
 }
 
 void PlantWindowTest::aSpreadsheetIsSavedUnderAnotherName()
@@ -684,23 +752,42 @@ void PlantWindowTest::theCableEditorOffersTheCatalogue()
         editor->hidePopup();
     }
 
+    // Chosen from the list: the catalogue's R and C go into the row with it, one undo step.
     const int steps = model.undoStack()->count();
     editor->setCurrentIndex(chosen);
     emit editor->activated(chosen); // as a click on the entry
     QTRY_VERIFY(editor.isNull());
     QCOMPARE(cellText(1, Cable), "LiYY 2x1,5");
-    QCOMPARE(cellText(1, R), "75");
-    QCOMPARE(cellText(1, C), "50");
+    QCOMPARE(cellText(1, R), "26,6");
+    QCOMPARE(cellText(1, C), "120");
     QCOMPARE(model.undoStack()->count(), steps + 1);
-    // R and C emptied: the catalogue's stand in for them, the cells stay empty.
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             "Kabel LiYY 2x1,5: R 26,6 Ohm/km und C 120 nF/km aus dem Kabelkatalog eingetragen");
+    // R and C emptied: the catalogue's stand in for them, shown greyed; the cells stay empty.
     QVERIFY(model.setCells({{1, R, ""}, {1, C, ""}}, "leeren"));
     QTRY_COMPARE(m_window->detail().findChild<QLabel *>("segmentInputs")->text(),
                  "Kabel LiYY 2x1,5: R 26,6 Ohm/km, C 120 nF/km, N 10, L 0,5 km");
-    QCOMPARE(cellText(1, R), "");
+    for (const auto &[column, figure] : {std::pair{int(R), "26,6"}, std::pair{int(C), "120"}}) {
+        const QModelIndex cell = model.index(1, column);
+        QCOMPARE(cellText(1, column), figure);
+        QCOMPARE(model.data(cell, Qt::EditRole).toString(), "");
+        QVERIFY(model.data(cell, Qt::ForegroundRole).isValid());
+        QCOMPARE(model.cellText(1, column), "");
+    }
+    // What is typed is never greyed.
+    QVERIFY(!model.data(model.index(0, R), Qt::ForegroundRole).isValid());
     QCOMPARE(cellText(1, kMargin300), "7,75 km, 792 Zähler");
     model.undoStack()->undo();
     model.undoStack()->undo();
     QCOMPARE(cellText(1, Cable), "J-Y(St)Y 2x2x0,8");
+    QCOMPARE(cellText(1, R), "75");
+
+    // A catalogued name typed is the cell's text alone: R and C stay as they stand.
+    type(1, Cable, "LiYY 2x0,5");
+    QCOMPARE(cellText(1, Cable), "LiYY 2x0,5");
+    QCOMPARE(cellText(1, R), "75");
+    QCOMPARE(cellText(1, C), "50");
+    model.undoStack()->undo();
 
     // Any text is taken as typed.
     type(1, Cable, "Eigenes Kabel");
@@ -712,14 +799,64 @@ void PlantWindowTest::theCableEditorOffersTheCatalogue()
     QPointer<QComboBox> distribution =
         table.viewport()->findChild<QComboBox *>("distributionEditor");
     QVERIFY(distribution != nullptr);
-    QCOMPARE(distribution->itemText(0), "end");
+    // The list and the column speak German; the file keeps the plan's keys.
+    QCOMPARE(distribution->itemText(0), "am Ende");
+    QCOMPARE(distribution->itemText(1), "verteilt");
     QCOMPARE(distribution->itemData(1, Qt::AccessibleDescriptionRole).toString(),
              "Zähler gleichmäßig verteilt");
     distribution->setCurrentIndex(1);
     emit distribution->activated(1);
     QTRY_VERIFY(distribution.isNull());
-    QCOMPARE(cellText(0, Distribution), "even");
+    QCOMPARE(cellText(0, Distribution), "verteilt");
+    QCOMPARE(model.cellText(0, Distribution), "even");
     QCOMPARE(cellText(0, kInputs + 1), "Versorgung (verteilt)");
+    // Typed, either word is the key; an unknown word stays as typed, and its fault shows.
+    const struct {
+        const char *typed, *held, *shown;
+    } words[] = {{"am Ende", "end", "am Ende"},
+                 {"even", "even", "verteilt"},
+                 {"evenly", "evenly", "evenly"}};
+    for (const auto &word : words) {
+        type(0, Distribution, word.typed);
+        QCOMPARE(model.cellText(0, Distribution), word.held);
+        QCOMPARE(cellText(0, Distribution), word.shown);
+    }
+    table.setCurrentIndex(model.index(0, Distribution));
+    table.edit(model.index(0, Distribution));
+    distribution = table.viewport()->findChild<QComboBox *>("distributionEditor");
+    QVERIFY(distribution != nullptr);
+    QCOMPARE(distribution->currentText(), "evenly");
+    QTest::keyClick(distribution, Qt::Key_Escape);
+}
+
+// A new plant's row comes with R and C filled in: a cable chosen from the list replaces them with
+// its own, so that the row is judged as the plan command judges that cable.
+void PlantWindowTest::aCableChosenIsJudgedByItsFigures()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto &model = m_window->model();
+    QTableView &table = m_window->table();
+    QCOMPARE(cellText(0, R), "75");
+    type(0, N, "30");
+    type(0, L, "1");
+    QCOMPARE(cellText(0, kHighest), "9600 Bits/s");
+    table.setCurrentIndex(model.index(0, Cable));
+    table.edit(model.index(0, Cable));
+    QPointer<QComboBox> cables = table.viewport()->findChild<QComboBox *>("cableEditor");
+    QVERIFY(cables != nullptr);
+    cables->showPopup();
+    QTRY_VERIFY(cables->view()->isVisible());
+    cables->view()->setCurrentIndex(cables->model()->index(cables->findText("LiYY 2x0,5"), 0));
+    QTest::keyClick(cables->view(), Qt::Key_Return);
+    QTRY_VERIFY(cables.isNull());
+    QCOMPARE(cellText(0, R), "78");
+    QCOMPARE(cellText(0, C), "120");
+    QCOMPARE(cellText(0, kHighest), "2400 Bits/s");
+    QCOMPARE(action("actionUndo")->text(), "Rückgängig: Kabel LiYY 2x0,5 wählen");
+    action("actionUndo")->trigger();
+    QCOMPARE(cellText(0, Cable), "");
+    QCOMPARE(cellText(0, R), "75");
 }
 
 // A user's cable catalogue that cannot be read: the window it is handed to says so once, in a
@@ -959,6 +1096,19 @@ void PlantWindowTest::unreadableFiles()
 
 // A file that lost lines on opening is not written over by Ctrl+S without asking: writing it
 // drops them. Once it is written, the file holds what the window shows, and nothing is asked.
+// A file that is not there (a recent file moved away): the box names the folder it was looked
+// for in, beside the reader's own reason.
+void PlantWindowTest::aMissingFileNamesItsFolder()
+{
+    QVERIFY(!m_window->openFile(m_folder->filePath("fehlt.csv")));
+    QCOMPARE(m_prompter->told.size(), 1u);
+    const QString text = m_prompter->told.front().text;
+    QVERIFY2(text.startsWith("Die Anlage „fehlt.csv“ lässt sich nicht öffnen: "), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral(" (gesucht im Ordner %1)")
+                               .arg(QDir::toNativeSeparators(m_folder->path()))),
+             qPrintable(text));
+}
+
 void PlantWindowTest::savingOverAnIncompleteFileAsksFirst()
 {
     const QString path = m_folder->filePath("plant.csv");
@@ -1084,6 +1234,7 @@ void PlantWindowTest::exportedAndPrintedAsThePlanDrawsIt()
     printer.setOutputFileName(m_folder->filePath("printed.pdf"));
     QVERIFY(m_window->printOn(printer));
     QCOMPARE(pdfText(m_folder->filePath("printed.pdf")), expected);
+    QCOMPARE(m_window->statusBar()->currentMessage(), "Anlagenplan an „printed.pdf“ gegeben");
 }
 
 void PlantWindowTest::theSeparatorSetting()
@@ -1132,6 +1283,122 @@ void PlantWindowTest::tabOrderAndAccessibleTable()
     QCOMPARE(cells->columnDescription(kInputs), "300 Bits/s");
     QCOMPARE(cells->columnDescription(MasterUl), "Master (Lasteinheiten)");
     QCOMPARE(cells->rowDescription(0), "1");
+}
+
+// The current cell wears a focus frame while the table has the focus, however it came there,
+// and none without it.
+void PlantWindowTest::theCurrentCellShowsTheFocus()
+{
+    openPlant();
+    QTableView &table = m_window->table();
+    auto &model = m_window->model();
+    // The usual case: the current cell selected, as a click or an arrow key leaves it.
+    const QModelIndex cell = model.index(1, N);
+    table.setCurrentIndex(cell);
+    table.setFocus();
+    QTRY_VERIFY(table.hasFocus());
+    const auto picture = [&] { return table.viewport()->grab(table.visualRect(cell)).toImage(); };
+    const QImage focused = picture();
+    m_window->detail().fields().front()->setFocus();
+    QTRY_VERIFY(!table.hasFocus());
+    const QImage unfocused = picture();
+    // Visibly so: some pixel differs by a quarter of the colour's range at least.
+    int most = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x) {
+            const QColor one = focused.pixelColor(x, y), other = unfocused.pixelColor(x, y);
+            most = std::max({most, std::abs(one.red() - other.red()),
+                             std::abs(one.green() - other.green()),
+                             std::abs(one.blue() - other.blue())});
+        }
+    QVERIFY2(most >= 64, qPrintable(QString::number(most)));
+    // Without the focus, the current cell looks as any selected cell.
+    table.selectionModel()->setCurrentIndex(model.index(2, N), QItemSelectionModel::NoUpdate);
+    QVERIFY(table.selectionModel()->isSelected(cell));
+    QCOMPARE(picture(), unfocused);
+}
+
+// The detail collapses from the Ansicht menu or its key, and stays so in the next window; the
+// table has the larger share by default.
+void PlantWindowTest::theDetailCanBeCollapsed()
+{
+    openPlant();
+    auto *detailArea = m_window->findChild<QWidget *>("detailArea");
+    QVERIFY(detailArea != nullptr);
+    QVERIFY(detailArea->isVisible());
+    QVERIFY(m_window->table().height() > detailArea->height());
+    QVERIFY(action("actionShowDetail")->isChecked());
+    QTest::keyClick(&m_window->table(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!detailArea->isVisible());
+    QVERIFY(!action("actionShowDetail")->isChecked());
+    m_window->close();
+
+    planner::PlantWindow again(std::make_unique<RecordingPrompter>());
+    again.show();
+    QVERIFY(QTest::qWaitForWindowActive(&again));
+    QVERIFY(!again.findChild<QWidget *>("detailArea")->isVisible());
+    again.findChild<QAction *>("actionShowDetail")->trigger();
+    QVERIFY(again.findChild<QWidget *>("detailArea")->isVisible());
+    QVERIFY(again.findChild<QWidget *>("detailArea")->height() > 0);
+}
+
+// Scrolled sideways to the verdict's last columns, the Segment column stands at the left still,
+// level with its rows; back at the left edge, the table's own column is shown and edited.
+void PlantWindowTest::theSegmentColumnStaysInView()
+{
+    openPlant();
+    QTableView &table = m_window->table();
+    auto &model = m_window->model();
+    auto *frozen = table.findChild<QTableView *>("frozenSegments");
+    QVERIFY(frozen != nullptr);
+    QVERIFY(!frozen->isVisible());
+    QScrollBar *sideways = table.horizontalScrollBar();
+    QVERIFY(sideways->maximum() > 0);
+    sideways->setValue(sideways->maximum());
+    QVERIFY(table.columnViewportPosition(Segment) < 0);
+    QVERIFY(frozen->isVisible());
+    QCOMPARE(frozen->geometry().left(), table.verticalHeader()->width() + table.frameWidth());
+    QCOMPARE(frozen->columnWidth(Segment), table.columnWidth(Segment));
+    for (int c = 1; c < model.columnCount(); ++c)
+        QVERIFY(frozen->isColumnHidden(c));
+    const QModelIndex keller = model.index(0, Segment);
+    QCOMPARE(frozen->visualRect(keller).top(), table.visualRect(keller).top());
+    // The columns that come with a setting are not shown twice.
+    action("actionCommissioning")->trigger();
+    for (int c = 1; c < model.columnCount(); ++c)
+        QVERIFY(frozen->isColumnHidden(c));
+    action("actionCommissioning")->trigger();
+    // A wider Segment column: the frozen one follows.
+    table.setColumnWidth(Segment, table.columnWidth(Segment) + 30);
+    QCOMPARE(frozen->width(), table.columnWidth(Segment));
+
+    table.setCurrentIndex(model.index(2, Segment));
+    QCOMPARE(sideways->value(), 0);
+    QVERIFY(!frozen->isVisible());
+}
+
+// F6 goes from the table to the verdict's text, to the detail and back to the table; Shift+F6
+// the other way; with the detail collapsed, between the two others.
+void PlantWindowTest::f6GoesRoundThePanes()
+{
+    openPlant();
+    QTableView &table = m_window->table();
+    table.setFocus();
+    QTRY_VERIFY(table.hasFocus());
+    const auto press = [&](Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+        return QApplication::focusWidget();
+    };
+    QWidget *verdict = press();
+    QVERIFY(m_window->summary().isAncestorOf(verdict));
+    QCOMPARE(press(), m_window->detail().fields().front());
+    QCOMPARE(press(), &table);
+    QCOMPARE(press(Qt::ShiftModifier), m_window->detail().fields().front());
+    QCOMPARE(press(Qt::ShiftModifier), verdict);
+    action("actionShowDetail")->trigger();
+    QCOMPARE(press(), &table);
+    QCOMPARE(press(), verdict);
+    action("actionShowDetail")->trigger();
 }
 
 int main(int argc, char *argv[])
