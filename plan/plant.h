@@ -58,6 +58,8 @@ inline constexpr PlantColumn kPlantColumns[] = {
     {"measured_loop_ohm", "Schleife gemessen (Ohm)", CellKind::Decimal, false},
     {"measured_idle_ma", "Ruhestrom gemessen (mA)", CellKind::Decimal, false},
     {"measured_voltage_v", "Spannungsabfall gemessen (V)", CellKind::Decimal, false},
+    {"bus", "Bus", CellKind::Text, false},
+    {"parent", "Abzweig von", CellKind::Text, false},
 };
 
 // The column of that name, or nullptr.
@@ -74,6 +76,7 @@ struct PlantColumns {
     std::array<std::optional<std::size_t>, 3> measured; // in the order of kMeasured
     std::vector<std::size_t> passed;                    // every other column, in the file's order
     std::vector<std::string> passedNames;               // their names
+    std::optional<std::size_t> bus, parent;             // the segment's bus and its branch point
 };
 
 // The columns of a header (names compared after spaces around them are dropped), or why the
@@ -95,6 +98,7 @@ struct PlantSegment {
     std::array<std::optional<std::string>, 3> measured;
     std::vector<std::string> passed; // the passed-through cells, as PlantColumns::passed
     std::string rowError;            // set where the row could not be read
+    std::string bus, parent;         // empty where the file has no such column
 };
 
 // The row's cells under the columns; a row of the wrong width gets its reason and keeps what
@@ -118,6 +122,17 @@ struct PlantOptions {
     bool commissioning = false;
 };
 
+// The figures of a row of a bus of two or more segments (plan/plant_buses.h), as FloatToStr
+// writes them; the rates, the highest rate, the status and the message of such a row are its
+// bus's.
+struct BusCells {
+    std::string currentMa;                                       // through the segment
+    std::string pathDropV;                                       // at its far end
+    std::string meters, dropV, farthest, capacitanceNf, marginV; // the bus's
+    std::array<std::string, 3> marginNf;                         // in the order of bus::kRates
+    bool first = false; // the bus's first row in the file: the plant's verdict counts the bus there
+};
+
 // A segment and its verdict: the status ok, missing or error, and the message: the failure's
 // where there is one, then the notes, "; " between them, in English (judgedMessage words it
 // in German).
@@ -132,6 +147,7 @@ struct JudgedSegment {
     // Where asked (PlantOptions::commissioning, or a measured column) and judged.
     std::optional<CommissioningFigures> commissioning;
     std::array<Comparison, 3> measured; // in the order of kMeasured
+    std::optional<BusCells> bus;        // a row of a bus of two or more segments
 };
 
 // Fills the row from the catalogue, reads its master_ul (a whole number from 0, as StrToInt
@@ -206,6 +222,8 @@ public:
     static constexpr std::size_t kFailingNames = 100;
 
 public:
+    // A row of a bus of two or more segments counts as its bus, named by the bus, at its first
+    // row; its other rows count for nothing.
     void add(const JudgedSegment &judged);
 
     const PlantTally &tally() const { return m_tally; }
@@ -234,6 +252,7 @@ struct PlanLayout {
     bool distribution = false;      // the file's column
     bool commissioning = false;     // the option, or a measured column
     std::array<bool, 3> measured{}; // each measured column the file has
+    bool bus = false;               // the file's bus or parent column
 
     bool operator==(const PlanLayout &) const = default;
 };
