@@ -81,16 +81,15 @@ int runDiagram(const Arguments &arguments)
         options.catalogue = &*catalogue;
     }
     // Only the bus's rows are kept: the rest of the file is read past.
-    std::vector<plan::JudgedSegment> rows;
+    std::vector<plan::BusRow> busRows;
     plan::PlantSegment segment;
     while (file.next(segment))
         if (segment.bus == *busName)
-            rows.push_back(plan::judgePlantSegment(std::move(segment), *separator, options));
+            busRows.push_back(plan::busRow(segment, *separator, options));
     if (file.readError() != 0)
         return failure("cannot read " + fileName + ": " + file.readProblem());
-    if (rows.empty())
+    if (busRows.empty())
         return failure(fileName + " has no bus '" + *busName + "'");
-    const std::vector<plan::BusRow> busRows = plan::busRowsNamed(rows, *busName);
     const plan::BusJudgement judgement =
         plan::judgeBus(busRows, *separator, options.masterUnitLoads);
     if (judgement.error)

@@ -3,6 +3,7 @@
 // workbook (cli/plan_writers.h), and the plant's documentation form as a PDF.
 
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,9 +150,10 @@ public:
     {
         const plan::PlanLayout layout = plan::planLayout(m_file.columns(), m_options);
         writer.begin(layout, m_file.columns());
-        // A plant of buses is held until the file ends: a bus's rows may stand anywhere.
+        // A plant of buses holds its rows, as read, until the file ends: a bus's rows may
+        // stand anywhere. Each is judged and answered after its buses are.
         const bool buses = m_file.columns().bus.has_value();
-        std::vector<plan::JudgedSegment> held;
+        std::deque<plan::PlantSegment> held;
         plan::PlantSegment segment;
         while (m_file.next(segment)) {
             if (m_keep &&
@@ -159,21 +161,26 @@ public:
                 m_stop = Stop::FormTooLarge;
                 return false;
             }
-            plan::JudgedSegment judged =
-                plan::judgePlantSegment(std::move(segment), m_separator, m_options);
             if (buses) {
-                held.push_back(std::move(judged));
+                held.push_back(std::move(segment));
                 continue;
             }
-            if (!answer(std::move(judged), writer, out))
+            if (!answer(plan::judgePlantSegment(std::move(segment), m_separator, m_options), writer,
+                        out))
                 return false;
         }
         if (m_file.readError() != 0)
             return false;
-        plan::judgePlantBuses(held, m_separator, m_options);
-        for (plan::JudgedSegment &judged : held)
-            if (!answer(std::move(judged), writer, out))
-                return false;
+        if (buses) {
+            const plan::PlantBuses judgedBuses(held, m_separator, m_options);
+            for (std::size_t row = 0; !held.empty(); held.pop_front(), ++row) {
+                plan::JudgedSegment judged =
+                    plan::judgePlantSegment(std::move(held.front()), m_separator, m_options);
+                judgedBuses.apply(row, judged);
+                if (!answer(std::move(judged), writer, out))
+                    return false;
+            }
+        }
         // A plant without segments has no verdict to give.
         if (m_form.plant.segments() == 0) {
             m_stop = Stop::NoSegment;

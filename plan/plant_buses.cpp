@@ -1,23 +1,20 @@
 #include "plan/plant_buses.h"
 
 #include <map>
-#include <string>
+#include <string_view>
 
 #include "bus/conversions.h"
+#include "plan/cable_catalogue.h"
 #include "plan/plan_options.h"
 
 namespace plan {
 
 namespace {
 
-// The figures of a judged bus for one of its rows.
-BusCells busCells(const BusJudgement &judgement, const std::vector<BusRow> &rows, std::size_t row,
-                  bool first, char separator)
+// The figures of a judged bus that every row of it shows, written once a bus.
+BusCells busFigures(const BusJudgement &judgement, const std::vector<BusRow> &rows, char separator)
 {
-    const BusSegment &segment = judgement.segments[row];
     BusCells cells;
-    cells.currentMa = bus::FloatToStr(bus::multiply(segment.current, 1000), separator);
-    cells.pathDropV = bus::FloatToStr(segment.pathDrop, separator);
     cells.meters = std::to_string(judgement.meters);
     cells.dropV = bus::FloatToStr(judgement.farthestDrop, separator);
     cells.farthest = rows[judgement.farthest].name;
@@ -25,7 +22,6 @@ BusCells busCells(const BusJudgement &judgement, const std::vector<BusRow> &rows
     cells.marginV = bus::FloatToStr(judgement.marginV, separator);
     for (std::size_t r = 0; r < cells.marginNf.size(); ++r)
         cells.marginNf[r] = bus::FloatToStr(judgement.rates[r].marginNf, separator);
-    cells.first = first;
     return cells;
 }
 
@@ -49,7 +45,7 @@ void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement)
     verdict.highestRate = judgement.highestRate;
     judged.status = bus::Status::Ok;
     // A page that stopped on this row (a feeder of no meters divides by zero) is no failure of
-    // the bus: the notes alone remain of the message.
+    // the bus; the commissioning figures are the lone segment's, and not shown for a bus row.
     judged.commissioning.reset();
     judged.measured = {};
     std::vector<JudgingNote> notes;
@@ -75,9 +71,8 @@ void failBus(JudgedSegment &judged, const std::string &message)
 
 } // namespace
 
-BusRow busRow(const JudgedSegment &judged)
+BusRow busRow(const PlantSegment &s, char separator, const PlantOptions &options)
 {
-    const PlantSegment &s = judged.segment;
     BusRow row;
     row.line = s.line;
     row.name = s.name;
@@ -87,53 +82,78 @@ BusRow busRow(const JudgedSegment &judged)
     row.capacitance = s.capacitance;
     row.meters = s.meters;
     row.length = s.length;
-    row.distribution = judged.verdict.rules.distribution;
-    if (!s.masterUnitLoads.empty())
+    row.rowError = s.rowError;
+    // The catalogue fills the empty R and C cells as it does for the row's own judgement.
+    if (options.catalogue != nullptr && !s.cable.empty())
+        if (const CableEntry *entry = options.catalogue->find(s.cable)) {
+            if (row.resistance.empty())
+                row.resistance = inSeparator(entry->loopOhmPerKm, separator);
+            if (row.capacitance.empty())
+                row.capacitance = inSeparator(entry->capacitanceNfPerKm, separator);
+        }
+    if (!s.masterUnitLoads.empty()) {
         row.masterUnitLoads = masterUnitLoadsOf(s.masterUnitLoads);
-    if (!s.rowError.empty())
-        row.rowError = s.rowError;
-    else if (judged.problem)
-        row.rowError = noteText(*judged.problem, Wording::English);
+        if (!row.masterUnitLoads && row.rowError.empty())
+            row.rowError =
+                noteText({JudgingNote::Kind::MasterUnitLoads, {}, s.masterUnitLoads, {}, {}},
+                         Wording::English);
+    }
+    if (!s.distribution.empty()) {
+        const auto distribution = parseDistribution(s.distribution);
+        if (distribution)
+            row.distribution = *distribution;
+        else if (row.rowError.empty())
+            row.rowError = noteText({JudgingNote::Kind::Distribution, {}, s.distribution, {}, {}},
+                                    Wording::English);
+    }
     return row;
 }
 
-void judgePlantBuses(std::vector<JudgedSegment> &rows, char separator, const PlantOptions &options)
+PlantBuses::PlantBuses(const std::deque<PlantSegment> &rows, char separator,
+                       const PlantOptions &options)
+    : m_places(rows.size()), m_separator(separator)
 {
-    // The rows of each bus, in the file's order; the buses in the order of their first rows.
+    // The rows of each bus, in the file's order.
     std::map<std::string_view, std::vector<std::size_t>> members;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (!rows[i].segment.bus.empty())
-            members[rows[i].segment.bus].push_back(i);
+        if (!rows[i].bus.empty())
+            members[rows[i].bus].push_back(i);
     for (const auto &[name, at] : members) {
         if (at.size() < 2)
             continue;
-        std::vector<BusRow> busRows;
-        busRows.reserve(at.size());
-        for (const std::size_t i : at)
-            busRows.push_back(busRow(rows[i]));
-        const BusJudgement judgement = judgeBus(busRows, separator, options.masterUnitLoads);
-        const std::string busName(name);
+        Bus &bus = m_buses.emplace_back();
+        bus.name = name;
+        bus.rows.reserve(at.size());
         for (std::size_t k = 0; k < at.size(); ++k) {
-            JudgedSegment &judged = rows[at[k]];
-            if (judgement.error) {
-                failBus(judged, "bus " + busName + ": " + busErrorText(*judgement.error, busRows));
-                judged.bus = BusCells{};
-                judged.bus->first = k == 0;
-                continue;
-            }
-            takeBusVerdict(judged, judgement);
-            judged.bus = busCells(judgement, busRows, k, k == 0, separator);
+            bus.rows.push_back(busRow(rows[at[k]], separator, options));
+            m_places[at[k]] = {static_cast<std::uint32_t>(m_buses.size()),
+                               static_cast<std::uint32_t>(k)};
         }
+        bus.judgement = judgeBus(bus.rows, separator, options.masterUnitLoads);
+        if (bus.judgement.error)
+            bus.problem = "bus " + bus.name + ": " + busErrorText(*bus.judgement.error, bus.rows);
+        else
+            bus.figures = busFigures(bus.judgement, bus.rows, separator);
     }
 }
 
-std::vector<BusRow> busRowsNamed(const std::vector<JudgedSegment> &rows, std::string_view bus)
+void PlantBuses::apply(std::size_t row, JudgedSegment &judged) const
 {
-    std::vector<BusRow> named;
-    for (const JudgedSegment &judged : rows)
-        if (judged.segment.bus == bus)
-            named.push_back(busRow(judged));
-    return named;
+    if (row >= m_places.size() || m_places[row].bus == 0)
+        return;
+    const Bus &bus = m_buses[m_places[row].bus - 1];
+    const std::size_t at = m_places[row].row;
+    if (bus.judgement.error) {
+        failBus(judged, bus.problem);
+        judged.bus = BusCells{};
+    } else {
+        takeBusVerdict(judged, bus.judgement);
+        const BusSegment &segment = bus.judgement.segments[at];
+        judged.bus = bus.figures;
+        judged.bus->currentMa = bus::FloatToStr(bus::multiply(segment.current, 1000), m_separator);
+        judged.bus->pathDropV = bus::FloatToStr(segment.pathDrop, m_separator);
+    }
+    judged.bus->first = at == 0;
 }
 
 } // namespace plan
