@@ -162,6 +162,56 @@ TEST_F(PlanBuses, VerdictOverBuses)
     EXPECT_NE(objects[3].find(R"("highest_rate":"2400")"), std::string::npos) << objects[3];
 }
 
+// The rows of a bus may stand anywhere: each is answered in its place in the file.
+TEST_F(PlanBuses, RowsInTheFilesOrder)
+{
+    const auto rows = answerRows(
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--format=csv",
+                              write("p.csv", kHeader + "Nord;Ast B;Stamm;71;120;125;0,15;\n"
+                                                       ";S1;;75;50;50;2;\n"
+                                                       "Nord;Stamm;;71;120;0;0,3;\n"
+                                                       "Nord;Ast A;Stamm;71;120;125;0,1;\n")})
+            .out);
+    ASSERT_EQ(rows.size(), 4u);
+    const char *order[] = {"Ast B", "S1", "Stamm", "Ast A"};
+    const char *drops[] = {"9,984375", "", "7,9875", "9,31875"};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].at("segment"), order[i]);
+        EXPECT_EQ(rows[i].at("path_drop_v"), drops[i]);
+    }
+}
+
+// The master's unit loads against the bus's 250 meters: with 300 the master has the least
+// share left at 300 Bit/s, with 200 the bus works at no rate.
+TEST_F(PlanBuses, MasterOfTheBus)
+{
+    struct Case {
+        const char *unitLoads;
+        const char *works, *limit, *marginMeters, *highest;
+        int exitStatus;
+    };
+    const Case cases[] = {
+        {"300", "yes", "Master", "50", "300", 0},
+        {"200", "no", "Master", "-50", "", 1},
+    };
+    const std::string plant = write("nord.csv", kHeader + kNord);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.unitLoads);
+        const auto run = runProcess(kProgram, {"plan", "--decimal-separator=,", "--format=csv",
+                                               "--master-ul", c.unitLoads, plant});
+        EXPECT_EQ(run.exitStatus, c.exitStatus);
+        const auto rows = answerRows(run.out);
+        ASSERT_EQ(rows.size(), 3u);
+        for (const auto &row : rows) {
+            EXPECT_EQ(row.at("works_300"), c.works);
+            EXPECT_EQ(row.at("limit_300"), c.limit);
+            EXPECT_EQ(row.at("margin_meters_300"), c.marginMeters);
+            EXPECT_EQ(row.at("highest_rate"), c.highest);
+            EXPECT_EQ(row.at("master_ul"), c.unitLoads);
+        }
+    }
+}
+
 TEST_F(PlanBuses, BusThatCannotBeJudged)
 {
     struct Case {
