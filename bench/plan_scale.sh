@@ -5,7 +5,9 @@
 # (cables by name, the master's capacity, the distribution, measured values); the documentation
 # form for 100 and 1,000 segments with the peak resident memory of each, to show that the form's
 # memory does not grow with its pages; and the memory of hostile plant files that are refused
-# (a CSV line of 100 MB, a zip bomb).
+# (a CSV line of 100 MB, a zip bomb); and 100,000 segments in 1,000 buses of 100 (each a tree
+# in which segment j branches off the far end of segment j / 2) beside the same rows without
+# their bus column.
 #   bench/plan_scale.sh [path/to/mbuscalc]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,7 +41,24 @@ plant_with_rules() {
         }
     }'
 }
+# Buses of 100 segments with branches; with 0 as the argument's second, the same rows without
+# the bus column, each then a segment of its own.
+plant_of_buses() {
+    awk -v n="$1" -v buses="$2" 'BEGIN {
+        print (buses ? "bus;" : "") "segment;parent;R;C;N;L"
+        for (i = 0; i < n; i++) {
+            b = int(i / 100)
+            j = i % 100 + 1
+            bus = buses ? "B" b ";" : ""
+            parent = j > 1 ? "B" b "S" int(j / 2) : ""
+            printf "%sB%dS%d;%s;%d;%d;%d;0,0%d\n", bus, b, j, parent, 20 + i % 60, 30 + i % 90,
+                i % 3, 1 + i % 9
+        }
+    }'
+}
 plant 100000 > "$work/large.csv"
+plant_of_buses 100000 1 > "$work/buses.csv"
+plant_of_buses 100000 0 > "$work/unbused.csv"
 python3 bench/make_plant_xlsx.py 100000 "$work/large.xlsx"
 plant_with_rules 100000 > "$work/rules.csv"
 plant 1000 > "$work/thousand.csv"
@@ -64,6 +83,13 @@ for run in 1 2 3; do
     echo "plan, 100000 segments with cables by name, masters, distributions and measurements as CSV:" \
         "$(seconds "$program" plan --decimal-separator=, --check-cables --format csv "$work/rules.csv") s"
 done
+for run in 1 2 3; do
+    echo "plan, 100000 segments in 1000 buses of 100 as CSV:" \
+        "$(seconds "$program" plan --decimal-separator=, --format csv "$work/buses.csv") s;" \
+        "the same rows without their bus:" \
+        "$(seconds "$program" plan --decimal-separator=, --format csv "$work/unbused.csv") s"
+done
+echo "plan, 100000 segments in 1000 buses of 100: peak $(peak "$program" plan --decimal-separator=, --format csv "$work/buses.csv") MB"
 echo "plan, 100000 segments as CSV: peak $(peak "$program" plan --decimal-separator=, --format csv "$work/large.csv") MB"
 for run in 1 2 3; do
     echo "plan, 100000 segments from .xlsx: $(seconds "$program" plan --decimal-separator=, --format csv "$work/large.xlsx") s"

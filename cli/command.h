@@ -27,6 +27,7 @@ std::span<const Command *const> commands();
 extern const Command kLengthCommand, kCountCommand, kBatchCommand;
 extern const Command kSweepCommand, kChartCommand, kReportCommand, kPlanCommand, kCablesCommand,
     kMastersCommand;
+extern const Command kDiagramCommand;
 
 // The option every command that reads numbers takes.
 inline constexpr Option kSeparatorOption{"decimal-separator", "C",

@@ -109,9 +109,9 @@ bool isUsableSeparator(char c)
 
 std::span<const Command *const> commands()
 {
-    static const std::array<const Command *, 9> all{
-        &kLengthCommand, &kCountCommand, &kBatchCommand,  &kSweepCommand,  &kChartCommand,
-        &kReportCommand, &kPlanCommand,  &kCablesCommand, &kMastersCommand};
+    static const std::array<const Command *, 10> all{
+        &kLengthCommand, &kCountCommand, &kBatchCommand,   &kSweepCommand,  &kChartCommand,
+        &kReportCommand, &kPlanCommand,  &kDiagramCommand, &kCablesCommand, &kMastersCommand};
     return all;
 }
 

@@ -1,5 +1,5 @@
 # bash completion for mbuscalc: the commands, each command's own options, and file names after
-# --output (those that chart, report or plan can write), the encodings a plant file may be in,
+# --output (those that chart, report, plan or diagram can write), the encodings a plant file may be in,
 # and plant files (CSV, .xlsx, .ods, Excel's Unicode text) for plan. Loaded by bash-completion on first use.
 
 _mbuscalc()
@@ -15,7 +15,7 @@ _mbuscalc()
         --) return ;;
         --output | --meters | --length | --meters-max | --decimal-separator | --format | \
             --encoding | --sheet | --master-ul | --distribution | --project | --site | --planner | \
-            --revision) ((i++)) ;;
+            --revision | --bus) ((i++)) ;;
         -*) ;;
         *)
             if [[ -z $command ]]; then
@@ -33,6 +33,7 @@ _mbuscalc()
         chart) _filedir '@(svg|png)' ;;
         report) _filedir pdf ;;
         plan) _filedir '@(pdf|csv|json|txt|xlsx)' ;;
+        diagram) _filedir '@(svg|png|pdf)' ;;
         *) _filedir ;;
         esac
         return
@@ -57,7 +58,7 @@ _mbuscalc()
         return
         ;;
     --meters | --length | --meters-max | --sheet | --master-ul | --project | --site | --planner | \
-        --revision)
+        --revision | --bus)
         return
         ;;
     esac
@@ -65,10 +66,10 @@ _mbuscalc()
 
     if [[ $cur != -* ]]; then
         if [[ -z $command ]]; then
-            COMPREPLY=($(compgen -W 'length count batch sweep chart report plan cables masters' -- "$cur"))
+            COMPREPLY=($(compgen -W 'length count batch sweep chart report plan diagram cables masters' -- "$cur"))
         elif [[ $command == sweep && -z $page ]]; then
             COMPREPLY=($(compgen -W 'length count' -- "$cur"))
-        elif [[ $command == plan ]]; then
+        elif [[ $command == plan || $command == diagram ]]; then
             _filedir '@(csv|xlsx|ods|txt)' # the plant file
         fi
         # Otherwise a text, a number of the user's: nothing to offer.
@@ -91,6 +92,7 @@ _mbuscalc()
         options+=" --encoding --format --output --sheet --master-ul --check-cables"
         options+=" --commissioning --project --site --planner --revision"
         ;;
+    diagram) options+=" --bus --output --encoding --sheet --master-ul" ;;
     cables | masters) options+=" --format" ;;
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -3,9 +3,11 @@
 // workbook (cli/plan_writers.h), and the plant's documentation form as a PDF.
 
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QIODevice>
 
@@ -24,6 +26,7 @@
 #include "plan/cable_catalogue.h"
 #include "plan/plan_options.h"
 #include "plan/plant.h"
+#include "plan/plant_buses.h"
 #include "plan/plant_file.h"
 
 namespace cli {
@@ -157,24 +160,37 @@ public:
     {
         const plan::PlanLayout layout = plan::planLayout(m_file.columns(), m_options);
         writer.begin(layout, m_file.columns());
+        // A plant of buses holds its rows, as read, until the file ends: a bus's rows may
+        // stand anywhere. Each is judged and answered after its buses are.
+        const bool buses = m_file.columns().bus.has_value();
+        std::deque<plan::PlantSegment> held;
         plan::PlantSegment segment;
         while (m_file.next(segment)) {
-            if (m_keep && draw::formPages(m_form.segments.size() + 1) > draw::kMaxFormPages) {
+            if (m_keep &&
+                draw::formPages(m_form.segments.size() + held.size() + 1) > draw::kMaxFormPages) {
                 m_stop = Stop::FormTooLarge;
                 return false;
             }
-            plan::JudgedSegment judged =
-                plan::judgePlantSegment(std::move(segment), m_separator, m_options);
-            hint(judged);
-            writer.segment(judged);
-            m_form.plant.add(judged);
-            if (m_keep)
-                m_form.segments.push_back(std::move(judged));
-            if (out != nullptr && out->error() != 0)
+            if (buses) {
+                held.push_back(std::move(segment));
+                continue;
+            }
+            if (!answer(plan::judgePlantSegment(std::move(segment), m_separator, m_options), writer,
+                        out))
                 return false;
         }
         if (m_file.readError() != 0)
             return false;
+        if (buses) {
+            const plan::PlantBuses judgedBuses(held, m_separator, m_options);
+            for (std::size_t row = 0; !held.empty(); held.pop_front(), ++row) {
+                plan::JudgedSegment judged =
+                    plan::judgePlantSegment(std::move(held.front()), m_separator, m_options);
+                judgedBuses.apply(row, judged);
+                if (!answer(std::move(judged), writer, out))
+                    return false;
+            }
+        }
         // A plant without segments has no verdict to give.
         if (m_form.plant.segments() == 0) {
             m_stop = Stop::NoSegment;
@@ -198,6 +214,17 @@ public:
     }
 
 private:
+    // Writes the judged row and counts it; false where the output failed.
+    bool answer(plan::JudgedSegment &&judged, PlanWriter &writer, const files::Output *out)
+    {
+        hint(judged);
+        writer.segment(judged);
+        m_form.plant.add(judged);
+        if (m_keep)
+            m_form.segments.push_back(std::move(judged));
+        return out == nullptr || out->error() == 0;
+    }
+
     // Numbers such as 0.5 fail cell by cell where ',' separates both cells and decimals, and
     // numbers such as 0,5 where a German file meets the '.' decimal separator.
     void hint(const plan::JudgedSegment &judged)
@@ -399,15 +426,17 @@ const Command kPlanCommand{
     "       [--revision TEXT] PLANT.csv|PLANT.xlsx|PLANT.ods",
     "a whole plant: every segment judged at each rate, and the plant's rate",
     "Reads the plant file, one planned segment a row (columns segment, R, C, N, L, and\n"
-    "optionally cable, remarks, master_ul, distribution, measured_loop_ohm,\n"
-    "measured_idle_ma and measured_voltage_v, in any order; other columns are passed through;\n"
-    "'-' reads standard input), judges every segment at 300, 2400 and 9600 Bit/s from both\n"
-    "pages' results, and answers one row per segment, then the plant: the highest rate at\n"
-    "which every segment works, and the segments that fail at the next rate. A cable that the\n"
-    "catalogue holds (mbuscalc cables) fills the row's empty R and C. A segment of more meters\n"
-    "than its master's unit loads (master_ul, --master-ul) works at no rate, limit Master;\n"
-    "distribution even judges the supply for meters spread evenly along the cable. Exit\n"
-    "status 1 where a segment works at no rate or has a failure, or the file holds no segment.\n"
+    "optionally cable, remarks, master_ul, distribution, measured_loop_ohm, measured_idle_ma,\n"
+    "measured_voltage_v, bus and parent, in any order; other columns are passed through; '-'\n"
+    "reads standard input), judges every segment at 300, 2400 and 9600 Bit/s from both pages'\n"
+    "results, and answers one row per segment, then the plant: the highest rate at which every\n"
+    "segment works, and the segments that fail at the next rate. A cable that the catalogue\n"
+    "holds (mbuscalc cables) fills the row's empty R and C. A segment of more meters than its\n"
+    "master's unit loads (master_ul, --master-ul) works at no rate, limit Master; distribution\n"
+    "even judges the supply for meters spread evenly along the cable. Rows with the same bus\n"
+    "cell are one bus, judged together as a tree (parent: the segment at whose far end a row\n"
+    "begins; empty: the master), each row with the bus's verdict. Exit status 1 where a segment\n"
+    "works at no rate or has a failure, or the file holds no segment.\n"
     "\n"
     "The plant file is CSV, .xlsx or .ods, told from its first bytes. CSV is read in UTF-8,\n"
     "UTF-16 with its byte order mark, or Windows-1252 where it is no UTF-8; its cells are\n"

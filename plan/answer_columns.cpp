@@ -96,6 +96,29 @@ void length(const JudgedSegment &j, std::size_t, std::string &out)
     out.assign(j.segment.length);
 }
 
+void busName(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(j.segment.bus);
+}
+
+void parentName(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(j.segment.parent);
+}
+
+// A figure of a row of a bus of two or more segments, empty for any other row (and for a bus
+// that could not be judged, whose figures are empty).
+template <std::string BusCells::*figure>
+void busFigure(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out.assign(j.bus ? std::string_view((*j.bus).*figure) : std::string_view());
+}
+
+void busMarginNf(const JudgedSegment &j, std::size_t at, std::string &out)
+{
+    out.assign(j.bus ? std::string_view(j.bus->marginNf[at]) : std::string_view());
+}
+
 void distribution(const JudgedSegment &j, std::size_t, std::string &out)
 {
     out.assign(j.segment.distribution);
@@ -266,6 +289,9 @@ const SegmentColumn kColumns[] = {
     {"C",                      "C",                    Kind::Number,      When::Always,                       kEvery | kForm,          kOnce,                 0, capacitance},
     {"N",                      "N",                    Kind::Number,      When::Always,                       kEvery | kForm,          kOnce,                 0, meters},
     {"L",                      "L",                    Kind::Number,      When::Always,                       kEvery | kForm,          kOnce,                 0, length},
+    // The machine answers have them as passed-through columns, in their place in the file.
+    {"bus",                    "Bus",                  Kind::Text,        When::Bus,                          kText,                   kOnce,                 0, busName},
+    {"parent",                 "Abzweig von",          Kind::Text,        When::Bus,                          kText,                   kOnce,                 0, parentName},
     {"master_ul",              "Master",               Kind::Number,      When::Master,                       kEvery,                  kOnce,                 0, masterUnitLoads},
     {"distribution",           "Verteilung",           Kind::Choice,      When::Distribution,                 kMachine,                kOnce,                 0, distribution},
     {"distribution",           "Verteilung",           Kind::Words,       When::Distribution,                 kText,                   kOnce,                 0, distributionInWords},
@@ -273,12 +299,20 @@ const SegmentColumn kColumns[] = {
     {"",                       "",                     Kind::Number,      When::Always,                       kMachine,                Repeat::CountResults,  0, pageResult<false>},
     {"even_max_length_km",     "",                     Kind::Number,      When::Distribution,                 kMachine,                kOnce,                 0, spreadLength},
     {"even_max_meters",        "",                     Kind::Number,      When::Distribution,                 kMachine,                kOnce,                 0, spreadCount},
+    {"current_ma",             "",                     Kind::Number,      When::Bus,                          kMachine,                kOnce,                 0, busFigure<&BusCells::currentMa>},
+    {"path_drop_v",            "",                     Kind::Number,      When::Bus,                          kMachine,                kOnce,                 0, busFigure<&BusCells::pathDropV>},
+    {"bus_meters",             "",                     Kind::Number,      When::Bus,                          kMachine,                kOnce,                 0, busFigure<&BusCells::meters>},
+    {"bus_drop_v",             "",                     Kind::Number,      When::Bus,                          kMachine,                kOnce,                 0, busFigure<&BusCells::dropV>},
+    {"bus_farthest",           "",                     Kind::Text,        When::Bus,                          kMachine,                kOnce,                 0, busFigure<&BusCells::farthest>},
+    {"bus_capacitance_nf",     "",                     Kind::Number,      When::Bus,                          kMachine,                kOnce,                 0, busFigure<&BusCells::capacitanceNf>},
+    {"margin_v",               "",                     Kind::Margin,      When::Bus,                          kMachine,                kOnce,                 0, busFigure<&BusCells::marginV>},
     // One group a rate, its columns rate by rate.
     {"works_",                 "",                     Kind::Works,       When::Always,                       kMachine,                kRates,                0, works},
     {"works_",                 "",                     Kind::Works,       When::Always,                       kWindow,                 kRates,                0, worksInWords},
     {"limit_",                 "Grenze bei",           Kind::Limit,       When::Always,                       kMachine | kWindow,      kRates,                0, limit},
     {"margin_km_",             "",                     Kind::Margin,      When::Always,                       kMachine,                kRates,                0, marginKm},
     {"margin_meters_",         "",                     Kind::Margin,      When::Always,                       kMachine,                kRates,                0, marginMeters},
+    {"margin_nf_",             "",                     Kind::Margin,      When::Bus,                          kMachine,                kRates,                0, busMarginNf},
     {"margin_",                "Reserve bei",          Kind::Margin,      When::Always,                       kWindow,                 kRates,                0, marginInWords},
     {"rate_",                  "",                     Kind::Words,       When::Always,                       kText,                   kRates,                0, rateInWords},
     {"highest_rate",           "",                     Kind::HighestRate, When::Always,                       kMachine,                kOnce,                 0, highestRate},
@@ -328,6 +362,8 @@ bool stands(const SegmentColumn &column, const PlanLayout &layout)
         return layout.commissioning && layout.distribution;
     case Presence::Measured:
         return layout.commissioning && layout.measured[column.index];
+    case Presence::Bus:
+        return layout.bus;
     case Presence::AnyMeasured:
         break;
     }

@@ -62,6 +62,7 @@ enum class Presence {
     CommissioningAndDistribution,
     Measured,    // the measured column of the index the file has (commissioning with it)
     AnyMeasured, // any measured column
+    Bus,         // the file's bus column
 };
 
 // How a column repeats: once, once a rate of bus::kRates ("works_" + "300"), or once a result

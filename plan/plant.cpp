@@ -1,6 +1,7 @@
 #include "plan/plant.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bus/conversions.h"
 #include "files/utf8.h"
@@ -274,6 +275,8 @@ std::variant<PlantColumns, ReadProblem> plantHeader(const std::vector<std::strin
     columns.remarks = column("remarks");
     columns.masterUnitLoads = column("master_ul");
     columns.distribution = column("distribution");
+    columns.bus = column("bus");
+    columns.parent = column("parent");
     for (std::size_t m = 0; m < kMeasured.size(); ++m)
         columns.measured[m] = column(measuredKey(kMeasured[m]));
     // The remarks go on the form, and pass through into the answer as the columns it does not
@@ -281,6 +284,17 @@ std::variant<PlantColumns, ReadProblem> plantHeader(const std::vector<std::strin
     if (columns.remarks) {
         columns.passed.insert(columns.passed.begin(), *columns.remarks);
         columns.passedNames.insert(columns.passedNames.begin(), "remarks");
+    }
+    // The bus and the parent pass through too, where they stood before the plan read them, so
+    // that an answer (and a window that keeps the columns it does not show) has them in place.
+    for (const auto &[where, name] : {std::pair{columns.bus, "bus"}, {columns.parent, "parent"}}) {
+        if (!where)
+            continue;
+        const auto place = std::lower_bound(columns.passed.begin() + (columns.remarks ? 1 : 0),
+                                            columns.passed.end(), *where);
+        columns.passedNames.insert(columns.passedNames.begin() + (place - columns.passed.begin()),
+                                   name);
+        columns.passed.insert(place, *where);
     }
     return columns;
 }
@@ -339,6 +353,11 @@ PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> 
     for (std::size_t m = 0; m < kMeasured.size(); ++m)
         if (columns.measured[m])
             segment.measured[m] = cell(*columns.measured[m]);
+    // Copies: they are passed through too.
+    if (columns.bus && *columns.bus < cells.size())
+        segment.bus = cells[*columns.bus];
+    if (columns.parent && *columns.parent < cells.size())
+        segment.parent = cells[*columns.parent];
     if (columns.remarks && *columns.remarks < cells.size())
         segment.remarks = cells[*columns.remarks]; // a copy: it is passed through too
     for (const std::size_t at : columns.passed)
@@ -498,11 +517,13 @@ std::size_t PlantTally::failingAtNext() const
 
 void PlantVerdict::add(const JudgedSegment &judged)
 {
+    if (judged.bus && !judged.bus->first)
+        return;
     const SegmentStanding segment = standingOf(judged);
     m_tally.add(segment);
     for (std::size_t r = 0; r < bus::kRates.size(); ++r)
         if (!segment.works[r] && m_failingAt[r].size() < kFailingNames)
-            m_failingAt[r].push_back(judged.segment.name);
+            m_failingAt[r].push_back(judged.bus ? judged.segment.bus : judged.segment.name);
 }
 
 const std::vector<std::string> PlantVerdict::kNoNames;
@@ -518,6 +539,7 @@ PlanLayout planLayout(const PlantColumns &columns, const PlantOptions &options)
     PlanLayout layout;
     layout.master = columns.masterUnitLoads.has_value() || options.masterUnitLoads.has_value();
     layout.distribution = columns.distribution.has_value();
+    layout.bus = columns.bus.has_value() || columns.parent.has_value();
     for (std::size_t m = 0; m < kMeasured.size(); ++m)
         layout.measured[m] = columns.measured[m].has_value();
     layout.commissioning =

@@ -62,6 +62,8 @@ inline constexpr PlantColumn kPlantColumns[] = {
     {"measured_loop_ohm", "Schleife gemessen (Ohm)", CellKind::Decimal, false},
     {"measured_idle_ma", "Ruhestrom gemessen (mA)", CellKind::Decimal, false},
     {"measured_voltage_v", "Spannungsabfall gemessen (V)", CellKind::Decimal, false},
+    {"bus", "Bus", CellKind::Text, false},
+    {"parent", "Abzweig von", CellKind::Text, false},
 };
 
 // The column of that name, or nullptr.
@@ -81,6 +83,7 @@ struct PlantColumns {
     // The header is one of the plan's own answers (it has highest_rate, status and message):
     // its result columns are not passed through again, and its verdict row is no segment.
     bool answer = false;
+    std::optional<std::size_t> bus, parent; // the segment's bus and its branch point
 };
 
 // A header cell's name as columns are matched by it: spaces around it dropped and a run of
@@ -121,6 +124,7 @@ struct PlantSegment {
     std::vector<std::string> passed;       // the passed-through cells, as PlantColumns::passed
     std::string rowError;                  // set where the row could not be read
     std::optional<ReadProblem> rowProblem; // and why, as a value: rowError is its English text
+    std::string bus, parent;               // empty where the file has no such column
 };
 
 // Sets the row's problem and its English text.
@@ -151,6 +155,17 @@ struct PlantOptions {
     bool commissioning = false;
 };
 
+// The figures of a row of a bus of two or more segments (plan/plant_buses.h), as FloatToStr
+// writes them; the rates, the highest rate, the status and the message of such a row are its
+// bus's.
+struct BusCells {
+    std::string currentMa;                                       // through the segment
+    std::string pathDropV;                                       // at its far end
+    std::string meters, dropV, farthest, capacitanceNf, marginV; // the bus's
+    std::array<std::string, 3> marginNf;                         // in the order of bus::kRates
+    bool first = false; // the bus's first row in the file: the plant's verdict counts the bus there
+};
+
 // A segment and its verdict: the status ok, missing or error, and the message: the failure's
 // where there is one, then the notes, "; " between them, in English (judgedMessage words it
 // in German).
@@ -165,6 +180,7 @@ struct JudgedSegment {
     // Where asked (PlantOptions::commissioning, or a measured column) and judged.
     std::optional<CommissioningFigures> commissioning;
     std::array<Comparison, 3> measured; // in the order of kMeasured
+    std::optional<BusCells> bus;        // a row of a bus of two or more segments
 };
 
 // Fills the row from the catalogue, reads its master_ul (a whole number from 0, as StrToInt
@@ -240,6 +256,8 @@ public:
     static constexpr std::size_t kFailingNames = 100;
 
 public:
+    // A row of a bus of two or more segments counts as its bus, named by the bus, at its first
+    // row; its other rows count for nothing.
     void add(const JudgedSegment &judged);
 
     const PlantTally &tally() const { return m_tally; }
@@ -268,6 +286,7 @@ struct PlanLayout {
     bool distribution = false;      // the file's column
     bool commissioning = false;     // the option, or a measured column
     std::array<bool, 3> measured{}; // each measured column the file has
+    bool bus = false;               // the file's bus or parent column
 
     bool operator==(const PlanLayout &) const = default;
 };

@@ -26,6 +26,8 @@ std::string marginWords(const JudgedSegment &judged, std::size_t rate)
         return verdict.marginMeters + " Zähler";
     if (!verdict.possible)
         return "kein Segment möglich";
+    if (judged.bus)
+        return judged.bus->marginNf[rate] + " nF";
     return verdict.marginKm + " km, " + verdict.marginMeters + " Zähler";
 }
 
@@ -38,6 +40,9 @@ std::string rateWords(const JudgedSegment &judged, std::size_t rate)
         return "nein, Master, " + verdict.marginMeters + " Zähler";
     if (!verdict.possible)
         return "nein, kein Segment möglich";
+    // A bus has no length left over: its rule is over the whole tree.
+    if (judged.bus)
+        return (verdict.works ? "ja, " : "nein, ") + std::string(limitName(verdict.limit));
     return (verdict.works ? "ja, " : "nein, ") + std::string(limitName(verdict.limit)) + ", " +
            verdict.marginKm + " km";
 }

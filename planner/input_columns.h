@@ -57,11 +57,12 @@ inline constexpr std::size_t kInputColumnCount = kInputColumns.size();
 // A new row is named in the first; the segments failing are named by it.
 static_assert(kInputColumns[0].key == "segment");
 
-// Every column the plan reads is shown, so that the window keeps and edits it.
+// Every column the plan reads is shown, so that the window keeps and edits it; bus and parent
+// pass through the window as the columns it does not read, until it judges buses.
 consteval bool showsEveryPlantColumn()
 {
     for (const plan::PlantColumn &column : plan::kPlantColumns) {
-        bool shown = false;
+        bool shown = column.key == "bus" || column.key == "parent";
         for (const InputColumn &input : kInputColumns)
             shown = shown || input.key == column.key;
         if (!shown)

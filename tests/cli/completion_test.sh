@@ -38,7 +38,7 @@ check() {
     fi
 }
 
-check 'mbuscalc ' 'batch cables chart count length masters plan report sweep'
+check 'mbuscalc ' 'batch cables chart count diagram length masters plan report sweep'
 check 'mbuscalc s' 'sweep'
 check 'mbuscalc --' '--decimal-separator= --help --version'
 check 'mbuscalc --decimal-separator=' ', .'
@@ -78,6 +78,11 @@ check 'mbuscalc plan --sheet ' ''
 check 'mbuscalc plan --sheet Anlage p' 'plant.csv plant.ods plant.xlsx'
 check 'mbuscalc plan --master-ul ' ''
 check 'mbuscalc plan --project Süd p' 'plant.csv plant.ods plant.xlsx'
+# diagram: its options, the bus's name the user's own, and the pictures it writes.
+check 'mbuscalc diagram --' '--bus --decimal-separator= --encoding --help --master-ul --output --sheet'
+check 'mbuscalc diagram --bus ' ''
+check 'mbuscalc diagram --bus Nord p' 'plant.csv plant.ods plant.xlsx'
+check 'mbuscalc diagram plant.csv --output ' 'out plan.pdf plan.png plan.svg'
 # cables: its format, nothing else to name.
 check 'mbuscalc cables --' '--decimal-separator= --format --help'
 check 'mbuscalc cables --format ' 'csv text'

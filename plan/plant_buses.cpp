@@ -1,0 +1,159 @@
+#include "plan/plant_buses.h"
+
+#include <map>
+#include <string_view>
+
+#include "bus/conversions.h"
+#include "plan/cable_catalogue.h"
+#include "plan/plan_options.h"
+
+namespace plan {
+
+namespace {
+
+// The figures of a judged bus that every row of it shows, written once a bus.
+BusCells busFigures(const BusJudgement &judgement, const std::vector<BusRow> &rows, char separator)
+{
+    BusCells cells;
+    cells.meters = std::to_string(judgement.meters);
+    cells.dropV = bus::FloatToStr(judgement.farthestDrop, separator);
+    cells.farthest = rows[judgement.farthest].name;
+    cells.capacitanceNf = bus::FloatToStr(judgement.capacitanceNf, separator);
+    cells.marginV = bus::FloatToStr(judgement.marginV, separator);
+    for (std::size_t r = 0; r < cells.marginNf.size(); ++r)
+        cells.marginNf[r] = bus::FloatToStr(judgement.rates[r].marginNf, separator);
+    return cells;
+}
+
+// The row's verdict made its bus's: the pages' results stay as they were.
+void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement)
+{
+    SegmentVerdict &verdict = judged.verdict;
+    verdict.outcome = {bus::Status::Ok, {}};
+    for (std::size_t r = 0; r < verdict.rates.size(); ++r) {
+        const BusRate &at = judgement.rates[r];
+        RateVerdict &rate = verdict.rates[r];
+        rate = {};
+        rate.rate = at.rate;
+        rate.limit = at.limit;
+        rate.works = at.works;
+        if (judgement.masterUnitLoads) {
+            rate.masterUnitLoads = *judgement.masterUnitLoads;
+            rate.marginMeters = std::to_string(*judgement.marginMeters);
+        }
+    }
+    verdict.highestRate = judgement.highestRate;
+    judged.status = bus::Status::Ok;
+    // A page that stopped on this row (a feeder of no meters divides by zero) is no failure of
+    // the bus; the commissioning figures are the lone segment's, and not shown for a bus row.
+    judged.commissioning.reset();
+    judged.measured = {};
+    std::vector<JudgingNote> notes;
+    for (JudgingNote &note : judged.notes)
+        if (note.kind == JudgingNote::Kind::NotInCatalogue ||
+            note.kind == JudgingNote::Kind::NotCataloguesFigure)
+            notes.push_back(std::move(note));
+    judged.notes = std::move(notes);
+    judged.message = judgedMessage(judged, Wording::English);
+}
+
+void failBus(JudgedSegment &judged, const std::string &message)
+{
+    judged.status = bus::Status::Error;
+    judged.message = message;
+    judged.verdict.outcome = {bus::Status::Error, message};
+    judged.verdict.highestRate = nullptr;
+    judged.problem.reset();
+    judged.notes.clear();
+    judged.commissioning.reset();
+    judged.measured = {};
+}
+
+} // namespace
+
+BusRow busRow(const PlantSegment &s, char separator, const PlantOptions &options)
+{
+    BusRow row;
+    row.line = s.line;
+    row.name = s.name;
+    row.parent = s.parent;
+    row.cable = s.cable;
+    row.resistance = s.resistance;
+    row.capacitance = s.capacitance;
+    row.meters = s.meters;
+    row.length = s.length;
+    row.rowError = s.rowError;
+    // The catalogue fills the empty R and C cells as it does for the row's own judgement.
+    if (options.catalogue != nullptr && !s.cable.empty())
+        if (const CableEntry *entry = options.catalogue->find(s.cable)) {
+            if (row.resistance.empty())
+                row.resistance = inSeparator(entry->loopOhmPerKm, separator);
+            if (row.capacitance.empty())
+                row.capacitance = inSeparator(entry->capacitanceNfPerKm, separator);
+        }
+    if (!s.masterUnitLoads.empty()) {
+        row.masterUnitLoads = masterUnitLoadsOf(s.masterUnitLoads);
+        if (!row.masterUnitLoads && row.rowError.empty())
+            row.rowError =
+                noteText({JudgingNote::Kind::MasterUnitLoads, {}, s.masterUnitLoads, {}, {}},
+                         Wording::English);
+    }
+    if (!s.distribution.empty()) {
+        const auto distribution = parseDistribution(s.distribution);
+        if (distribution)
+            row.distribution = *distribution;
+        else if (row.rowError.empty())
+            row.rowError = noteText({JudgingNote::Kind::Distribution, {}, s.distribution, {}, {}},
+                                    Wording::English);
+    }
+    return row;
+}
+
+PlantBuses::PlantBuses(const std::deque<PlantSegment> &rows, char separator,
+                       const PlantOptions &options)
+    : m_places(rows.size()), m_separator(separator)
+{
+    // The rows of each bus, in the file's order.
+    std::map<std::string_view, std::vector<std::size_t>> members;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].bus.empty())
+            members[rows[i].bus].push_back(i);
+    for (const auto &[name, at] : members) {
+        if (at.size() < 2)
+            continue;
+        Bus &bus = m_buses.emplace_back();
+        bus.name = name;
+        bus.rows.reserve(at.size());
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            bus.rows.push_back(busRow(rows[at[k]], separator, options));
+            m_places[at[k]] = {static_cast<std::uint32_t>(m_buses.size()),
+                               static_cast<std::uint32_t>(k)};
+        }
+        bus.judgement = judgeBus(bus.rows, separator, options.masterUnitLoads);
+        if (bus.judgement.error)
+            bus.problem = "bus " + bus.name + ": " + busErrorText(*bus.judgement.error, bus.rows);
+        else
+            bus.figures = busFigures(bus.judgement, bus.rows, separator);
+    }
+}
+
+void PlantBuses::apply(std::size_t row, JudgedSegment &judged) const
+{
+    if (row >= m_places.size() || m_places[row].bus == 0)
+        return;
+    const Bus &bus = m_buses[m_places[row].bus - 1];
+    const std::size_t at = m_places[row].row;
+    if (bus.judgement.error) {
+        failBus(judged, bus.problem);
+        judged.bus = BusCells{};
+    } else {
+        takeBusVerdict(judged, bus.judgement);
+        const BusSegment &segment = bus.judgement.segments[at];
+        judged.bus = bus.figures;
+        judged.bus->currentMa = bus::FloatToStr(bus::multiply(segment.current, 1000), m_separator);
+        judged.bus->pathDropV = bus::FloatToStr(segment.pathDrop, m_separator);
+    }
+    judged.bus->first = at == 0;
+}
+
+} // namespace plan

@@ -1,0 +1,63 @@
+#pragma once
+// The buses of a plant: the rows that share a non-empty bus cell judged together as one tree
+// (plan/bus_network.h). The rows are read first and held as the file gives them; the buses are
+// judged from them, and then each row, judged on its own for its pages' results
+// (plan/plant.h), is made its bus's as it is answered, so that no judged row waits for the
+// rest. A row of a bus of two or more segments takes the bus's rates, highest rate, status and
+// message, and carries its own current and drop and the bus's figures (BusCells); the margins in
+// km stay empty, the meters' margins are the master's meters left. A bus of one row, and a row
+// without a bus cell, stays exactly as judged on its own. A bus that cannot be judged gives each
+// of its rows the status error and its reason: "bus Nord: line 7: no segment 'Stam' in the bus".
+//
+//   bus;segment;parent;R;C;N;L           Stamm: current 375 mA, drop at its end 7,9875 V
+//   Nord;Stamm;;71;120;0;0,3             Ast A: 187,5 mA, 9,31875 V
+//   Nord;Ast A;Stamm;71;120;125;0,1      Ast B: 187,5 mA, 9,984375 V, the farthest
+//   Nord;Ast B;Stamm;71;120;125;0,15     every row: 316 nF, 300 Bits/s at most
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "plan/bus_network.h"
+#include "plan/plant.h"
+
+namespace plan {
+
+// The bus's row of a plant row: its texts with R and C filled from the catalogue as judging
+// fills them, its distribution, and its master_ul where it gives one. A row the reader could
+// not read, or whose master_ul or distribution does not read, has its reason as rowError.
+BusRow busRow(const PlantSegment &segment, char separator, const PlantOptions &options = {});
+
+// The buses among a plant's rows, judged.
+class PlantBuses {
+public:
+    // Judges every bus of two or more rows among the rows (in the file's order). The bus's
+    // master is the rows' master_ul, else options.masterUnitLoads.
+    PlantBuses(const std::deque<PlantSegment> &rows, char separator,
+               const PlantOptions &options = {});
+
+    // Makes the judged row, the row'th of the file, its bus's, where it is a row of a bus of
+    // two or more; leaves it as it is otherwise.
+    void apply(std::size_t row, JudgedSegment &judged) const;
+
+private:
+    struct Bus {
+        std::string name;
+        std::vector<BusRow> rows;
+        BusJudgement judgement;
+        BusCells figures;    // the bus's own, the same on every row
+        std::string problem; // where it cannot be judged: "bus Nord: line 3: ..."
+    };
+    struct Place {
+        std::uint32_t bus = 0; // into m_buses, + 1; 0: no bus of two or more
+        std::uint32_t row = 0; // into the bus's rows
+    };
+
+    std::vector<Bus> m_buses;
+    std::vector<Place> m_places; // one a row of the file
+    char m_separator;
+};
+
+} // namespace plan
