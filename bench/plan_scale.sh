@@ -5,7 +5,8 @@
 # (cables by name, the master's capacity, the distribution, measured values); the documentation
 # form for 100 and 1,000 segments with the peak resident memory of each, to show that the form's
 # memory does not grow with its pages; and the memory of hostile plant files that are refused
-# (a CSV line of 100 MB, a zip bomb).
+# (a CSV line of 100 MB, a zip bomb); and the instructions (callgrind) that 100,000 segments
+# cost judged on a named master against the same plant judged by the window's rules.
 #   bench/plan_scale.sh [path/to/mbuscalc]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -71,6 +72,22 @@ done
 unpacked=$(python3 -c 'import sys, zipfile; print(f"{sum(i.file_size for i in zipfile.ZipFile(sys.argv[1]).infolist()) / 1e6:.1f}")' "$work/large.xlsx")
 echo "plan, 100000 segments from .xlsx: peak $(peak "$program" plan --decimal-separator=, --format csv "$work/large.xlsx") MB" \
     "($unpacked MB unpacked)"
+
+# A named master's rules against the window's: instructions, not seconds, so that the figure
+# does not follow the load of the machine. Where valgrind is missing, said so.
+instructions() { # command... -> instructions executed
+    local out=$work/callgrind.out
+    valgrind --tool=callgrind --callgrind-out-file="$out" "$@" > /dev/null 2>&1 || true
+    sed -n 's/^summary: *//p' "$out"
+}
+if command -v valgrind > /dev/null; then
+    without=$(instructions "$program" plan --decimal-separator=, --format csv "$work/large.csv")
+    with=$(instructions "$program" plan --decimal-separator=, --format csv --master "Relay W60" "$work/large.csv")
+    echo "plan, 100000 segments as CSV, instructions: $without by the window's rules," \
+        "$with on the master Relay W60 ($(python3 -c "print(f'{($with / $without - 1) * 100:+.1f}')") %)"
+else
+    echo "plan, instructions on a named master: no valgrind"
+fi
 
 # Refused: a CSV line of 100 MB, and a zip bomb (1 GB of spaces in its content.xml).
 { echo "segment;R;C;N;L"; head -c 100000000 /dev/zero | tr '\0' x; echo; } > "$work/line.csv"

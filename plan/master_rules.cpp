@@ -250,28 +250,38 @@ MasterVerdict judgeWithMaster(const Segment &segment, char separator, const Mast
     return verdict;
 }
 
-std::string masterCurrentNote(const MasterVerdict &verdict, char separator)
+std::string masterCurrentNote(const MasterVerdict &verdict, char separator, Wording wording)
 {
     if (verdict.windowRules || !verdict.judged() || verdict.master == nullptr)
         return {};
+    const bool german = wording == Wording::German;
     const MasterFigures &figures = verdict.master->figures;
     const MasterCurrent &current = verdict.current;
     const auto ma = [&](Extended value) { return bus::FloatToStr(value, separator) + " mA"; };
     // Where the rule fails, why; otherwise what it warns of.
     if (figures.ratedMa && current.idleMa > *figures.ratedMa)
-        return ma(current.idleMa) + " im Ruhezustand, über seinen " + ma(*figures.ratedMa) +
-               " Nennstrom.";
+        return ma(current.idleMa) +
+               (german ? " im Ruhezustand, über seinen " : " idle, above its ") +
+               ma(*figures.ratedMa) + (german ? " Nennstrom." : " rated current.");
     if (figures.cutoffMa && current.replyingMa > *figures.cutoffMa)
-        return "Mit einer Antwort " + ma(current.replyingMa) + ", über seine " +
-               ma(*figures.cutoffMa) + " Abschaltgrenze.";
+        return (german ? "Mit einer Antwort " : "With a reply ") + ma(current.replyingMa) +
+               (german ? ", über seine " : ", above its ") + ma(*figures.cutoffMa) +
+               (german ? " Abschaltgrenze." : " cut-off.");
     std::string note;
     if (current.warns) {
-        note = "Der Master warnt ab " + ma(*figures.warningMa) + " (" + ma(current.drawnMa) +
-               (current.drawnMa == current.idleMa ? " im Ruhezustand)" : " mit dem Fehlerstrom)");
+        const bool idle = current.drawnMa == current.idleMa;
+        note = (german ? "Der Master warnt ab " : "The master warns from ") +
+               ma(*figures.warningMa) + " (" + ma(current.drawnMa) +
+               (german ? (idle ? " im Ruhezustand)" : " mit dem Fehlerstrom)")
+                       : (idle ? " idle)" : " with the fault current)"));
     }
     if (current.replyAboveRated) {
-        note += note.empty() ? "Mit einer Antwort " : "; mit einer Antwort ";
-        note += ma(current.replyingMa) + ", über seinen " + ma(*figures.ratedMa) + " Nennstrom";
+        if (german)
+            note += note.empty() ? "Mit einer Antwort " : "; mit einer Antwort ";
+        else
+            note += note.empty() ? "With a reply " : "; with a reply ";
+        note += ma(current.replyingMa) + (german ? ", über seinen " : ", above its ") +
+                ma(*figures.ratedMa) + (german ? " Nennstrom" : " rated current");
     }
     return note.empty() ? note : note + '.';
 }

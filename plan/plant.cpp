@@ -1,8 +1,11 @@
 #include "plan/plant.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "bus/conversions.h"
+#include "bus/exceptions.h"
 #include "plan/plan_options.h"
 
 namespace plan {
@@ -76,6 +79,140 @@ std::optional<SegmentRules> segmentRules(const PlantSegment &s, const PlantOptio
     return rules;
 }
 
+// The master the row is judged on: its master cell's entry, else the option's; none (nullptr)
+// where neither names one and no fault current is asked, so that the window's pages judge the
+// row as they always have. False, with the problem, where the cell names no entry.
+bool masterOf(const PlantSegment &s, const PlantOptions &options, const MasterEntry *&master,
+              std::optional<JudgingNote> &problem)
+{
+    master = options.master;
+    if (!s.master.empty()) {
+        master = options.masters != nullptr ? options.masters->find(s.master) : nullptr;
+        if (master == nullptr) {
+            problem = {JudgingNote::Kind::UnknownMaster, s.master, {}, {}, {}};
+            return false;
+        }
+    }
+    if (master == nullptr && options.faultMa != 0 && options.masters != nullptr)
+        master = options.masters->defaultMaster();
+    return true;
+}
+
+// The most meters the master's rules allow at a rate for the segment's L: the supply's, the
+// capacitance's, the unit loads' and the current's, the least of them. Only where the master's
+// rules judged the segment.
+bus::Extended masterMeters(const MasterVerdict &verdict, const Segment &texts, char separator,
+                           Distribution distribution, std::size_t rate, bus::Extended faultMa)
+{
+    const MasterFigures &figures = verdict.master->figures;
+    const SpreadAnswer supply =
+        masterCount(figures, texts.resistance, texts.length, distribution, faultMa, separator);
+    bus::Extended most = supply.outcome.status == bus::Status::Ok
+                             ? supply.value
+                             : std::numeric_limits<bus::Extended>::infinity();
+    const bus::Extended c = bus::StrToFloat(texts.capacitance, separator);
+    const bus::Extended l = bus::StrToFloat(texts.length, separator);
+    const bus::Extended load = bus::multiply(c, l);
+    bus::Extended byCapacitance = 0;
+    if (const auto &rule = figures.capacitance) {
+        const bus::Extended left =
+            bus::subtract(bus::subtract(rule->budgetNf[rate], rule->masterNf), load);
+        byCapacitance = std::floor(bus::divide(left, rule->slaveNf));
+    } else {
+        byCapacitance =
+            std::floor(bus::subtract(static_cast<bus::Extended>(bus::kRates[rate].budgetNf), load));
+    }
+    most = std::min(most, byCapacitance);
+    if (figures.unitLoads)
+        most = std::min(most, static_cast<bus::Extended>(*figures.unitLoads));
+    if (verdict.pages.rules.masterUnitLoads)
+        most = std::min(most, static_cast<bus::Extended>(*verdict.pages.rules.masterUnitLoads));
+    // Each meter draws 1,5 mA of the rated current, and of the cut-off with the fault and a
+    // reply.
+    constexpr bus::Extended kMilliampsPerMeter = 1.5L;
+    if (figures.ratedMa)
+        most = std::min(most, std::floor(bus::divide(*figures.ratedMa, kMilliampsPerMeter)));
+    if (figures.cutoffMa) {
+        const bus::Extended left =
+            bus::subtract(bus::subtract(*figures.cutoffMa, faultMa), figures.replyMa);
+        most = std::min(most, std::floor(bus::divide(left, kMilliampsPerMeter)));
+    }
+    return most;
+}
+
+// The verdict of the master's rules in the shape of the pages' verdict, which every answer
+// reads: the pages (moved out of the master's verdict) with the master's rates and highest
+// rate in place of the pages' own. The window's entry without a fault keeps the pages' verdict
+// as it is.
+void takeMasterVerdict(MasterVerdict &master, const Segment &texts, char separator,
+                       bus::Extended faultMa, SegmentVerdict &verdict)
+{
+    verdict = std::move(master.pages);
+    master.pages = {};
+    if (master.windowRules)
+        return;
+    verdict.outcome = master.outcome;
+    verdict.highestRate = master.highestRate;
+    if (!master.judged())
+        return;
+    const std::int32_t n = bus::StrToInt(texts.meters);
+    for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
+        const MasterRate &rate = master.rates[r];
+        RateVerdict &out = verdict.rates[r];
+        out.rate = rate.rate;
+        out.longest = rate.longest;
+        out.separator = rate.separator;
+        out.possible = rate.possible;
+        out.works = rate.works;
+        switch (rate.limit) {
+        case MasterLimit::Supply:
+            out.limit = Limit::Supply;
+            break;
+        case MasterLimit::SpreadSupply:
+            out.limit = Limit::SpreadSupply;
+            break;
+        case MasterLimit::Capacitance:
+            out.limit = Limit::Capacitance;
+            break;
+        case MasterLimit::MasterCapacitance:
+            // The window's entry holds the window's capacitance rule as its own.
+            out.limit = isWindowRules(master.master->figures) ? Limit::Capacitance
+                                                              : Limit::MasterCapacitance;
+            break;
+        case MasterLimit::UnitLoads:
+            out.limit = Limit::Master;
+            out.masterUnitLoads = verdict.rules.masterUnitLoads.value_or(0);
+            break;
+        case MasterLimit::Current:
+            out.limit = Limit::MasterCurrent;
+            break;
+        }
+        out.marginKm = rate.marginKm();
+        try {
+            const bus::Extended most =
+                masterMeters(master, texts, separator, verdict.rules.distribution, r, faultMa);
+            out.marginMeters = bus::FloatToStr(bus::subtract(most, n), separator);
+        } catch (bus::Exception &) {
+            out.marginMeters.clear(); // a count beyond the range: no margin to show
+        }
+    }
+}
+
+// The master's current warnings as the row's note, in both wordings; an empty note where
+// there are none.
+JudgingNote masterCurrentNotes(const MasterVerdict &master, char separator)
+{
+    JudgingNote note{JudgingNote::Kind::MasterCurrent, {}, {}, {}, {}};
+    const auto withoutPeriod = [](std::string sentence) {
+        if (!sentence.empty() && sentence.back() == '.')
+            sentence.pop_back();
+        return sentence;
+    };
+    note.given = withoutPeriod(masterCurrentNote(master, separator, Wording::English));
+    note.figure = withoutPeriod(masterCurrentNote(master, separator, Wording::German));
+    return note;
+}
+
 } // namespace
 
 const PlantColumn *findPlantColumn(std::string_view key)
@@ -129,6 +266,7 @@ std::variant<PlantColumns, std::string> readPlantHeader(const std::vector<std::s
     columns.remarks = column("remarks");
     columns.masterUnitLoads = column("master_ul");
     columns.distribution = column("distribution");
+    columns.master = column("master");
     for (std::size_t m = 0; m < kMeasured.size(); ++m)
         columns.measured[m] = column(measuredKey(kMeasured[m]));
     // The remarks go on the form, and pass through into the answer as the columns it does not
@@ -176,6 +314,8 @@ PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> 
         segment.masterUnitLoads = cell(*columns.masterUnitLoads);
     if (columns.distribution)
         segment.distribution = cell(*columns.distribution);
+    if (columns.master)
+        segment.master = cell(*columns.master);
     for (std::size_t m = 0; m < kMeasured.size(); ++m)
         if (columns.measured[m])
             segment.measured[m] = cell(*columns.measured[m]);
@@ -209,8 +349,22 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
         judged.verdict.outcome = {bus::Status::Error, judged.message};
         return judged;
     }
+    const MasterEntry *master = nullptr;
+    if (!masterOf(s, options, master, judged.problem)) {
+        judged.status = bus::Status::Error;
+        judged.message = noteText(*judged.problem, Wording::English);
+        judged.verdict.outcome = {bus::Status::Error, judged.message};
+        return judged;
+    }
     const Segment texts{s.resistance, s.capacitance, s.meters, s.length};
-    judged.verdict = judgeSegment(texts, separator, *rules);
+    if (master == nullptr) {
+        judged.verdict = judgeSegment(texts, separator, *rules);
+    } else {
+        judged.master = judgeWithMaster(texts, separator, *master, *rules, options.faultMa);
+        takeMasterVerdict(*judged.master, texts, separator, options.faultMa, judged.verdict);
+        if (JudgingNote note = masterCurrentNotes(*judged.master, separator); !note.given.empty())
+            notes.push_back(std::move(note));
+    }
     judged.status = judged.verdict.outcome.status;
     if (judged.verdict.judged()) {
         const bool measured = std::any_of(s.measured.begin(), s.measured.end(),
@@ -356,6 +510,8 @@ PlanLayout planLayout(const PlantColumns &columns, const PlantOptions &options)
     PlanLayout layout;
     layout.master = columns.masterUnitLoads.has_value() || options.masterUnitLoads.has_value();
     layout.distribution = columns.distribution.has_value();
+    layout.namedMaster =
+        columns.master.has_value() || options.master != nullptr || options.faultMa != 0;
     for (std::size_t m = 0; m < kMeasured.size(); ++m)
         layout.measured[m] = columns.measured[m].has_value();
     layout.commissioning =

@@ -33,7 +33,7 @@ consteval std::string_view plantHeading(std::string_view key)
 }
 
 // clang-format off
-inline constexpr std::array<InputColumn, 12> kInputColumns{{
+inline constexpr std::array<InputColumn, 13> kInputColumns{{
     {"segment", "Segment", "", "Name des Segments"},
     {"cable", "Kabel", "", "Kabeltyp, eine Bezeichnung des Kabelkatalogs oder ein eigener Name"},
     {"R", "R (Ohm/km)", bus::kResistance.defaultText, "Kabelwiderstand in Ohm/km"},
@@ -50,6 +50,8 @@ inline constexpr std::array<InputColumn, 12> kInputColumns{{
     {"measured_idle_ma", plantHeading("measured_idle_ma"), "", "Gemessener Ruhestrom in mA", true},
     {"measured_voltage_v", plantHeading("measured_voltage_v"), "",
      "Gemessener Spannungsabfall am fernen Ende in V", true},
+    {"master", plantHeading("master"), "",
+     "Mastertyp, eine Bezeichnung des Masterkatalogs; leer: die Regeln des Fensters", true},
 }};
 // clang-format on
 
