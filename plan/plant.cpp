@@ -81,13 +81,14 @@ std::optional<SegmentRules> segmentRules(const PlantSegment &s, const PlantOptio
 
 // The master the row is judged on: its master cell's entry, else the option's; none (nullptr)
 // where neither names one and no fault current is asked, so that the window's pages judge the
-// row as they always have. False, with the problem, where the cell names no entry.
+// row as they always have. False, with the problem, where the cell names no entry of the
+// catalogue; without a catalogue the cell is not read.
 bool masterOf(const PlantSegment &s, const PlantOptions &options, const MasterEntry *&master,
               std::optional<JudgingNote> &problem)
 {
     master = options.master;
-    if (!s.master.empty()) {
-        master = options.masters != nullptr ? options.masters->find(s.master) : nullptr;
+    if (!s.master.empty() && options.masters != nullptr) {
+        master = options.masters->find(s.master);
         if (master == nullptr) {
             problem = {JudgingNote::Kind::UnknownMaster, s.master, {}, {}, {}};
             return false;

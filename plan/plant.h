@@ -121,9 +121,10 @@ struct PlantOptions {
     // The commissioning figures for every segment (they are computed anyway where the file
     // has a measured column).
     bool commissioning = false;
-    // Masters by designation, for the rows whose master cell names one (none: a master cell
-    // cannot be judged), and the master of every row whose master cell is empty or missing
-    // (none: the window's rules, as before masters had figures).
+    // Masters by designation, for the rows whose master cell names one (none: the master cells
+    // are not read, as by a front end that does not judge by masters yet), and the master of
+    // every row whose master cell is empty or missing (none: the window's rules, as before
+    // masters had figures).
     const MasterCatalogue *masters = nullptr;
     const MasterEntry *master = nullptr;
     // The current of one shorted slave at the farthest meters, mA, finite and at least 0; on a

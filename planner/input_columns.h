@@ -33,7 +33,7 @@ consteval std::string_view plantHeading(std::string_view key)
 }
 
 // clang-format off
-inline constexpr std::array<InputColumn, 13> kInputColumns{{
+inline constexpr std::array<InputColumn, 12> kInputColumns{{
     {"segment", "Segment", "", "Name des Segments"},
     {"cable", "Kabel", "", "Kabeltyp, eine Bezeichnung des Kabelkatalogs oder ein eigener Name"},
     {"R", "R (Ohm/km)", bus::kResistance.defaultText, "Kabelwiderstand in Ohm/km"},
@@ -50,8 +50,6 @@ inline constexpr std::array<InputColumn, 13> kInputColumns{{
     {"measured_idle_ma", plantHeading("measured_idle_ma"), "", "Gemessener Ruhestrom in mA", true},
     {"measured_voltage_v", plantHeading("measured_voltage_v"), "",
      "Gemessener Spannungsabfall am fernen Ende in V", true},
-    {"master", plantHeading("master"), "",
-     "Mastertyp, eine Bezeichnung des Masterkatalogs; leer: die Regeln des Fensters", true},
 }};
 // clang-format on
 
@@ -59,11 +57,17 @@ inline constexpr std::size_t kInputColumnCount = kInputColumns.size();
 // A new row is named in the first; the segments failing are named by it.
 static_assert(kInputColumns[0].key == "segment");
 
-// Every column the plan reads is shown, so that the window keeps and edits it.
+// The plant file's columns the window keeps as the file has them without showing them yet:
+// the master's designation, until the window judges by the master catalogue.
+inline constexpr std::string_view kKeptNotShown[] = {"master"};
+
+// Every column the plan reads is shown, so that the window keeps and edits it, or kept.
 consteval bool showsEveryPlantColumn()
 {
     for (const plan::PlantColumn &column : plan::kPlantColumns) {
         bool shown = false;
+        for (const std::string_view kept : kKeptNotShown)
+            shown = shown || kept == column.key;
         for (const InputColumn &input : kInputColumns)
             shown = shown || input.key == column.key;
         if (!shown)
