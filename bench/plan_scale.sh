@@ -82,9 +82,13 @@ instructions() { # command... -> instructions executed
 }
 if command -v valgrind > /dev/null; then
     without=$(instructions "$program" plan --decimal-separator=, --format csv "$work/large.csv")
-    with=$(instructions "$program" plan --decimal-separator=, --format csv --master "Relay W60" "$work/large.csv")
-    echo "plan, 100000 segments as CSV, instructions: $without by the window's rules," \
-        "$with on the master Relay W60 ($(python3 -c "print(f'{($with / $without - 1) * 100:+.1f}')") %)"
+    echo "plan, 100000 segments as CSV, instructions by the window's rules: $without"
+    # One master that notes its warning current on most of these rows, one that seldom notes.
+    for master in "Relay W60" "Siemens WZC-P250"; do
+        with=$(instructions "$program" plan --decimal-separator=, --format csv --master "$master" "$work/large.csv")
+        echo "plan, 100000 segments as CSV, instructions on the master $master: $with" \
+            "($(python3 -c "print(f'{($with / $without - 1) * 100:+.1f}')") %)"
+    done
 else
     echo "plan, instructions on a named master: no valgrind"
 fi

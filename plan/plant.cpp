@@ -99,11 +99,12 @@ bool masterOf(const PlantSegment &s, const PlantOptions &options, const MasterEn
     return true;
 }
 
-// The most meters the master's rules allow at a rate for the segment's L: the supply's, the
+// The most meters the master's rules allow at each rate for the segment's L: the supply's, the
 // capacitance's, the unit loads' and the current's, the least of them. Only where the master's
 // rules judged the segment.
-bus::Extended masterMeters(const MasterVerdict &verdict, const Segment &texts, char separator,
-                           Distribution distribution, std::size_t rate, bus::Extended faultMa)
+std::array<bus::Extended, 3> masterMeters(const MasterVerdict &verdict, const Segment &texts,
+                                          char separator, Distribution distribution,
+                                          bus::Extended faultMa)
 {
     const MasterFigures &figures = verdict.master->figures;
     const SpreadAnswer supply =
@@ -111,19 +112,6 @@ bus::Extended masterMeters(const MasterVerdict &verdict, const Segment &texts, c
     bus::Extended most = supply.outcome.status == bus::Status::Ok
                              ? supply.value
                              : std::numeric_limits<bus::Extended>::infinity();
-    const bus::Extended c = bus::StrToFloat(texts.capacitance, separator);
-    const bus::Extended l = bus::StrToFloat(texts.length, separator);
-    const bus::Extended load = bus::multiply(c, l);
-    bus::Extended byCapacitance = 0;
-    if (const auto &rule = figures.capacitance) {
-        const bus::Extended left =
-            bus::subtract(bus::subtract(rule->budgetNf[rate], rule->masterNf), load);
-        byCapacitance = std::floor(bus::divide(left, rule->slaveNf));
-    } else {
-        byCapacitance =
-            std::floor(bus::subtract(static_cast<bus::Extended>(bus::kRates[rate].budgetNf), load));
-    }
-    most = std::min(most, byCapacitance);
     if (figures.unitLoads)
         most = std::min(most, static_cast<bus::Extended>(*figures.unitLoads));
     if (verdict.pages.rules.masterUnitLoads)
@@ -138,7 +126,32 @@ bus::Extended masterMeters(const MasterVerdict &verdict, const Segment &texts, c
             bus::subtract(bus::subtract(*figures.cutoffMa, faultMa), figures.replyMa);
         most = std::min(most, std::floor(bus::divide(left, kMilliampsPerMeter)));
     }
-    return most;
+    const bus::Extended c = bus::StrToFloat(texts.capacitance, separator);
+    const bus::Extended l = bus::StrToFloat(texts.length, separator);
+    const bus::Extended load = bus::multiply(c, l);
+    std::array<bus::Extended, 3> meters{};
+    for (std::size_t rate = 0; rate < meters.size(); ++rate) {
+        bus::Extended byCapacitance = 0;
+        if (const auto &rule = figures.capacitance) {
+            const bus::Extended left =
+                bus::subtract(bus::subtract(rule->budgetNf[rate], rule->masterNf), load);
+            byCapacitance = std::floor(bus::divide(left, rule->slaveNf));
+        } else {
+            byCapacitance = std::floor(
+                bus::subtract(static_cast<bus::Extended>(bus::kRates[rate].budgetNf), load));
+        }
+        meters[rate] = std::min(most, byCapacitance);
+    }
+    return meters;
+}
+
+// A whole count as FloatToStr writes it: within 32 bits as IntToStr does, which is the same
+// text and cheaper.
+std::string countText(bus::Extended count, char separator)
+{
+    if (count >= -2147483648.0L && count <= 2147483647.0L)
+        return bus::IntToStr(static_cast<std::int32_t>(count));
+    return bus::FloatToStr(count, separator);
 }
 
 // The verdict of the master's rules in the shape of the pages' verdict, which every answer
@@ -157,6 +170,12 @@ void takeMasterVerdict(MasterVerdict &master, const Segment &texts, char separat
     if (!master.judged())
         return;
     const std::int32_t n = bus::StrToInt(texts.meters);
+    std::optional<std::array<bus::Extended, 3>> meters;
+    try {
+        meters = masterMeters(master, texts, separator, verdict.rules.distribution, faultMa);
+    } catch (bus::Exception &) {
+        // A count beyond the range: no margin of meters to show.
+    }
     for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
         const MasterRate &rate = master.rates[r];
         RateVerdict &out = verdict.rates[r];
@@ -188,29 +207,33 @@ void takeMasterVerdict(MasterVerdict &master, const Segment &texts, char separat
             out.limit = Limit::MasterCurrent;
             break;
         }
-        out.marginKm = rate.marginKm();
-        try {
-            const bus::Extended most =
-                masterMeters(master, texts, separator, verdict.rules.distribution, r, faultMa);
-            out.marginMeters = bus::FloatToStr(bus::subtract(most, n), separator);
-        } catch (bus::Exception &) {
-            out.marginMeters.clear(); // a count beyond the range: no margin to show
-        }
+        // Rates that one rule limits alike share their margin's text.
+        if (r > 0 && rate.margin == master.rates[r - 1].margin)
+            out.marginKm = verdict.rates[r - 1].marginKm;
+        else
+            out.marginKm = rate.marginKm();
+        if (!meters)
+            out.marginMeters.clear();
+        else if (r > 0 && (*meters)[r] == (*meters)[r - 1])
+            out.marginMeters = verdict.rates[r - 1].marginMeters;
+        else
+            out.marginMeters = countText(bus::subtract((*meters)[r], n), separator);
     }
 }
 
 // The master's current warnings as the row's note, in both wordings; an empty note where
 // there are none.
-JudgingNote masterCurrentNotes(const MasterVerdict &master, char separator)
+JudgingNote rowCurrentNote(const MasterVerdict &master, char separator)
 {
     JudgingNote note{JudgingNote::Kind::MasterCurrent, {}, {}, {}, {}};
-    const auto withoutPeriod = [](std::string sentence) {
-        if (!sentence.empty() && sentence.back() == '.')
-            sentence.pop_back();
-        return sentence;
-    };
-    note.given = withoutPeriod(masterCurrentNote(master, separator, Wording::English));
-    note.figure = withoutPeriod(masterCurrentNote(master, separator, Wording::German));
+    auto [english, german] = plan::masterCurrentNotes(master, separator);
+    // A note stands in the message without its final period, as the others do.
+    if (!english.empty())
+        english.pop_back();
+    if (!german.empty())
+        german.pop_back();
+    note.given = std::move(english);
+    note.figure = std::move(german);
     return note;
 }
 
@@ -363,7 +386,7 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
     } else {
         judged.master = judgeWithMaster(texts, separator, *master, *rules, options.faultMa);
         takeMasterVerdict(*judged.master, texts, separator, options.faultMa, judged.verdict);
-        if (JudgingNote note = masterCurrentNotes(*judged.master, separator); !note.given.empty())
+        if (JudgingNote note = rowCurrentNote(*judged.master, separator); !note.given.empty())
             notes.push_back(std::move(note));
     }
     judged.status = judged.verdict.outcome.status;
