@@ -5,9 +5,10 @@
 # (cables by name, the master's capacity, the distribution, measured values); the documentation
 # form for 100 and 1,000 segments with the peak resident memory of each, to show that the form's
 # memory does not grow with its pages; and the memory of hostile plant files that are refused
-# (a CSV line of 100 MB, a zip bomb); and 100,000 segments in 1,000 buses of 100 (each a tree
-# in which segment j branches off the far end of segment j / 2) beside the same rows without
-# their bus column.
+# (a CSV line of 100 MB, a zip bomb); 100,000 segments in 1,000 buses of 100 (each a tree in
+# which segment j branches off the far end of segment j / 2) beside the same rows without their
+# bus column; and the instructions (callgrind) that 100,000 segments cost judged on a named
+# master against the same plant judged by the window's rules.
 #   bench/plan_scale.sh [path/to/mbuscalc]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -97,6 +98,26 @@ done
 unpacked=$(python3 -c 'import sys, zipfile; print(f"{sum(i.file_size for i in zipfile.ZipFile(sys.argv[1]).infolist()) / 1e6:.1f}")' "$work/large.xlsx")
 echo "plan, 100000 segments from .xlsx: peak $(peak "$program" plan --decimal-separator=, --format csv "$work/large.xlsx") MB" \
     "($unpacked MB unpacked)"
+
+# A named master's rules against the window's: instructions, not seconds, so that the figure
+# does not follow the load of the machine. Where valgrind is missing, said so.
+instructions() { # command... -> instructions executed
+    local out=$work/callgrind.out
+    valgrind --tool=callgrind --callgrind-out-file="$out" "$@" > /dev/null 2>&1 || true
+    sed -n 's/^summary: *//p' "$out"
+}
+if command -v valgrind > /dev/null; then
+    without=$(instructions "$program" plan --decimal-separator=, --format csv "$work/large.csv")
+    echo "plan, 100000 segments as CSV, instructions by the window's rules: $without"
+    # One master that notes its warning current on most of these rows, one that seldom notes.
+    for master in "Relay W60" "Siemens WZC-P250"; do
+        with=$(instructions "$program" plan --decimal-separator=, --format csv --master "$master" "$work/large.csv")
+        echo "plan, 100000 segments as CSV, instructions on the master $master: $with" \
+            "($(python3 -c "print(f'{($with / $without - 1) * 100:+.1f}')") %)"
+    done
+else
+    echo "plan, instructions on a named master: no valgrind"
+fi
 
 # Refused: a CSV line of 100 MB, and a zip bomb (1 GB of spaces in its content.xml).
 { echo "segment;R;C;N;L"; head -c 100000000 /dev/zero | tr '\0' x; echo; } > "$work/line.csv"

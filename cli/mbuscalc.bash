@@ -14,8 +14,8 @@ _mbuscalc()
         case ${words[i]} in
         --) return ;;
         --output | --meters | --length | --meters-max | --decimal-separator | --format | \
-            --encoding | --sheet | --master-ul | --distribution | --project | --site | --planner | \
-            --revision | --bus) ((i++)) ;;
+            --encoding | --sheet | --master-ul | --master | --fault-ma | --distribution | --project | \
+            --site | --planner | --revision | --bus) ((i++)) ;;
         -*) ;;
         *)
             if [[ -z $command ]]; then
@@ -57,8 +57,8 @@ _mbuscalc()
         COMPREPLY=($(compgen -W 'end even' -- "$cur"))
         return
         ;;
-    --meters | --length | --meters-max | --sheet | --master-ul | --project | --site | --planner | \
-        --revision | --bus)
+    --meters | --length | --meters-max | --sheet | --master-ul | --master | --fault-ma | --project | \
+        --site | --planner | --revision | --bus)
         return
         ;;
     esac
@@ -89,7 +89,7 @@ _mbuscalc()
     chart) options+=" --meters-max --meters --length --output --master-ul --distribution" ;;
     report) options+=" --output --master-ul --distribution" ;;
     plan)
-        options+=" --encoding --format --output --sheet --master-ul --check-cables"
+        options+=" --encoding --format --output --sheet --master-ul --master --fault-ma --check-cables"
         options+=" --commissioning --project --site --planner --revision"
         ;;
     diagram) options+=" --bus --output --encoding --sheet --master-ul" ;;

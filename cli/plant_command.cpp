@@ -24,6 +24,7 @@
 #include "files/write_file.h"
 #include "generated/version.h"
 #include "plan/cable_catalogue.h"
+#include "plan/master_catalogue.h"
 #include "plan/plan_options.h"
 #include "plan/plant.h"
 #include "plan/plant_buses.h"
@@ -71,6 +72,44 @@ std::optional<plan::PlantOptions> plantOptions(const Arguments &arguments)
         options.masterUnitLoads = *value;
     }
     return options;
+}
+
+// The masters where the plant names one (its master column, --master, --fault-ma): the
+// catalogue into `masters`, the option's master and fault into the options. False after a
+// usage error: the catalogue cannot be read, --master names no entry of it, or --fault-ma is
+// no current.
+bool readMasters(const Arguments &arguments, const plan::PlantColumns &columns, char separator,
+                 std::optional<plan::MasterCatalogue> &masters, plan::PlantOptions &options)
+{
+    const std::string *name = arguments.value("master");
+    const std::string *fault = arguments.value("fault-ma");
+    if (fault != nullptr) {
+        const auto value = plan::faultMaOf(*fault, separator);
+        if (!value) {
+            usageError("--fault-ma takes the current of one shorted slave in mA, a decimal "
+                       "from 0");
+            return false;
+        }
+        options.faultMa = *value;
+    }
+    if (name == nullptr && fault == nullptr && !columns.master)
+        return true;
+    auto loaded = plan::loadMasterCatalogue(plan::masterCatalogueSources());
+    if (const auto *reason = std::get_if<std::string>(&loaded)) {
+        usageError(*reason);
+        return false;
+    }
+    masters = std::get<plan::MasterCatalogue>(std::move(loaded));
+    options.masters = &*masters;
+    if (name != nullptr) {
+        options.master = masters->find(*name);
+        if (options.master == nullptr) {
+            usageError("--master '" + *name +
+                       "' is not in the master catalogue (mbuscalc masters lists it)");
+            return false;
+        }
+    }
+    return true;
 }
 
 // The form's first page: the planner's fields, and the options in force.
@@ -364,6 +403,9 @@ int runPlan(const Arguments &arguments)
         catalogue = std::get<plan::CableCatalogue>(std::move(loaded));
         options->catalogue = &*catalogue;
     }
+    std::optional<plan::MasterCatalogue> masters;
+    if (!readMasters(arguments, file.columns(), *separator, masters, *options))
+        return kExitUsage;
 
     draw::PlantForm plant{fileName == "-" ? "Standardeingabe" : fileName,
                           "mbuscalc " + std::string(mbusplan::kVersion),
@@ -405,6 +447,13 @@ constexpr Option kPlanOptions[] = {
     {"master-ul", "N",
      "the unit loads the master supplies, for every segment\n"
      "whose master_ul cell is empty or missing"},
+    {"master", "NAME",
+     "the master of every segment whose master cell is empty or\n"
+     "missing, a designation of the master catalogue (mbuscalc\n"
+     "masters): judged by its space voltage, current and capacitance"},
+    {"fault-ma", "X",
+     "the current in mA of one shorted slave, drawn at the farthest\n"
+     "meters by the master's voltage and current rules (default 0)"},
     {"check-cables", "",
      "note in the message each filled R or C that is not the\n"
      "catalogue's figure for the row's cable"},
@@ -421,22 +470,26 @@ constexpr Option kPlanOptions[] = {
 const Command kPlanCommand{
     "plan",
     "plan   [--decimal-separator=C] [--format text|csv|json|xlsx] [--output FILE]\n"
-    "       [--encoding NAME] [--sheet NAME] [--master-ul N] [--check-cables]\n"
-    "       [--commissioning] [--project TEXT] [--site TEXT] [--planner TEXT]\n"
-    "       [--revision TEXT] PLANT.csv|PLANT.xlsx|PLANT.ods",
+    "       [--encoding NAME] [--sheet NAME] [--master-ul N] [--master NAME]\n"
+    "       [--fault-ma X] [--check-cables] [--commissioning] [--project TEXT]\n"
+    "       [--site TEXT] [--planner TEXT] [--revision TEXT]\n"
+    "       PLANT.csv|PLANT.xlsx|PLANT.ods",
     "a whole plant: every segment judged at each rate, and the plant's rate",
     "Reads the plant file, one planned segment a row (columns segment, R, C, N, L, and\n"
     "optionally cable, remarks, master_ul, distribution, measured_loop_ohm, measured_idle_ma,\n"
-    "measured_voltage_v, bus and parent, in any order; other columns are passed through; '-'\n"
-    "reads standard input), judges every segment at 300, 2400 and 9600 Bit/s from both pages'\n"
-    "results, and answers one row per segment, then the plant: the highest rate at which every\n"
-    "segment works, and the segments that fail at the next rate. A cable that the catalogue\n"
-    "holds (mbuscalc cables) fills the row's empty R and C. A segment of more meters than its\n"
-    "master's unit loads (master_ul, --master-ul) works at no rate, limit Master; distribution\n"
-    "even judges the supply for meters spread evenly along the cable. Rows with the same bus\n"
-    "cell are one bus, judged together as a tree (parent: the segment at whose far end a row\n"
-    "begins; empty: the master), each row with the bus's verdict. Exit status 1 where a segment\n"
-    "works at no rate or has a failure, or the file holds no segment.\n"
+    "measured_voltage_v, bus, parent and master, in any order; other columns are passed\n"
+    "through; '-' reads standard input), judges every segment at 300, 2400 and 9600 Bit/s from\n"
+    "both pages' results, and answers one row per segment, then the plant: the highest rate at\n"
+    "which every segment works, and the segments that fail at the next rate. A cable that the\n"
+    "catalogue holds (mbuscalc cables) fills the row's empty R and C. A segment of more meters\n"
+    "than its master's unit loads (master_ul, --master-ul) works at no rate, limit Master;\n"
+    "distribution even judges the supply for meters spread evenly along the cable. Rows with\n"
+    "the same bus cell are one bus, judged together as a tree (parent: the segment at whose far\n"
+    "end a row begins; empty: the master), each row with the bus's verdict. A master of the\n"
+    "master catalogue (the master column, --master) judges by its own figures: the voltage its\n"
+    "space level leaves (budget_v), its current (limit Master (Strom)) and its capacitance rule\n"
+    "(Kapazität (Master)); without one, the window's rules. Exit status 1 where a segment works\n"
+    "at no rate or has a failure, or the file holds no segment.\n"
     "\n"
     "The plant file is CSV, .xlsx or .ods, told from its first bytes. CSV is read in UTF-8,\n"
     "UTF-16 with its byte order mark, or Windows-1252 where it is no UTF-8; its cells are\n"

@@ -64,6 +64,27 @@ void masterUnitLoads(const JudgedSegment &judged, std::size_t, std::string &out)
     out.assign(!given.empty() || !inForce ? given : bus::IntToStr(*inForce));
 }
 
+// The master's designation: the row's cell, else the option's master (where the row was
+// judged on one).
+void masterName(const JudgedSegment &judged, std::size_t, std::string &out)
+{
+    const MasterVerdict *master = judged.master ? &*judged.master : nullptr;
+    if (!judged.segment.master.empty() || master == nullptr || master->master == nullptr)
+        out.assign(judged.segment.master);
+    else
+        out.assign(master->master->designation);
+}
+
+// A figure of the master's rules, empty where the row was not judged by them.
+template <std::string (MasterVerdict::*figure)() const>
+void masterFigure(const JudgedSegment &judged, std::size_t, std::string &out)
+{
+    if (judgedOk(judged) && judged.master)
+        out = ((*judged.master).*figure)();
+    else
+        out.clear();
+}
+
 // The cells, one function a column (`at`: the rate or result; unused where the column stands
 // once).
 void segmentName(const JudgedSegment &j, std::size_t, std::string &out)
@@ -250,9 +271,9 @@ void shownMarginKm(const JudgedSegment &j, std::size_t, std::string &out)
     }
     // The master limits the meters alone: no length is a margin there.
     const RateVerdict &shown = j.verdict.shownRate();
-    out.assign(shown.limit == Limit::Master ? "–"
-               : shown.possible             ? shown.marginKm
-                                            : "kein Segment");
+    out.assign(shown.limit == Limit::Master || shown.limit == Limit::MasterCurrent ? "–"
+               : shown.possible                                                    ? shown.marginKm
+                                : "kein Segment");
 }
 
 void shownMarginMeters(const JudgedSegment &j, std::size_t, std::string &out)
@@ -293,6 +314,10 @@ const SegmentColumn kColumns[] = {
     {"bus",                    "Bus",                  Kind::Text,        When::Bus,                          kText,                   kOnce,                 0, busName},
     {"parent",                 "Abzweig von",          Kind::Text,        When::Bus,                          kText,                   kOnce,                 0, parentName},
     {"master_ul",              "Master",               Kind::Number,      When::Master,                       kEvery,                  kOnce,                 0, masterUnitLoads},
+    {"master",                 "Mastertyp",            Kind::Text,        When::NamedMaster,                  kEvery,                  kOnce,                 0, masterName},
+    {"budget_v",               "Budget (V)",           Kind::Number,      When::NamedMaster,                  kEvery,                  kOnce,                 0, masterFigure<&MasterVerdict::budgetV>},
+    {"master_current_ma",      "Masterstrom (mA)",     Kind::Number,      When::NamedMaster,                  kEvery,                  kOnce,                 0, masterFigure<&MasterVerdict::masterCurrentMa>},
+    {"current_margin_ma",      "Stromreserve (mA)",    Kind::Margin,      When::NamedMaster,                  kEvery,                  kOnce,                 0, masterFigure<&MasterVerdict::currentMarginMa>},
     {"distribution",           "Verteilung",           Kind::Choice,      When::Distribution,                 kMachine,                kOnce,                 0, distribution},
     {"distribution",           "Verteilung",           Kind::Words,       When::Distribution,                 kText,                   kOnce,                 0, distributionInWords},
     {"",                       "",                     Kind::Number,      When::Always,                       kMachine,                Repeat::LengthResults, 0, pageResult<true>},
@@ -354,6 +379,8 @@ bool stands(const SegmentColumn &column, const PlanLayout &layout)
         return true;
     case Presence::Master:
         return layout.master;
+    case Presence::NamedMaster:
+        return layout.namedMaster;
     case Presence::Distribution:
         return layout.distribution;
     case Presence::Commissioning:

@@ -57,6 +57,7 @@ enum class AnswerKind {
 enum class Presence {
     Always,
     Master,        // the file's master_ul or the option
+    NamedMaster,   // the file's master, --master or --fault-ma
     Distribution,  // the file's distribution
     Commissioning, // the option, or a measured column
     CommissioningAndDistribution,
@@ -110,15 +111,15 @@ std::vector<PlacedColumn> placeColumns(unsigned answer, const PlanLayout &layout
 void answerCells(const JudgedSegment &judged, const std::vector<PlacedColumn> &columns,
                  std::vector<std::string> &cells);
 
-// The keys of the CSV answer, in order: segment, cable, R, C, N, L, [master_ul],
-// [distribution], the length page's keys, the count page's keys (each page's "baud" as
-// length_baud and count_baud), [even_max_length_km, even_max_meters], per rate works_r,
-// limit_r, margin_km_r, margin_meters_r, then highest_rate, status, message, [loop_ohm,
-// (measured_loop_ohm, deviates_loop_ohm), planned_capacitance_nf, idle_current_ma,
-// (measured_idle_ma, deviates_idle_ma), drop_v, (even_drop_v), (measured_voltage_v,
-// deviates_voltage_v)], then the passed-through columns (a name the answer already has gets
-// "input_" before it). The bracketed ones stand where the layout has them: with the default
-// layout the answer is as it was before the plant's own rules.
+// The keys of the CSV answer, in order: segment, cable, R, C, N, L, [master_ul], [master,
+// budget_v, master_current_ma, current_margin_ma], [distribution], the length page's keys, the
+// count page's keys (each page's "baud" as length_baud and count_baud), [even_max_length_km,
+// even_max_meters], per rate works_r, limit_r, margin_km_r, margin_meters_r, then highest_rate,
+// status, message, [loop_ohm, (measured_loop_ohm, deviates_loop_ohm), planned_capacitance_nf,
+// idle_current_ma, (measured_idle_ma, deviates_idle_ma), drop_v, (even_drop_v),
+// (measured_voltage_v, deviates_voltage_v)], then the passed-through columns (a name the answer
+// already has gets "input_" before it). The bracketed ones stand where the layout has them: with
+// the default layout the answer is as it was before the plant's own rules.
 std::vector<std::string> planColumns(const PlantColumns &columns, const PlanLayout &layout = {});
 
 // A judged segment's cells under planColumns() (its passed cells under as many passed

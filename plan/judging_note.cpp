@@ -33,6 +33,11 @@ std::string noteText(const JudgingNote &note, Wording wording)
                (german ? "' ist weder end noch even" : "' is neither end nor even");
     case JudgingNote::Kind::CommissioningFigures:
         return (german ? "Inbetriebnahmewerte: " : "commissioning figures: ") + note.given;
+    case JudgingNote::Kind::UnknownMaster:
+        return german ? "Master '" + note.subject + "' steht nicht im Masterkatalog"
+                      : "master '" + note.subject + "' is not in the master catalogue";
+    case JudgingNote::Kind::MasterCurrent:
+        return german ? note.figure : note.given;
     case JudgingNote::Kind::Measured:
         break;
     }

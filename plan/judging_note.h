@@ -21,6 +21,8 @@ struct JudgingNote {
         Distribution,         // given: the distribution cell that is neither end nor even
         CommissioningFigures, // given: the computation's message
         Measured,             // subject: the measured column's key, given: why it is no number
+        UnknownMaster,        // subject: the master cell's designation
+        MasterCurrent,        // given: the sentence in English, figure: in German
     };
     Kind kind;
     std::string subject;
@@ -40,6 +42,9 @@ struct JudgingNote {
 //                        "distribution 'evenly' ist weder end noch even"
 //   CommissioningFigures "commissioning figures: <message>"  "Inbetriebnahmewerte: <message>"
 //   Measured             "measured_idle_ma: <why>"  "Ruhestrom gemessen (mA): <why>"
+//   UnknownMaster        "master 'W 60' is not in the master catalogue"
+//                        "Master 'W 60' steht nicht im Masterkatalog"
+//   MasterCurrent        the sentences of plan::masterCurrentNote, without their final period
 std::string noteText(const JudgingNote &note, Wording wording);
 
 } // namespace plan

@@ -250,30 +250,73 @@ MasterVerdict judgeWithMaster(const Segment &segment, char separator, const Mast
     return verdict;
 }
 
-std::string masterCurrentNote(const MasterVerdict &verdict, char separator)
+namespace {
+
+// The currents of a note as FloatToStr writes them, each made once for both wordings.
+class CurrentTexts {
+public:
+    explicit CurrentTexts(char separator) : m_separator(separator) {}
+    const std::string &operator()(std::size_t slot, Extended value)
+    {
+        if (m_texts[slot].empty())
+            m_texts[slot] = bus::FloatToStr(value, m_separator) + " mA";
+        return m_texts[slot];
+    }
+
+private:
+    char m_separator;
+    std::array<std::string, 6> m_texts;
+};
+
+enum Slot : std::size_t { kIdle, kDrawn, kReplying, kRated, kCutoff, kWarning };
+
+std::string currentNote(const MasterVerdict &verdict, Wording wording, CurrentTexts &ma)
 {
     if (verdict.windowRules || !verdict.judged() || verdict.master == nullptr)
         return {};
+    const bool german = wording == Wording::German;
     const MasterFigures &figures = verdict.master->figures;
     const MasterCurrent &current = verdict.current;
-    const auto ma = [&](Extended value) { return bus::FloatToStr(value, separator) + " mA"; };
     // Where the rule fails, why; otherwise what it warns of.
     if (figures.ratedMa && current.idleMa > *figures.ratedMa)
-        return ma(current.idleMa) + " im Ruhezustand, über seinen " + ma(*figures.ratedMa) +
-               " Nennstrom.";
+        return ma(kIdle, current.idleMa) +
+               (german ? " im Ruhezustand, über seinen " : " idle, above its ") +
+               ma(kRated, *figures.ratedMa) + (german ? " Nennstrom." : " rated current.");
     if (figures.cutoffMa && current.replyingMa > *figures.cutoffMa)
-        return "Mit einer Antwort " + ma(current.replyingMa) + ", über seine " +
-               ma(*figures.cutoffMa) + " Abschaltgrenze.";
+        return (german ? "Mit einer Antwort " : "With a reply ") +
+               ma(kReplying, current.replyingMa) + (german ? ", über seine " : ", above its ") +
+               ma(kCutoff, *figures.cutoffMa) + (german ? " Abschaltgrenze." : " cut-off.");
     std::string note;
     if (current.warns) {
-        note = "Der Master warnt ab " + ma(*figures.warningMa) + " (" + ma(current.drawnMa) +
-               (current.drawnMa == current.idleMa ? " im Ruhezustand)" : " mit dem Fehlerstrom)");
+        const bool idle = current.drawnMa == current.idleMa;
+        note = (german ? "Der Master warnt ab " : "The master warns from ") +
+               ma(kWarning, *figures.warningMa) + " (" + ma(kDrawn, current.drawnMa) +
+               (german ? (idle ? " im Ruhezustand)" : " mit dem Fehlerstrom)")
+                       : (idle ? " idle)" : " with the fault current)"));
     }
     if (current.replyAboveRated) {
-        note += note.empty() ? "Mit einer Antwort " : "; mit einer Antwort ";
-        note += ma(current.replyingMa) + ", über seinen " + ma(*figures.ratedMa) + " Nennstrom";
+        if (german)
+            note += note.empty() ? "Mit einer Antwort " : "; mit einer Antwort ";
+        else
+            note += note.empty() ? "With a reply " : "; with a reply ";
+        note += ma(kReplying, current.replyingMa) + (german ? ", über seinen " : ", above its ") +
+                ma(kRated, *figures.ratedMa) + (german ? " Nennstrom" : " rated current");
     }
     return note.empty() ? note : note + '.';
+}
+
+} // namespace
+
+std::string masterCurrentNote(const MasterVerdict &verdict, char separator, Wording wording)
+{
+    CurrentTexts ma(separator);
+    return currentNote(verdict, wording, ma);
+}
+
+std::array<std::string, 2> masterCurrentNotes(const MasterVerdict &verdict, char separator)
+{
+    CurrentTexts ma(separator);
+    return {currentNote(verdict, Wording::English, ma), currentNote(verdict, Wording::German, ma)};
 }
 
 } // namespace plan

@@ -68,6 +68,7 @@
 
 #include "bus/arithmetic.h"
 #include "bus/pages.h"
+#include "plan/judging_note.h"
 #include "plan/master_catalogue.h"
 #include "plan/spread.h"
 #include "plan/verdict.h"
@@ -181,11 +182,15 @@ MasterVerdict judgeWithMaster(const Segment &segment, char separator, const Mast
                               const SegmentRules &rules = {}, bus::Extended faultMa = 0);
 
 // A sentence for the row's message on the current rule: why it fails, or what it warns of, or
-// empty where it holds without a warning (and for the window's entry).
+// empty where it holds without a warning (and for the window's entry); in German, or in
+// English for the command line's messages ("With a reply 130,5 mA, above its 130 mA cut-off.").
 //   "Der Master warnt ab 90 mA (90 mA im Ruhezustand); mit einer Antwort 110 mA, über seinen
 //    90 mA Nennstrom."
 //   "Mit einer Antwort 130,5 mA, über seine 130 mA Abschaltgrenze."
 //   "46,5 mA im Ruhezustand, über seinen 45 mA Nennstrom."
-std::string masterCurrentNote(const MasterVerdict &verdict, char separator);
+std::string masterCurrentNote(const MasterVerdict &verdict, char separator,
+                              Wording wording = Wording::German);
+// Both at once, English first, each current written once.
+std::array<std::string, 2> masterCurrentNotes(const MasterVerdict &verdict, char separator);
 
 } // namespace plan

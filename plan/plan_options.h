@@ -19,10 +19,18 @@ namespace plan {
 //   -> 40,  masterUnitLoadsOf("-1") -> nullopt,  masterUnitLoadsOf("") -> nullopt
 std::optional<std::int32_t> masterUnitLoadsOf(std::string_view text);
 
+// A fault current in mA: a finite decimal from 0, read as StrToFloat reads it with the
+// separator; nullopt for anything else.
+//   faultMaOf("100", ',') -> 100,  faultMaOf("2,5", ',') -> 2.5,  faultMaOf("-1", ',') -> nullopt,
+//   faultMaOf("INF", ',') -> nullopt
+std::optional<bus::Extended> faultMaOf(std::string_view text, char separator);
+
 // The options in force as the plan command takes them, the separator first, a master's capacity
-// as its number:
+// as its number, a named master by its designation, a fault current with the separator:
 //   commandLine({nullptr, true, 40, true}, ',')
 //     -> {"--decimal-separator=,", "--master-ul=40", "--check-cables", "--commissioning"}
+//   with the master Relay W60 and a fault of 2,5 mA
+//     -> {"--decimal-separator=,", "--master=Relay W60", "--fault-ma=2,5"}
 std::vector<std::string> commandLine(const PlantOptions &options, char separator);
 
 } // namespace plan

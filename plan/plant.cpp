@@ -1,9 +1,12 @@
 #include "plan/plant.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "bus/conversions.h"
+#include "bus/exceptions.h"
 #include "files/utf8.h"
 #include "plan/answer_columns.h"
 #include "plan/plan_options.h"
@@ -160,6 +163,164 @@ std::optional<SegmentRules> segmentRules(const PlantSegment &s, const PlantOptio
     return rules;
 }
 
+// The master the row is judged on: its master cell's entry, else the option's; none (nullptr)
+// where neither names one and no fault current is asked, so that the window's pages judge the
+// row as they always have. False, with the problem, where the cell names no entry of the
+// catalogue; without a catalogue the cell is not read.
+bool masterOf(const PlantSegment &s, const PlantOptions &options, const MasterEntry *&master,
+              std::optional<JudgingNote> &problem)
+{
+    master = options.master;
+    if (!s.master.empty() && options.masters != nullptr) {
+        master = options.masters->find(s.master);
+        if (master == nullptr) {
+            problem = {JudgingNote::Kind::UnknownMaster, s.master, {}, {}, {}};
+            return false;
+        }
+    }
+    if (master == nullptr && options.faultMa != 0 && options.masters != nullptr)
+        master = options.masters->defaultMaster();
+    return true;
+}
+
+// The most meters the master's rules allow at each rate for the segment's L: the supply's, the
+// capacitance's, the unit loads' and the current's, the least of them. Only where the master's
+// rules judged the segment.
+std::array<bus::Extended, 3> masterMeters(const MasterVerdict &verdict, const Segment &texts,
+                                          char separator, Distribution distribution,
+                                          bus::Extended faultMa)
+{
+    const MasterFigures &figures = verdict.master->figures;
+    const SpreadAnswer supply =
+        masterCount(figures, texts.resistance, texts.length, distribution, faultMa, separator);
+    bus::Extended most = supply.outcome.status == bus::Status::Ok
+                             ? supply.value
+                             : std::numeric_limits<bus::Extended>::infinity();
+    if (figures.unitLoads)
+        most = std::min(most, static_cast<bus::Extended>(*figures.unitLoads));
+    if (verdict.pages.rules.masterUnitLoads)
+        most = std::min(most, static_cast<bus::Extended>(*verdict.pages.rules.masterUnitLoads));
+    // Each meter draws 1,5 mA of the rated current, and of the cut-off with the fault and a
+    // reply.
+    constexpr bus::Extended kMilliampsPerMeter = 1.5L;
+    if (figures.ratedMa)
+        most = std::min(most, std::floor(bus::divide(*figures.ratedMa, kMilliampsPerMeter)));
+    if (figures.cutoffMa) {
+        const bus::Extended left =
+            bus::subtract(bus::subtract(*figures.cutoffMa, faultMa), figures.replyMa);
+        most = std::min(most, std::floor(bus::divide(left, kMilliampsPerMeter)));
+    }
+    const bus::Extended c = bus::StrToFloat(texts.capacitance, separator);
+    const bus::Extended l = bus::StrToFloat(texts.length, separator);
+    const bus::Extended load = bus::multiply(c, l);
+    std::array<bus::Extended, 3> meters{};
+    for (std::size_t rate = 0; rate < meters.size(); ++rate) {
+        bus::Extended byCapacitance = 0;
+        if (const auto &rule = figures.capacitance) {
+            const bus::Extended left =
+                bus::subtract(bus::subtract(rule->budgetNf[rate], rule->masterNf), load);
+            byCapacitance = std::floor(bus::divide(left, rule->slaveNf));
+        } else {
+            byCapacitance = std::floor(
+                bus::subtract(static_cast<bus::Extended>(bus::kRates[rate].budgetNf), load));
+        }
+        meters[rate] = std::min(most, byCapacitance);
+    }
+    return meters;
+}
+
+// A whole count as FloatToStr writes it: within 32 bits as IntToStr does, which is the same
+// text and cheaper.
+std::string countText(bus::Extended count, char separator)
+{
+    if (count >= -2147483648.0L && count <= 2147483647.0L)
+        return bus::IntToStr(static_cast<std::int32_t>(count));
+    return bus::FloatToStr(count, separator);
+}
+
+// The verdict of the master's rules in the shape of the pages' verdict, which every answer
+// reads: the pages (moved out of the master's verdict) with the master's rates and highest
+// rate in place of the pages' own. The window's entry without a fault keeps the pages' verdict
+// as it is.
+void takeMasterVerdict(MasterVerdict &master, const Segment &texts, char separator,
+                       bus::Extended faultMa, SegmentVerdict &verdict)
+{
+    verdict = std::move(master.pages);
+    master.pages = {};
+    if (master.windowRules)
+        return;
+    verdict.outcome = master.outcome;
+    verdict.highestRate = master.highestRate;
+    if (!master.judged())
+        return;
+    const std::int32_t n = bus::StrToInt(texts.meters);
+    std::optional<std::array<bus::Extended, 3>> meters;
+    try {
+        meters = masterMeters(master, texts, separator, verdict.rules.distribution, faultMa);
+    } catch (bus::Exception &) {
+        // A count beyond the range: no margin of meters to show.
+    }
+    for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
+        const MasterRate &rate = master.rates[r];
+        RateVerdict &out = verdict.rates[r];
+        out.rate = rate.rate;
+        out.longest = rate.longest;
+        out.separator = rate.separator;
+        out.possible = rate.possible;
+        out.works = rate.works;
+        switch (rate.limit) {
+        case MasterLimit::Supply:
+            out.limit = Limit::Supply;
+            break;
+        case MasterLimit::SpreadSupply:
+            out.limit = Limit::SpreadSupply;
+            break;
+        case MasterLimit::Capacitance:
+            out.limit = Limit::Capacitance;
+            break;
+        case MasterLimit::MasterCapacitance:
+            // The window's entry holds the window's capacitance rule as its own.
+            out.limit = isWindowRules(master.master->figures) ? Limit::Capacitance
+                                                              : Limit::MasterCapacitance;
+            break;
+        case MasterLimit::UnitLoads:
+            out.limit = Limit::Master;
+            out.masterUnitLoads = verdict.rules.masterUnitLoads.value_or(0);
+            break;
+        case MasterLimit::Current:
+            out.limit = Limit::MasterCurrent;
+            break;
+        }
+        // Rates that one rule limits alike share their margin's text.
+        if (r > 0 && rate.margin == master.rates[r - 1].margin)
+            out.marginKm = verdict.rates[r - 1].marginKm;
+        else
+            out.marginKm = rate.marginKm();
+        if (!meters)
+            out.marginMeters.clear();
+        else if (r > 0 && (*meters)[r] == (*meters)[r - 1])
+            out.marginMeters = verdict.rates[r - 1].marginMeters;
+        else
+            out.marginMeters = countText(bus::subtract((*meters)[r], n), separator);
+    }
+}
+
+// The master's current warnings as the row's note, in both wordings; an empty note where
+// there are none.
+JudgingNote rowCurrentNote(const MasterVerdict &master, char separator)
+{
+    JudgingNote note{JudgingNote::Kind::MasterCurrent, {}, {}, {}, {}};
+    auto [english, german] = plan::masterCurrentNotes(master, separator);
+    // A note stands in the message without its final period, as the others do.
+    if (!english.empty())
+        english.pop_back();
+    if (!german.empty())
+        german.pop_back();
+    note.given = std::move(english);
+    note.figure = std::move(german);
+    return note;
+}
+
 } // namespace
 
 const PlantColumn *findPlantColumn(std::string_view key)
@@ -277,6 +438,7 @@ std::variant<PlantColumns, ReadProblem> plantHeader(const std::vector<std::strin
     columns.distribution = column("distribution");
     columns.bus = column("bus");
     columns.parent = column("parent");
+    columns.master = column("master");
     for (std::size_t m = 0; m < kMeasured.size(); ++m)
         columns.measured[m] = column(measuredKey(kMeasured[m]));
     // The remarks go on the form, and pass through into the answer as the columns it does not
@@ -350,6 +512,8 @@ PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> 
         segment.masterUnitLoads = cell(*columns.masterUnitLoads);
     if (columns.distribution)
         segment.distribution = cell(*columns.distribution);
+    if (columns.master)
+        segment.master = cell(*columns.master);
     for (std::size_t m = 0; m < kMeasured.size(); ++m)
         if (columns.measured[m])
             segment.measured[m] = cell(*columns.measured[m]);
@@ -388,8 +552,22 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
         judged.verdict.outcome = {bus::Status::Error, judged.message};
         return judged;
     }
+    const MasterEntry *master = nullptr;
+    if (!masterOf(s, options, master, judged.problem)) {
+        judged.status = bus::Status::Error;
+        judged.message = noteText(*judged.problem, Wording::English);
+        judged.verdict.outcome = {bus::Status::Error, judged.message};
+        return judged;
+    }
     const Segment texts{s.resistance, s.capacitance, s.meters, s.length};
-    judged.verdict = judgeSegment(texts, separator, *rules);
+    if (master == nullptr) {
+        judged.verdict = judgeSegment(texts, separator, *rules);
+    } else {
+        judged.master = judgeWithMaster(texts, separator, *master, *rules, options.faultMa);
+        takeMasterVerdict(*judged.master, texts, separator, options.faultMa, judged.verdict);
+        if (JudgingNote note = rowCurrentNote(*judged.master, separator); !note.given.empty())
+            notes.push_back(std::move(note));
+    }
     judged.status = judged.verdict.outcome.status;
     if (judged.verdict.judged()) {
         const bool measured = std::any_of(s.measured.begin(), s.measured.end(),
@@ -540,6 +718,8 @@ PlanLayout planLayout(const PlantColumns &columns, const PlantOptions &options)
     layout.master = columns.masterUnitLoads.has_value() || options.masterUnitLoads.has_value();
     layout.distribution = columns.distribution.has_value();
     layout.bus = columns.bus.has_value() || columns.parent.has_value();
+    layout.namedMaster =
+        columns.master.has_value() || options.master != nullptr || options.faultMa != 0;
     for (std::size_t m = 0; m < kMeasured.size(); ++m)
         layout.measured[m] = columns.measured[m].has_value();
     layout.commissioning =

@@ -22,6 +22,8 @@
 #include "plan/cable_catalogue.h"
 #include "plan/commissioning.h"
 #include "plan/judging_note.h"
+#include "plan/master_catalogue.h"
+#include "plan/master_rules.h"
 #include "plan/read_problem.h"
 #include "plan/verdict.h"
 
@@ -64,6 +66,7 @@ inline constexpr PlantColumn kPlantColumns[] = {
     {"measured_voltage_v", "Spannungsabfall gemessen (V)", CellKind::Decimal, false},
     {"bus", "Bus", CellKind::Text, false},
     {"parent", "Abzweig von", CellKind::Text, false},
+    {"master", "Mastertyp", CellKind::Text, false}, // a designation of the master catalogue
 };
 
 // The column of that name, or nullptr.
@@ -77,6 +80,7 @@ struct PlantColumns {
     std::size_t count = 0; // cells a row has
     std::size_t segment = 0, resistance = 0, capacitance = 0, meters = 0, length = 0;
     std::optional<std::size_t> cable, remarks, masterUnitLoads, distribution;
+    std::optional<std::size_t> master;                  // the master's designation
     std::array<std::optional<std::size_t>, 3> measured; // in the order of kMeasured
     std::vector<std::size_t> passed;                    // every other column, in the file's order
     std::vector<std::string> passedNames;               // their names
@@ -119,6 +123,7 @@ struct PlantSegment {
     std::string name, cable, remarks;
     std::string resistance, capacitance, meters, length;
     std::string masterUnitLoads, distribution; // empty where the file has no such column
+    std::string master;                        // a designation of the master catalogue
     // The measured texts, in the order of kMeasured; nullopt where the file has no such column.
     std::array<std::optional<std::string>, 3> measured;
     std::vector<std::string> passed;       // the passed-through cells, as PlantColumns::passed
@@ -153,6 +158,15 @@ struct PlantOptions {
     // The commissioning figures for every segment (they are computed anyway where the file
     // has a measured column).
     bool commissioning = false;
+    // Masters by designation, for the rows whose master cell names one (none: the master cells
+    // are not read, as by a front end that does not judge by masters yet), and the master of
+    // every row whose master cell is empty or missing (none: the window's rules, as before
+    // masters had figures).
+    const MasterCatalogue *masters = nullptr;
+    const MasterEntry *master = nullptr;
+    // The current of one shorted slave at the farthest meters, mA, finite and at least 0; on a
+    // row without a named master it is drawn from the window's entry (kDefaultMaster).
+    bus::Extended faultMa = 0;
 };
 
 // The figures of a row of a bus of two or more segments (plan/plant_buses.h), as FloatToStr
@@ -177,6 +191,9 @@ struct JudgedSegment {
     // The same as values: a master_ul or distribution that could not be read, and the notes.
     std::optional<JudgingNote> problem;
     std::vector<JudgingNote> notes;
+    // Where the row was judged on a named master (or with a fault current): its rules' verdict,
+    // whose rates and highest rate stand in verdict too (its pages moved into verdict).
+    std::optional<MasterVerdict> master;
     // Where asked (PlantOptions::commissioning, or a measured column) and judged.
     std::optional<CommissioningFigures> commissioning;
     std::array<Comparison, 3> measured; // in the order of kMeasured
@@ -184,11 +201,15 @@ struct JudgedSegment {
 };
 
 // Fills the row from the catalogue, reads its master_ul (a whole number from 0, as StrToInt
-// reads it; empty: the option's) and distribution ("end" or "even"; empty: end), judges it,
-// and compares what was measured. A master_ul or distribution it cannot read makes the row an
-// error, as a row of the wrong width is:
+// reads it; empty: the option's) and distribution ("end" or "even"; empty: end), judges it
+// (on the master its master cell or the option names by plan::judgeWithMaster, else by the
+// window's pages), and compares what was measured. A master_ul or distribution it cannot read,
+// or a master the catalogue does not hold, makes the row an error, as a row of the wrong width
+// is:
 //   "master_ul '-1' is no number of unit loads (a whole number from 0)"
 //   "distribution 'evenly' is neither end nor even"
+//   "master 'W 60' is not in the master catalogue"
+// The master's current warnings are notes of the row (JudgingNote::Kind::MasterCurrent).
 // A measured text that is no number is noted in the message, and the segment judged.
 JudgedSegment judgePlantSegment(PlantSegment segment, char separator,
                                 const PlantOptions &options = {});
@@ -287,6 +308,7 @@ struct PlanLayout {
     bool commissioning = false;     // the option, or a measured column
     std::array<bool, 3> measured{}; // each measured column the file has
     bool bus = false;               // the file's bus or parent column
+    bool namedMaster = false;       // master: the file's column, --master or --fault-ma
 
     bool operator==(const PlanLayout &) const = default;
 };

@@ -27,6 +27,10 @@ std::string_view limitName(Limit limit)
         return "Kapazität";
     case Limit::Master:
         return "Master";
+    case Limit::MasterCapacitance:
+        return "Kapazität (Master)";
+    case Limit::MasterCurrent:
+        return "Master (Strom)";
     case Limit::SpreadSupply:
         break;
     }
@@ -183,6 +187,10 @@ std::string verdictSentence(const RateVerdict &verdict)
         sentence += verdict.masterUnitLoads == 1 ? " Lasteinheit; " : " Lasteinheiten; ";
         sentence += magnitude(verdict.marginMeters);
         sentence += " Zähler zu viel.";
+        return sentence;
+    }
+    if (verdict.limit == Limit::MasterCurrent) {
+        sentence += ": nicht möglich – der Master liefert den Strom der Zähler nicht.";
         return sentence;
     }
     const std::string rule = "die " + std::string(limitName(verdict.limit));

@@ -51,10 +51,13 @@ enum class Limit {
     Capacitance,  // the rate's length
     Master,       // more meters than the master port supplies
     SpreadSupply, // the supply for meters spread evenly
+    // A named master's own rules (plan/master_rules.h):
+    MasterCapacitance, // its capacitance rule
+    MasterCurrent,     // the current it delivers, no length possible
 };
 
-// "Versorgung", "Kapazität", "Master" or "Versorgung (verteilt)", as the verdicts name the
-// rules.
+// "Versorgung", "Kapazität", "Master", "Versorgung (verteilt)", "Kapazität (Master)" or
+// "Master (Strom)", as the verdicts name the rules.
 std::string_view limitName(Limit limit);
 
 // How the meters of a segment stand along its cable.

@@ -22,7 +22,7 @@ std::string marginWords(const JudgedSegment &judged, std::size_t rate)
         return {};
     const RateVerdict &verdict = judged.verdict.rates[rate];
     // The master limits the meters alone: no length is a margin there.
-    if (verdict.limit == Limit::Master)
+    if (verdict.limit == Limit::Master || verdict.limit == Limit::MasterCurrent)
         return verdict.marginMeters + " Zähler";
     if (!verdict.possible)
         return "kein Segment möglich";
@@ -38,6 +38,8 @@ std::string rateWords(const JudgedSegment &judged, std::size_t rate)
     const RateVerdict &verdict = judged.verdict.rates[rate];
     if (verdict.limit == Limit::Master)
         return "nein, Master, " + verdict.marginMeters + " Zähler";
+    if (verdict.limit == Limit::MasterCurrent)
+        return "nein, Master (Strom), " + verdict.marginMeters + " Zähler";
     if (!verdict.possible)
         return "nein, kein Segment möglich";
     // A bus has no length left over: its rule is over the whole tree.

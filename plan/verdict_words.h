@@ -26,14 +26,15 @@ inline constexpr std::uint32_t kFailsFillRgb = 0xF6D0D0;
 std::string_view worksWord(const JudgedSegment &judged, std::size_t rate);
 
 // The margin at rates[rate] as the window shows it: "0,844 km, 21 Zähler", "kein Segment
-// möglich" where no cable works there, the meters alone where the master limits ("-10
-// Zähler"); for a row of a bus the bus's capacitance left ("684 nF"); empty where the segment
-// was not judged.
+// möglich" where no cable works there, the meters alone where the master's unit loads or its
+// current limit ("-10 Zähler"); for a row of a bus the bus's capacitance left ("684 nF"); empty
+// where the segment was not judged.
 std::string marginWords(const JudgedSegment &judged, std::size_t rate);
 
 // The verdict at rates[rate] in one cell of the text table: "ja, Versorgung, 0,844 km",
-// "nein, Kapazität, -1 km", "nein, kein Segment möglich", "nein, Master, -10 Zähler", for a row
-// of a bus without a length ("nein, Kapazität"); "-" where the segment was not judged.
+// "nein, Kapazität, -1 km", "nein, kein Segment möglich", "nein, Master, -10 Zähler", "nein,
+// Master (Strom), -1 Zähler" (a named master's current), "ja, Kapazität (Master), 0,5 km", for a
+// row of a bus without a length ("nein, Kapazität"); "-" where the segment was not judged.
 std::string rateWords(const JudgedSegment &judged, std::size_t rate);
 
 // A rate's label, "2400 Bits/s", or "keine" for nullptr.

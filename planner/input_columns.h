@@ -57,12 +57,19 @@ inline constexpr std::size_t kInputColumnCount = kInputColumns.size();
 // A new row is named in the first; the segments failing are named by it.
 static_assert(kInputColumns[0].key == "segment");
 
-// Every column the plan reads is shown, so that the window keeps and edits it; bus and parent
-// pass through the window as the columns it does not read, until it judges buses.
+// The plant file's columns the window keeps as the file has them without showing them yet:
+// the master's designation, until the window judges by the master catalogue, and the bus and
+// the parent, which pass through the window as the columns it does not read, until it judges
+// buses.
+inline constexpr std::string_view kKeptNotShown[] = {"master", "bus", "parent"};
+
+// Every column the plan reads is shown, so that the window keeps and edits it, or kept.
 consteval bool showsEveryPlantColumn()
 {
     for (const plan::PlantColumn &column : plan::kPlantColumns) {
-        bool shown = column.key == "bus" || column.key == "parent";
+        bool shown = false;
+        for (const std::string_view kept : kKeptNotShown)
+            shown = shown || kept == column.key;
         for (const InputColumn &input : kInputColumns)
             shown = shown || input.key == column.key;
         if (!shown)

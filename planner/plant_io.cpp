@@ -34,6 +34,8 @@ Row cellsOf(const plan::PlantColumns &columns, plan::PlantSegment &&segment)
         cells[*columns.masterUnitLoads] = std::move(segment.masterUnitLoads);
     if (columns.distribution)
         cells[*columns.distribution] = std::move(segment.distribution);
+    if (columns.master)
+        cells[*columns.master] = std::move(segment.master);
     for (std::size_t m = 0; m < columns.measured.size(); ++m)
         if (columns.measured[m] && segment.measured[m])
             cells[*columns.measured[m]] = std::move(*segment.measured[m]);

@@ -67,7 +67,7 @@ check 'mbuscalc chart 75 50 --output ' 'out plan.png plan.svg'
 check 'mbuscalc report 75 50 50 2 --output=' 'out plan.pdf'
 check 'mbuscalc report --output p' 'plan.pdf'
 # plan: its options, its formats, the plant file, and what --output can write.
-check 'mbuscalc plan --' '--check-cables --commissioning --decimal-separator= --encoding --format --help --master-ul --output --planner --project --revision --sheet --site'
+check 'mbuscalc plan --' '--check-cables --commissioning --decimal-separator= --encoding --fault-ma --format --help --master --master-ul --output --planner --project --revision --sheet --site'
 check 'mbuscalc plan --format ' 'csv json text xlsx'
 check 'mbuscalc plan --format csv ' 'notes.txt out plant.csv plant.ods plant.xlsx'
 check 'mbuscalc plan plant.csv --output ' 'notes.txt out plan.pdf plant.csv plant.xlsx'

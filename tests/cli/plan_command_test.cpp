@@ -649,6 +649,185 @@ TEST_F(PlanCommand, CablesByNameMasterAndSpreadSegments)
     EXPECT_NE(objects[2].find(R"("master_ul":"40")"), std::string::npos);
 }
 
+// The CSV answer's records, header first, read as the plant reader reads them.
+std::vector<std::vector<std::string>> csvRecords(const std::string &text)
+{
+    std::vector<std::vector<std::string>> records;
+    files::CsvReader reader(std::string_view(text), ';');
+    std::vector<std::string> cells;
+    while (reader.next(cells))
+        records.push_back(cells);
+    return records;
+}
+
+TEST_F(PlanCommand, MastersByTheirOwnFigures)
+{
+    using Cells = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char *name;
+        std::vector<std::string> options;
+        std::string row; // master;R;C;N;L
+        Cells expected;  // key, cell; the exit status follows from the highest rate
+    } cases[] = {
+        // 25,5 - 12 - 15 Ohm x 90 mA = 12,15 V; 12,15 / 0,09 / 71 = 1,901 km.
+        {"W60: 60 meters on 1,9 km work, its warning reached",
+         {},
+         "Relay W60;71;120;60;1,9",
+         {{"master", "Relay W60"},
+          {"budget_v", "12,15"},
+          {"master_current_ma", "90"},
+          {"current_margin_ma", "0"},
+          {"works_300", "yes"},
+          {"limit_300", "Versorgung"},
+          {"margin_km_300", "0,001"},
+          {"limit_2400", "Versorgung"},
+          {"works_9600", "no"},
+          {"limit_9600", "Kapazität"},
+          {"highest_rate", "2400"},
+          {"status", "ok"},
+          {"message", "The master warns from 90 mA (90 mA idle); with a reply 110 mA, above its "
+                      "90 mA rated current"}}},
+        {"W60: 60 meters on 1,91 km fail by its supply",
+         {},
+         "Relay W60;71;120;60;1,91",
+         {{"works_300", "no"},
+          {"limit_300", "Versorgung"},
+          {"margin_km_300", "-0,009"},
+          {"highest_rate", ""}}},
+        // 9 + 100 + 20 = 129 mA of its 130 mA cut-off.
+        {"W60 and a shorted slave: 6 meters work",
+         {"--fault-ma=100"},
+         "Relay W60;71;20;6;0,1",
+         {{"budget_v", "11,865"},
+          {"master_current_ma", "9"},
+          {"current_margin_ma", "1"},
+          {"works_9600", "yes"},
+          {"highest_rate", "9600"}}},
+        {"W60 and a shorted slave: 7 meters fail by its current",
+         {"--fault-ma", "100"},
+         "Relay W60;71;20;7;0,1",
+         {{"current_margin_ma", "-0,5"},
+          {"works_300", "no"},
+          {"limit_300", "Master (Strom)"},
+          {"limit_9600", "Master (Strom)"},
+          {"highest_rate", ""},
+          {"message", "With a reply 130,5 mA, above its 130 mA cut-off"}}},
+        {"MBUSD: 30 meters work, a reply above its rated current",
+         {},
+         "Wieland MBUSD;10;20;30;1",
+         {{"budget_v", "12"},
+          {"master_current_ma", "45"},
+          {"current_margin_ma", "0"},
+          {"margin_meters_300", "0"},
+          {"highest_rate", "9600"},
+          {"message", "With a reply 65 mA, above its 45 mA rated current"}}},
+        {"MBUSD: 31 meters are beyond its unit loads",
+         {},
+         "Wieland MBUSD;10;20;31;1",
+         {{"works_300", "no"},
+          {"limit_300", "Master"},
+          {"margin_meters_300", "-1"},
+          {"highest_rate", ""},
+          {"message", "46,5 mA idle, above its 45 mA rated current"}}},
+        // 8,4 V / 60 mA = 140 Ohm of loop.
+        {"PN/M-Bus LINK: 40 meters on 139 Ohm of loop",
+         {},
+         "Siemens PN/M-Bus LINK;139;20;40;1",
+         {{"budget_v", "8,4"},
+          {"works_300", "yes"},
+          {"margin_km_300", "0,007"},
+          {"highest_rate", "9600"}}},
+        {"PN/M-Bus LINK: 40 meters on 140 Ohm of loop",
+         {},
+         "Siemens PN/M-Bus LINK;140;20;40;1",
+         {{"works_300", "no"}, {"limit_300", "Versorgung"}, {"highest_rate", ""}}},
+        // 200 + 120 + 100 x 0,5 = 370 of 382 nF, where the window's rule allows no cable.
+        {"the master's capacitance rule at 9600 Bit/s",
+         {"--master", "Siemens WZC-P250"},
+         ";20;120;100;1",
+         {{"master", "Siemens WZC-P250"},
+          {"budget_v", "16"},
+          {"works_9600", "yes"},
+          {"limit_9600", "Kapazität (Master)"},
+          {"margin_km_9600", "0,1"},
+          {"highest_rate", "9600"}}},
+        {"the window's capacitance rule at 9600 Bit/s",
+         {"--master", "Siemens WZC-P250"},
+         "Standard;20;120;100;1",
+         {{"master", "Standard"},
+          {"budget_v", ""},
+          {"master_current_ma", ""},
+          {"works_9600", "no"},
+          {"limit_9600", "Kapazität"},
+          {"margin_km_9600", "-1"},
+          {"highest_rate", "2400"}}},
+        {"a master the catalogue does not hold",
+         {},
+         "W 60;71;120;60;1",
+         {{"master", "W 60"},
+          {"works_300", ""},
+          {"status", "error"},
+          {"message", "master 'W 60' is not in the master catalogue"}}},
+    };
+    const ProcessOptions environment{{}, {"XDG_CONFIG_HOME=" + m_folder.string()}, {}, -1};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plant = write("masters.csv", "segment;master;R;C;N;L\nS;" + c.row + "\n");
+        std::vector<std::string> arguments{"plan", "--decimal-separator=,", "--format=csv"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(plant);
+        const auto run = runProcess(kProgram, arguments, environment);
+        EXPECT_EQ(run.err, "");
+        const auto records = csvRecords(run.out);
+        ASSERT_EQ(records.size(), 2u);
+        const bool works = std::any_of(c.expected.begin(), c.expected.end(), [](const auto &cell) {
+            return cell.first == "highest_rate" && !cell.second.empty();
+        });
+        EXPECT_EQ(run.exitStatus, works ? 0 : 1);
+        for (const auto &[key, cell] : c.expected) {
+            SCOPED_TRACE(key);
+            const auto at = std::find(records[0].begin(), records[0].end(), key);
+            ASSERT_NE(at, records[0].end());
+            EXPECT_EQ(records[1][static_cast<std::size_t>(at - records[0].begin())], cell);
+        }
+    }
+}
+
+TEST_F(PlanCommand, WithoutANamedMasterTheAnswerIsTheWindowsRules)
+{
+    // Naming the window's own entry changes no cell but adds the master's columns, empty of
+    // figures; neither a plant without a master column nor one whose column is empty gains them.
+    const std::string plant = write("rules.csv", kRulesPlant);
+    const ProcessOptions environment{{}, {"XDG_CONFIG_HOME=" + m_folder.string()}, {}, -1};
+    const std::vector<std::string> plain{"plan",           "--decimal-separator=,", "--format=csv",
+                                         "--check-cables", "--commissioning",       plant};
+    std::vector<std::string> named = plain;
+    named.insert(named.end() - 1, {"--master", "standard"});
+    const auto without = runProcess(kProgram, plain, environment);
+    const auto with = runProcess(kProgram, named, environment);
+    EXPECT_EQ(with.exitStatus, without.exitStatus);
+    auto records = csvRecords(with.out);
+    const auto today = csvRecords(without.out);
+    ASSERT_EQ(records.size(), today.size());
+    const auto master = std::find(records[0].begin(), records[0].end(), "master");
+    ASSERT_NE(master, records[0].end());
+    const auto at = master - records[0].begin();
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_GE(records[r].size(), static_cast<std::size_t>(at + 4));
+        const std::vector<std::string> masterCells(records[r].begin() + at,
+                                                   records[r].begin() + at + 4);
+        const std::vector<std::string> expected =
+            r == 0 ? std::vector<std::string>{"master", "budget_v", "master_current_ma",
+                                              "current_margin_ma"}
+                   : std::vector<std::string>{"Standard", "", "", ""};
+        EXPECT_EQ(masterCells, expected);
+        records[r].erase(records[r].begin() + at, records[r].begin() + at + 4);
+        EXPECT_EQ(records[r], today[r]);
+    }
+    EXPECT_EQ(std::find(today[0].begin(), today[0].end(), "master"), today[0].end());
+}
+
 TEST_F(PlanCommand, CommissioningColumnsOnlyWhenAsked)
 {
     const std::string plant = write("p.csv", "segment;R;C;N;L\nS;75;50;50;2\n");
@@ -679,6 +858,15 @@ TEST_F(PlanCommand, RulesThatCannotBeUsed)
          {"--master-ul", "viele"},
          "--master-ul takes the master's unit loads, a whole number from 0"},
         {"a flag with a value", {"--check-cables=yes"}, "--check-cables takes no value"},
+        {"a master the catalogue does not hold",
+         {"--master", "W 60"},
+         "--master 'W 60' is not in the master catalogue (mbuscalc masters lists it)"},
+        {"a negative fault current",
+         {"--fault-ma=-1"},
+         "--fault-ma takes the current of one shorted slave in mA, a decimal from 0"},
+        {"a fault current in the other separator",
+         {"--fault-ma=2.5"},
+         "--fault-ma takes the current of one shorted slave in mA, a decimal from 0"},
     };
     for (const auto &c : usage) {
         SCOPED_TRACE(c.name);

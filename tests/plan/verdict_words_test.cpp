@@ -1,6 +1,8 @@
 // The plan's answer in one vocabulary: the failing lists that tell every name apart and stay
 // bounded, the options read and written once, and the answers' columns from the one table.
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,9 @@ TEST(JudgingNotes, EachFrontEndWordsThem)
         {{Kind::Distribution, {}, "evenly", {}, {}},
          "distribution 'evenly' is neither end nor even",
          "distribution 'evenly' ist weder end noch even"},
+        {{Kind::UnknownMaster, "W 60", {}, {}, {}},
+         "master 'W 60' is not in the master catalogue",
+         "Master 'W 60' steht nicht im Masterkatalog"},
         // The computation's own message stays French in both.
         {{Kind::CommissioningFigures, {}, "Division par zéro.", {}, {}},
          "commissioning figures: Division par zéro.",
@@ -127,6 +132,33 @@ TEST(PlanOptions, TheOptionsAreWrittenOnce)
         plan::commandLine({nullptr, true, plan::masterUnitLoadsOf("040"), true}, ','),
         (Cells{"--decimal-separator=,", "--master-ul=40", "--check-cables", "--commissioning"}));
     EXPECT_EQ(plan::commandLine({}, '.'), (Cells{"--decimal-separator=."}));
+    // A named master by its designation, the fault current in the separator.
+    plan::MasterEntry w60;
+    w60.designation = "Relay W60";
+    plan::PlantOptions named;
+    named.master = &w60;
+    named.faultMa = 2.5L;
+    EXPECT_EQ(plan::commandLine(named, ','),
+              (Cells{"--decimal-separator=,", "--master=Relay W60", "--fault-ma=2,5"}));
+}
+
+TEST(PlanOptions, FaultCurrents)
+{
+    const struct {
+        const char *text;
+        std::optional<bus::Extended> expected;
+    } cases[] = {
+        {"100", 100}, {"2,5", 2.5L}, {"0", 0},    {"-0", 0}, {"2.5", {}},
+        {"-1", {}},   {"INF", {}},   {"NAN", {}}, {"", {}},  {"1e5000", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto value = plan::faultMaOf(c.text, ',');
+        EXPECT_EQ(value, c.expected);
+        if (value) {
+            EXPECT_FALSE(std::signbit(*value)); // -0 is no fault
+        }
+    }
 }
 
 // The text table's, the form's and the window's headings come from the same table as the
