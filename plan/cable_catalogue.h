@@ -17,18 +17,14 @@
 // from the build tree). The user's own file in the XDG config folder adds entries, and an
 // entry of the same designation there replaces the shipped one.
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
-namespace plan {
+#include "plan/catalogue_file.h"
 
-// The catalogue's decimal mark; its cells are separated by ';'.
-inline constexpr char kCatalogueSeparator = ',';
+namespace plan {
 
 enum class ResistanceBasis { Conductor, Loop };
 
@@ -43,22 +39,8 @@ struct CableEntry {
     std::string origin; // the file it was read from, or kCompiledIn
 };
 
-// The origin of the compiled-in copy of the shipped catalogue.
-inline constexpr std::string_view kCompiledIn = "eingebaut";
-
 // "conductor" or "loop", as the catalogue names a basis.
 std::string_view basisKey(ResistanceBasis basis);
-
-// A designation folded for matching: ASCII letters in lower case, spaces and tabs dropped, the
-// decimal mark ',' as '.'. Two designations match where their folded texts are equal.
-//   foldDesignation("J-Y(St)Y 2x0,8") -> "j-y(st)y2x0.8"
-//   foldDesignation("j-y(st)y 2X0.8") -> "j-y(st)y2x0.8"
-std::string foldDesignation(std::string_view designation);
-
-// A number of the catalogue written with the decimal separator in force, as a field would hold
-// it.
-//   inSeparator("13,3", '.') -> "13.3",  inSeparator("74", '.') -> "74"
-std::string inSeparator(std::string_view catalogueNumber, char separator);
 
 // One catalogue file's entries, or why the file cannot be used, with the line: "line 3: the
 // basis 'both' is neither conductor nor loop", "line 1: no column 'source'". Each entry needs a
@@ -68,36 +50,9 @@ std::string inSeparator(std::string_view catalogueNumber, char separator);
 std::variant<std::vector<CableEntry>, std::string> readCatalogue(std::string_view text,
                                                                  std::string_view origin);
 
-// How many entries a file gave.
-struct CatalogueFile {
-    std::string origin; // the path, or kCompiledIn
-    std::size_t entries = 0;
-};
-
-class CableCatalogue {
-public:
-    // Adds one file's entries: an entry whose designation matches one there already replaces
-    // it in its place, the others go to the end.
-    void add(std::vector<CableEntry> entries, std::string origin);
-
-    // The entry the designation matches, or nullptr.
-    const CableEntry *find(std::string_view designation) const;
-    // Every entry: the shipped ones in their file's order, then the user's new ones.
-    const std::vector<CableEntry> &entries() const { return m_entries; }
-    // The files read, in order.
-    const std::vector<CatalogueFile> &files() const { return m_files; }
-
-private:
-    std::vector<CableEntry> m_entries;
-    std::unordered_map<std::string, std::size_t> m_index; // folded designation -> entry
-    std::vector<CatalogueFile> m_files;
-};
-
-// Where the catalogues are read from.
-struct CatalogueSources {
-    std::string shipped; // the installed file; empty: the compiled-in copy
-    std::string user;    // the user's own file; empty: none. A file that is not there is none.
-};
+// Cables by designation (plan/catalogue_file.h): the shipped ones in their file's order, then
+// the user's new ones.
+class CableCatalogue : public CatalogueOf<CableEntry> {};
 
 // The user's file: $XDG_CONFIG_HOME/mbusplan/cables.csv, or $HOME/.config/mbusplan/cables.csv
 // where XDG_CONFIG_HOME is unset, empty or not an absolute path; empty where neither is set.

@@ -1,16 +1,8 @@
 #include "plan/master_catalogue.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "bus/conversions.h"
-#include "files/csv_reader.h"
-#include "files/csv_writer.h"
 
 namespace plan {
 
@@ -42,35 +34,6 @@ enum Column : std::size_t {
 };
 static_assert(kColumns == kMasterColumns.size());
 
-using Header = std::array<std::optional<std::size_t>, kColumns>;
-
-std::string atLine(std::size_t line, std::string_view what)
-{
-    return "line " + std::to_string(line) + ": " + std::string(what);
-}
-
-std::variant<Header, std::string> readHeader(const std::vector<std::string> &cells)
-{
-    Header at;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        std::string_view name = cells[i];
-        if (i == 0 && name.starts_with("\xEF\xBB\xBF"))
-            name.remove_prefix(3);
-        std::size_t column = 0;
-        while (column < kColumns && kMasterColumns[column] != name)
-            ++column;
-        if (column == kColumns)
-            return "unknown column '" + std::string(name) + "'";
-        if (at[column])
-            return "the column '" + std::string(name) + "' stands twice";
-        at[column] = i;
-    }
-    for (std::size_t column = 0; column < Note; ++column)
-        if (!at[column])
-            return "no column '" + std::string(kMasterColumns[column]) + "'";
-    return at;
-}
-
 // A figure's range, as the check's message words it.
 struct Range {
     bus::Extended low;
@@ -84,7 +47,7 @@ constexpr Range kShareRange{0, true, 1e9L, "a number of 0 to 1E9"};
 
 class EntryReader {
 public:
-    EntryReader(const Header &at, std::vector<std::string> &cells, std::string_view origin)
+    EntryReader(const CatalogueHeader &at, std::vector<std::string> &cells, std::string_view origin)
     {
         for (std::size_t column = 0; column < kColumns; ++column)
             m_cells[column] = at[column] ? std::move(cells[*at[column]]) : std::string();
@@ -196,34 +159,6 @@ private:
     std::string m_problem;
 };
 
-struct FileText {
-    int error = 0; // errno; ENOENT where the file is not there
-    std::string text;
-};
-
-FileText readWhole(const std::string &path)
-{
-    FileText file;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        file.error = errno;
-        return file;
-    }
-    char block[1 << 14];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            file.error = errno;
-        if (got <= 0)
-            break;
-        file.text.append(block, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return file;
-}
-
 } // namespace
 
 bool isWindowRules(const MasterFigures &figures)
@@ -239,82 +174,22 @@ bool isWindowRules(const MasterFigures &figures)
 std::variant<std::vector<MasterEntry>, std::string> readMasterCatalogue(std::string_view text,
                                                                         std::string_view origin)
 {
-    files::CsvReader reader(text, files::csvDelimiter(kCatalogueSeparator));
-    std::vector<std::string> cells;
-    std::optional<Header> header;
-    std::size_t headerCells = 0;
-    std::vector<MasterEntry> entries;
-    std::unordered_map<std::string, std::size_t> lines; // folded designation -> its line
-    while (reader.next(cells)) {
-        if (reader.blank())
-            continue;
-        const std::size_t line = reader.line();
-        if (!header) {
-            auto read = readHeader(cells);
-            if (const auto *reason = std::get_if<std::string>(&read))
-                return atLine(line, *reason);
-            header = std::get<0>(read);
-            headerCells = cells.size();
-            continue;
-        }
-        if (reader.unterminated())
-            return atLine(reader.quoteLine(), "a quote opens that is never closed");
-        if (cells.size() != headerCells) {
-            return atLine(line, "the row has " + std::to_string(cells.size()) +
-                                    " cells where the header has " + std::to_string(headerCells));
-        }
-        auto entry = EntryReader(*header, cells, origin).read();
-        if (const auto *reason = std::get_if<std::string>(&entry))
-            return atLine(line, *reason);
-        MasterEntry &read = std::get<MasterEntry>(entry);
-        const auto [before, fresh] = lines.emplace(foldDesignation(read.designation), line);
-        if (!fresh) {
-            return atLine(line, "'" + read.designation + "' stands on line " +
-                                    std::to_string(before->second) + " already");
-        }
-        entries.push_back(std::move(read));
-    }
-    if (!header)
-        return atLine(std::max<std::size_t>(reader.line(), 1), "no header");
-    return entries;
-}
-
-void MasterCatalogue::add(std::vector<MasterEntry> entries, std::string origin)
-{
-    m_files.push_back({std::move(origin), entries.size()});
-    for (MasterEntry &entry : entries) {
-        const auto [at, fresh] = m_index.emplace(foldDesignation(entry.designation), 0);
-        if (fresh) {
-            at->second = m_entries.size();
-            m_entries.push_back(std::move(entry));
-        } else {
-            m_entries[at->second] = std::move(entry);
-        }
-    }
-}
-
-const MasterEntry *MasterCatalogue::find(std::string_view designation) const
-{
-    const auto at = m_index.find(foldDesignation(designation));
-    return at != m_index.end() ? &m_entries[at->second] : nullptr;
+    return readCatalogueFile<MasterEntry>(
+        text, kMasterColumns, Note,
+        [&](const CatalogueHeader &at, std::vector<std::string> &cells) {
+            return EntryReader(at, cells, origin).read();
+        });
 }
 
 std::string userMasterCataloguePath(const char *xdgConfigHome, const char *home)
 {
-    const std::string cables = userCataloguePath(xdgConfigHome, home);
-    if (cables.empty())
-        return {};
-    return std::filesystem::path(cables).replace_filename("masters.csv").string();
+    return userCatalogueFile(xdgConfigHome, home, "masters.csv");
 }
 
 CatalogueSources masterCatalogueSources(const char *xdgConfigHome, const char *home)
 {
-    CatalogueSources sources;
-    const std::string installed(detail::kInstalledMasterCataloguePath);
-    if (::access(installed.c_str(), F_OK) == 0)
-        sources.shipped = installed;
-    sources.user = userMasterCataloguePath(xdgConfigHome, home);
-    return sources;
+    return catalogueSourcesAt(detail::kInstalledMasterCataloguePath, xdgConfigHome, home,
+                              "masters.csv");
 }
 
 CatalogueSources masterCatalogueSources()
@@ -324,36 +199,7 @@ CatalogueSources masterCatalogueSources()
 
 std::variant<MasterCatalogue, std::string> loadMasterCatalogue(const CatalogueSources &sources)
 {
-    MasterCatalogue catalogue;
-    const auto addFile = [&](std::string_view text, const std::string &origin) -> std::string {
-        auto read = readMasterCatalogue(text, origin);
-        if (auto *reason = std::get_if<std::string>(&read))
-            return origin + " " + *reason;
-        catalogue.add(std::get<std::vector<MasterEntry>>(std::move(read)), origin);
-        return {};
-    };
-    std::string problem;
-    if (sources.shipped.empty()) {
-        problem = addFile(detail::kMasterCatalogue, std::string(kCompiledIn));
-    } else {
-        const FileText shipped = readWhole(sources.shipped);
-        if (shipped.error != 0)
-            return "cannot read " + sources.shipped + ": " + std::strerror(shipped.error);
-        problem = addFile(shipped.text, sources.shipped);
-    }
-    if (!problem.empty())
-        return problem;
-    if (sources.user.empty())
-        return catalogue;
-    const FileText user = readWhole(sources.user);
-    if (user.error == ENOENT)
-        return catalogue;
-    if (user.error != 0)
-        return "cannot read " + sources.user + ": " + std::strerror(user.error);
-    problem = addFile(user.text, sources.user);
-    if (!problem.empty())
-        return problem;
-    return catalogue;
+    return loadCatalogueOf<MasterCatalogue>(sources, detail::kMasterCatalogue, readMasterCatalogue);
 }
 
 } // namespace plan

@@ -28,17 +28,15 @@
 // designation (folded as plan::foldDesignation folds) replaces the shipped entry.
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "bus/arithmetic.h"
-#include "plan/cable_catalogue.h"
+#include "plan/catalogue_file.h"
 
 namespace plan {
 
@@ -91,23 +89,11 @@ bool isWindowRules(const MasterFigures &figures);
 std::variant<std::vector<MasterEntry>, std::string> readMasterCatalogue(std::string_view text,
                                                                         std::string_view origin);
 
-class MasterCatalogue {
+// Masters by designation (plan/catalogue_file.h).
+class MasterCatalogue : public CatalogueOf<MasterEntry> {
 public:
-    // Adds one file's entries: an entry whose designation matches one there already replaces
-    // it in its place, the others go to the end.
-    void add(std::vector<MasterEntry> entries, std::string origin);
-
-    // The entry the designation matches, or nullptr.
-    const MasterEntry *find(std::string_view designation) const;
     // The window's rules, the master of a bus that names none: kDefaultMaster's entry.
     const MasterEntry *defaultMaster() const { return find(kDefaultMaster); }
-    const std::vector<MasterEntry> &entries() const { return m_entries; }
-    const std::vector<CatalogueFile> &files() const { return m_files; }
-
-private:
-    std::vector<MasterEntry> m_entries;
-    std::unordered_map<std::string, std::size_t> m_index; // folded designation -> entry
-    std::vector<CatalogueFile> m_files;
 };
 
 // The user's file: masters.csv beside the user's cables.csv (plan::userCataloguePath); empty

@@ -24,6 +24,7 @@
 #include "files/text_encoding.h"
 #include "files/utf8.h"
 #include "plan/cable_catalogue.h"
+#include "plan/catalogue_file.h"
 #include "plan/chart_data.h"
 #include "plan/commissioning.h"
 #include "plan/decimal_range.h"
@@ -270,6 +271,7 @@ TEST(HeaderExamples, PlanCataloguesAndCommissioning)
     EXPECT_EQ(plan::foldDesignation("j-y(st)y 2X0.8"), "j-y(st)y2x0.8");
     EXPECT_EQ(plan::inSeparator("13,3", '.'), "13.3");
     EXPECT_EQ(plan::inSeparator("74", '.'), "74");
+    EXPECT_EQ(plan::userCatalogueFile("/x", "/home/u", "masters.csv"), "/x/mbusplan/masters.csv");
     EXPECT_EQ(plan::userCataloguePath("/x", "/home/u"), "/x/mbusplan/cables.csv");
     EXPECT_EQ(plan::userCataloguePath(nullptr, "/home/u"), "/home/u/.config/mbusplan/cables.csv");
 

@@ -189,6 +189,9 @@ TEST(MasterCatalogue, TheUsersFileWins)
     std::ofstream(user) << kHeader << "X;60;11;0;90;130;;20;;;;;;s;\n";
     EXPECT_EQ(std::get<std::string>(plan::loadMasterCatalogue({"", user})),
               user + " line 2: space_v '11' of X is not above 12 V");
+    // An input without end (a device named in its place) is read to a limit, not forever.
+    EXPECT_EQ(std::get<std::string>(plan::loadMasterCatalogue({"", "/dev/zero"})),
+              "cannot read /dev/zero: it is larger than 16 MiB, the most a catalogue may be");
     fs::remove_all(folder);
 }
 
