@@ -90,8 +90,9 @@ public:
     // the column is neither, or where the cable is not in the catalogue.
     std::string catalogueFigure(int row, int column) const;
     const plan::PlantTally &tally() const { return m_tally; }
-    // The names of the first `most` segments that fail at the tally's next rate, in order.
-    std::vector<std::string> failingNames(std::size_t most) const;
+    // The names of the first `most` segments that fail at the tally's next rate, in order: the
+    // judged ones that fail there, or (judged false) the ones that cannot be judged.
+    std::vector<std::string> failingNames(std::size_t most, bool judged = true) const;
 
     // One undo step each; each returns false, and changes nothing, where there is nothing to do.
     struct CellText {
