@@ -48,9 +48,9 @@ QString plantFailingText(const PlantModel &model, std::size_t names)
                                            .arg(qtText(bus::kRates.back().label));
     // A segment that cannot be judged fails at every rate in the tally, but it does not fail:
     // it is named apart, so that re-sizing is asked only of the ones that were judged.
-    const auto list = [&](std::size_t count, bool judged) {
+    const auto list = [&](std::size_t count, PlantModel::Failing which) {
         QStringList listed;
-        for (const std::string &name : model.failingNames(names, judged))
+        for (const std::string &name : model.failingNames(names, which))
             listed << qtText(shownText(name));
         QString text = listed.join(QStringLiteral(", "));
         if (count > std::size_t(listed.size()))
@@ -64,10 +64,10 @@ QString plantFailingText(const PlantModel &model, std::size_t names)
         parts << QStringLiteral("Bei %1 %2 %3: %4")
                      .arg(qtText(next->label),
                           failing == 1 ? QStringLiteral("scheitert") : QStringLiteral("scheitern"),
-                          segments(failing), list(failing, true));
+                          segments(failing), list(failing, PlantModel::Failing::Judged));
     if (unjudged > 0)
         parts << QStringLiteral("%1 nicht beurteilbar: %2")
-                     .arg(segments(unjudged), list(unjudged, false));
+                     .arg(segments(unjudged), list(unjudged, PlantModel::Failing::Unjudged));
     return parts.join(QStringLiteral("; "));
 }
 

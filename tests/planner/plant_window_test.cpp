@@ -1036,6 +1036,7 @@ void PlantWindowTest::theDetailSaysWhoseFieldsItShows()
     };
     QTRY_COMPARE(label("segmentHighestRate")->text(), "Das Segment arbeitet bei keiner Baudrate.");
     QCOMPARE(m_window->detail().findChild<QLineEdit *>("Edit16")->text(), "2400");
+    QVERIFY(label("fieldsNote") != nullptr);
     QCOMPARE(label("fieldsNote")->text(),
              "Die Felder zeigen, was das Programm mbusplan für dieselben Eingaben zeigt; seine "
              "Zusammenfassung nennt stets 2400 Bits/s. Ob das Segment arbeitet, sagt das Urteil.");
