@@ -358,22 +358,31 @@ private:
                    rate != nullptr
                        ? QStringLiteral("Das schwächste Segment bestimmt sie: bei ihr arbeitet "
                                         "jedes Segment.")
-                       : QStringLiteral("Ein Segment arbeitet bei keiner Baudrate, oder seine "
-                                        "Zeile ist nicht lesbar."));
+                       : qtText(plan::noRateWords(m_form.plant.tally())));
         const bus::Rate *next = m_form.plant.nextRate();
-        const std::size_t failing = m_form.plant.tally().failingAtNext();
+        // A segment that cannot be judged does not fail: it is named apart.
+        const plan::PlantTally &tally = m_form.plant.tally();
+        const std::size_t unjudged = tally.segments() - tally.judged();
+        const std::size_t failing = tally.failingAtNext() - unjudged;
         if (next != nullptr) {
+            QStringList parts;
+            if (failing > 0)
+                parts << QStringLiteral("Bei %1 %2 %3 von %4 %5 (markiert): %6")
+                             .arg(qtText(next->label))
+                             .arg(failing == 1 ? QStringLiteral("scheitert")
+                                               : QStringLiteral("scheitern"))
+                             .arg(failing)
+                             .arg(m_form.segments.size())
+                             .arg(m_form.segments.size() == 1 ? QStringLiteral("Segment")
+                                                              : QStringLiteral("Segmenten"))
+                             .arg(qtText(plan::failingList(m_form.plant.failingJudged(), failing)));
+            if (unjudged > 0)
+                parts << QStringLiteral("%1 nicht beurteilbar: %2")
+                             .arg(qtText(plan::segmentCount(unjudged)))
+                             .arg(qtText(plan::failingList(m_form.plant.unjudged(), unjudged)));
             m_painter.setPen(kFailsColour);
-            drawFitted(
-                m_painter, kMargin, kMargin + kShift + 102, width,
-                QStringLiteral("Bei %1 %2 %3 von %4 %5 (markiert): %6")
-                    .arg(qtText(next->label))
-                    .arg(failing == 1 ? QStringLiteral("scheitert") : QStringLiteral("scheitern"))
-                    .arg(failing)
-                    .arg(m_form.segments.size())
-                    .arg(m_form.segments.size() == 1 ? QStringLiteral("Segment")
-                                                     : QStringLiteral("Segmenten"))
-                    .arg(qtText(plan::failingList(m_form.plant.failing(), failing))));
+            drawFitted(m_painter, kMargin, kMargin + kShift + 102, width,
+                       parts.join(QStringLiteral("; ")));
         } else {
             drawFitted(m_painter, kMargin, kMargin + kShift + 102, width,
                        QStringLiteral("Jedes Segment arbeitet bei %1.")

@@ -699,9 +699,15 @@ void PlantVerdict::add(const JudgedSegment &judged)
         return;
     const SegmentStanding segment = standingOf(judged);
     m_tally.add(segment);
-    for (std::size_t r = 0; r < bus::kRates.size(); ++r)
+    const std::string &name = judged.bus ? judged.segment.bus : judged.segment.name;
+    for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
         if (!segment.works[r] && m_failingAt[r].size() < kFailingNames)
-            m_failingAt[r].push_back(judged.bus ? judged.segment.bus : judged.segment.name);
+            m_failingAt[r].push_back(name);
+        if (segment.judged && !segment.works[r] && m_failingJudgedAt[r].size() < kFailingNames)
+            m_failingJudgedAt[r].push_back(name);
+    }
+    if (!segment.judged && m_unjudged.size() < kFailingNames)
+        m_unjudged.push_back(name);
 }
 
 const std::vector<std::string> PlantVerdict::kNoNames;
@@ -710,6 +716,12 @@ const std::vector<std::string> &PlantVerdict::failing() const
 {
     const auto r = m_tally.nextIndex();
     return r ? m_failingAt[*r] : kNoNames;
+}
+
+const std::vector<std::string> &PlantVerdict::failingJudged() const
+{
+    const auto r = m_tally.nextIndex();
+    return r ? m_failingJudgedAt[*r] : kNoNames;
 }
 
 PlanLayout planLayout(const PlantColumns &columns, const PlantOptions &options)

@@ -290,6 +290,11 @@ public:
     // The names of the first kFailingNames segments that fail at nextRate(), in the file's
     // order; tally().failingAtNext() says how many fail.
     const std::vector<std::string> &failing() const;
+    // As failing(), of the judged segments alone, and the names of the first kFailingNames
+    // segments that cannot be judged (which fail at every rate in the tally): words that say
+    // "fails" name the first, not the second.
+    const std::vector<std::string> &failingJudged() const;
+    const std::vector<std::string> &unjudged() const { return m_unjudged; }
     std::size_t segments() const { return m_tally.segments(); }
     // Whether every segment works at some rate (the plan's exit status).
     bool everySegmentHasARate() const { return m_tally.withoutRate() == 0; }
@@ -298,6 +303,8 @@ private:
     PlantTally m_tally;
     // The first failing segments' names at each rate.
     std::array<std::vector<std::string>, 3> m_failingAt;
+    std::array<std::vector<std::string>, 3> m_failingJudgedAt;
+    std::vector<std::string> m_unjudged;
     static const std::vector<std::string> kNoNames;
 };
 

@@ -1,5 +1,7 @@
 #include "plan/verdict_words.h"
 
+#include "bus/computations.h"
+
 namespace plan {
 
 namespace {
@@ -97,6 +99,31 @@ std::string measurementWords(const JudgedSegment &judged)
 std::string segmentCount(std::size_t count)
 {
     return count == 1 ? "1 Segment" : std::to_string(count) + " Segmente";
+}
+
+std::string rowCount(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " Zeile" : " Zeilen");
+}
+
+std::string noRateWords(const PlantTally &tally)
+{
+    const std::size_t without = tally.withoutRate();
+    if (tally.segments() == 0)
+        return "Die Anlage hat keine Segmente.";
+    if (without == 1)
+        return "Ein Segment arbeitet bei keiner Baudrate, oder seine Zeile ist nicht lesbar.";
+    if (without > 1)
+        return std::to_string(without) +
+               " Segmente arbeiten bei keiner Baudrate, oder ihre Zeilen sind nicht lesbar.";
+    return "Jedes Segment arbeitet bei einer Baudrate, doch bei keiner arbeiten alle.";
+}
+
+std::string fixedWindowFieldsWords()
+{
+    return "Die Felder zeigen, was das Programm mbusplan für dieselben Eingaben zeigt; seine "
+           "Zusammenfassung nennt stets " +
+           std::string(bus::kSummaryBaud) + " Bits/s. Ob das Segment arbeitet, sagt das Urteil.";
 }
 
 std::string plantRateWords(const PlantTally &tally)

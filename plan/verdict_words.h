@@ -58,6 +58,19 @@ std::string measurementWords(const JudgedSegment &judged);
 // "1 Segment", "2 Segmente".
 std::string segmentCount(std::size_t count);
 
+// "1 Zeile", "2 Zeilen".
+std::string rowCount(std::size_t count);
+
+// Why a plant has no rate, after "Die Anlage arbeitet bei keiner Baudrate.": "Ein Segment
+// arbeitet bei keiner Baudrate, oder seine Zeile ist nicht lesbar.", for more "3 Segmente
+// arbeiten bei keiner Baudrate, oder ihre Zeilen sind nicht lesbar."; where every segment works
+// at some rate but at none all of them, that; without segments, that.
+std::string noRateWords(const PlantTally &tally);
+
+// What the fixed window's fields beside a verdict are: that window's answers, whose summary
+// always names 2400 Bits/s, judging nothing.
+std::string fixedWindowFieldsWords();
+
 // The plant's rate after "Anlage: ": "höchste Baudrate 2400 Bits/s", "keine Baudrate, bei der
 // jedes Segment arbeitet", "keine Segmente".
 std::string plantRateWords(const PlantTally &tally);

@@ -645,15 +645,18 @@ PlantModel::pasteIntoSelection(const QModelIndexList &selected, const QModelInde
     return paste(row, column, block, shownInputs(column));
 }
 
-std::vector<std::string> PlantModel::failingNames(std::size_t most) const
+std::vector<std::string> PlantModel::failingNames(std::size_t most, Failing which) const
 {
     std::vector<std::string> names;
     const auto next = m_tally.nextIndex();
     if (!next)
         return names;
-    for (std::size_t r = 0; r < m_judged.size() && names.size() < most; ++r)
-        if (!plan::standingOf(m_judged[r]).works[*next])
+    for (std::size_t r = 0; r < m_judged.size() && names.size() < most; ++r) {
+        const plan::SegmentStanding standing = plan::standingOf(m_judged[r]);
+        if (!standing.works[*next] &&
+            (which == Failing::All || standing.judged == (which == Failing::Judged)))
             names.push_back(m_judged[r].segment.name);
+    }
     return names;
 }
 

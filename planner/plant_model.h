@@ -90,8 +90,11 @@ public:
     // the column is neither, or where the cable is not in the catalogue.
     std::string catalogueFigure(int row, int column) const;
     const plan::PlantTally &tally() const { return m_tally; }
-    // The names of the first `most` segments that fail at the tally's next rate, in order.
-    std::vector<std::string> failingNames(std::size_t most) const;
+    // The names of the first `most` segments that fail at the tally's next rate, in order: all
+    // of them as the tally counts them, the judged ones alone, or those that cannot be judged
+    // (which the tally counts as failing at every rate).
+    enum class Failing { All, Judged, Unjudged };
+    std::vector<std::string> failingNames(std::size_t most, Failing which = Failing::All) const;
 
     // One undo step each; each returns false, and changes nothing, where there is nothing to do.
     struct CellText {

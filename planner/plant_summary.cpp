@@ -46,18 +46,29 @@ QString plantFailingText(const PlantModel &model, std::size_t names)
         return tally.segments() == 0 ? QString()
                                      : QStringLiteral("Jedes Segment arbeitet bei %1.")
                                            .arg(qtText(bus::kRates.back().label));
-    QStringList listed;
-    for (const std::string &name : model.failingNames(names))
-        listed << qtText(shownText(name));
-    const std::size_t failing = tally.failingAtNext();
-    QString text =
-        QStringLiteral("Bei %1 %2 %3: %4")
-            .arg(qtText(next->label),
-                 failing == 1 ? QStringLiteral("scheitert") : QStringLiteral("scheitern"),
-                 segments(failing), listed.join(QStringLiteral(", ")));
-    if (failing > std::size_t(listed.size()))
-        text += QStringLiteral(" und %1 weitere").arg(failing - std::size_t(listed.size()));
-    return text;
+    // A segment that cannot be judged fails at every rate in the tally, but it does not fail:
+    // it is named apart, so that re-sizing is asked only of the ones that were judged.
+    const auto list = [&](std::size_t count, PlantModel::Failing which) {
+        QStringList listed;
+        for (const std::string &name : model.failingNames(names, which))
+            listed << qtText(shownText(name));
+        QString text = listed.join(QStringLiteral(", "));
+        if (count > std::size_t(listed.size()))
+            text += QStringLiteral(" und %1 weitere").arg(count - std::size_t(listed.size()));
+        return text;
+    };
+    const std::size_t unjudged = tally.segments() - tally.judged();
+    const std::size_t failing = tally.failingAtNext() - unjudged;
+    QStringList parts;
+    if (failing > 0)
+        parts << QStringLiteral("Bei %1 %2 %3: %4")
+                     .arg(qtText(next->label),
+                          failing == 1 ? QStringLiteral("scheitert") : QStringLiteral("scheitern"),
+                          segments(failing), list(failing, PlantModel::Failing::Judged));
+    if (unjudged > 0)
+        parts << QStringLiteral("%1 nicht beurteilbar: %2")
+                     .arg(segments(unjudged), list(unjudged, PlantModel::Failing::Unjudged));
+    return parts.join(QStringLiteral("; "));
 }
 
 QString plantCountText(const PlantModel &model)

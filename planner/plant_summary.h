@@ -1,8 +1,9 @@
 #pragma once
 // The plant's verdict, always in view above the table and following every edit: the plant's
-// highest rate, the segments that fail at the next rate, and how many segments there are, how
-// many are judged and how many fail (work at no rate or cannot be judged). In words, as the
-// plan command words them; the colour only repeats them.
+// highest rate, the segments that fail at the next rate (those that cannot be judged named apart,
+// "1 Segment nicht beurteilbar: Haus C"), and how many segments there are, how many are judged
+// and how many fail (work at no rate or cannot be judged). In words, as the plan command words
+// them; the colour only repeats them.
 //
 //   Anlage: höchste Baudrate 2400 Bits/s
 //   Bei 9600 Bits/s scheitern 2 Segmente: Keller, Haus B

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "generated/version.h"
+#include "plan/verdict_words.h"
 #include "planner/catalogue.h"
 #include "planner/cell_block.h"
 #include "planner/column_widths.h"
@@ -709,11 +710,17 @@ bool PlantWindow::loadFile(const QString &path)
         for (const std::string &line : opened.skipped)
             lines << qt(line);
         const qsizetype shown = std::min<qsizetype>(lines.size(), 10);
-        QString text = QStringLiteral("„%1“ ist nicht ganz lesbar. Geöffnet sind die %2 Zeilen, "
-                                      "die sich lesen ließen; %3 nicht:\n")
-                           .arg(name)
-                           .arg(m_model->rowCount())
-                           .arg(lines.size());
+        const int read = m_model->rowCount();
+        QString text =
+            read == 1 ? QStringLiteral("„%1“ ist nicht ganz lesbar. Geöffnet ist die eine Zeile, "
+                                       "die sich lesen ließ; %2 nicht:\n")
+                            .arg(name)
+                            .arg(lines.size())
+                      : QStringLiteral("„%1“ ist nicht ganz lesbar. Geöffnet sind die %2 Zeilen, "
+                                       "die sich lesen ließen; %3 nicht:\n")
+                            .arg(name)
+                            .arg(read)
+                            .arg(lines.size());
         text += QStringList(lines.mid(0, shown)).join(QLatin1Char('\n'));
         if (shown < lines.size())
             text += QStringLiteral("\n… und %1 weitere").arg(lines.size() - shown);
@@ -926,8 +933,8 @@ void PlantWindow::paste()
         return;
     }
     if (result.rowsAdded > 0)
-        statusBar()->showMessage(
-            QStringLiteral("Eingefügt, %1 Zeilen angefügt").arg(result.rowsAdded));
+        statusBar()->showMessage(QStringLiteral("Eingefügt, %1 angefügt")
+                                     .arg(qt(plan::rowCount(std::size_t(result.rowsAdded)))));
     if (result.columnsLeftOut > 0)
         m_prompter->tell(
             this, QMessageBox::Information,

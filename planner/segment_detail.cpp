@@ -28,6 +28,14 @@ QLabel *plainLabel(QWidget *parent, const QString &text = {})
     return label;
 }
 
+// A field's text from its start: QLineEdit leaves the caret after the text and scrolls to keep
+// it in view, which shows a long result's tail (its minus sign cut off) as if it were the whole.
+void showFromStart(QLineEdit *field, const QString &text)
+{
+    field->setText(text);
+    field->setCursorPosition(0);
+}
+
 } // namespace
 
 SegmentDetail::SegmentDetail(QWidget *parent) : QWidget(parent)
@@ -57,6 +65,12 @@ SegmentDetail::SegmentDetail(QWidget *parent) : QWidget(parent)
     pages->addWidget(m_length.box);
     pages->addWidget(m_count.box);
     layout->addLayout(pages);
+    // The pages judge nothing: they are the fixed window's fields, which the verdict beside
+    // them may contradict (its summary names one rate whatever the segment allows).
+    m_fieldsNote = plainLabel(this, qtText(plan::fixedWindowFieldsWords()));
+    m_fieldsNote->setObjectName(QStringLiteral("fieldsNote"));
+    m_fieldsNote->setWordWrap(true);
+    layout->addWidget(m_fieldsNote);
     auto *own = new QHBoxLayout;
     own->addWidget(rulesBox());
     own->addWidget(commissioningBox(), 1);
@@ -214,8 +228,9 @@ void SegmentDetail::showRules(const plan::JudgedSegment *judged)
         return even && answer && answer->outcome.status == bus::Status::Ok ? qtText(answer->text)
                                                                            : QString();
     };
-    m_spreadLength->setText(spread(verdict != nullptr ? verdict->spreadLength : std::nullopt));
-    m_spreadCount->setText(spread(verdict != nullptr ? verdict->spreadCount : std::nullopt));
+    showFromStart(m_spreadLength,
+                  spread(verdict != nullptr ? verdict->spreadLength : std::nullopt));
+    showFromStart(m_spreadCount, spread(verdict != nullptr ? verdict->spreadCount : std::nullopt));
     for (QWidget *widget : m_spreadWidgets)
         widget->setVisible(even);
     QString master;
@@ -269,9 +284,9 @@ void SegmentDetail::showCommissioning(const plan::JudgedSegment *judged, char se
 void SegmentDetail::showPage(PageFields &fields, const plan::PageAnswer *answer)
 {
     for (std::size_t i = 0; i < fields.results.size(); ++i)
-        fields.results[i]->setText(answer != nullptr && i < answer->written()
-                                       ? qtText(shownText(answer->text(i)))
-                                       : QString());
+        showFromStart(fields.results[i], answer != nullptr && i < answer->written()
+                                             ? qtText(shownText(answer->text(i)))
+                                             : QString());
     const bool failed = answer != nullptr && answer->outcome().status != bus::Status::Ok;
     fields.message->setText(failed ? qtText(shownText(answer->outcome().message)) : QString());
     fields.message->setVisible(failed);

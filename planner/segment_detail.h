@@ -56,6 +56,7 @@ private:
     QLabel *m_heading;
     QLabel *m_inputs;
     PageFields m_length, m_count;
+    QLabel *m_fieldsNote;
     QLabel *m_distribution;
     QLabel *m_master;
     QLineEdit *m_spreadLength;

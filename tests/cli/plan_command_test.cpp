@@ -976,8 +976,11 @@ TEST_F(PlanCommand, DocumentationForm)
     const std::string summary = pdfText(form, 1, 1);
     for (const std::string &expected :
          {std::string("M-Bus Anlagenplan"), std::string("Die Anlage arbeitet bei keiner Baudrate."),
-          std::string("Bei 300 Bits/s scheitern 2 von 4 Segmenten"), std::string("S1"),
-          std::string("2400 Bits/s"), std::string("0,844"), std::string("S2"),
+          std::string("2 Segmente arbeiten bei keiner Baudrate, oder ihre Zeilen sind nicht "
+                      "lesbar."),
+          std::string("Bei 300 Bits/s scheitert 1 von 4 Segmenten (markiert): „S3“; 1 Segment "
+                      "nicht beurteilbar: „S4“"),
+          std::string("S1"), std::string("2400 Bits/s"), std::string("0,844"), std::string("S2"),
           std::string("9600 Bits/s"), std::string("Zeile 5 hat 4 Zellen"), std::string("p.csv"),
           std::string("mbuscalc"), std::string("Seite 1 von 9"), std::string("Projekt: –"),
           "SHA-256 der Anlagendatei: " + digest, std::string("Optionen: --decimal-separator=,"),

@@ -70,6 +70,48 @@ TEST(VerdictWords, ThePlantsFailingListIsBounded)
     EXPECT_EQ(plan::plantRateWords(fast.tally()), "höchste Baudrate 9600 Bits/s");
 }
 
+// Why a plant has no rate, in the number of the segments that have none; a segment that
+// cannot be judged counts among them but is not named among those that fail.
+TEST(VerdictWords, APlantWithoutARateSaysHowMany)
+{
+    const auto columns =
+        std::get<plan::PlantColumns>(plan::readPlantHeader({"segment", "R", "C", "N", "L"}));
+    const auto segment = [&](const std::string &name, const std::string &length) {
+        return plan::judgePlantSegment(
+            plan::readPlantRow(columns, {name, "75", "50", "50", length}, 2), ',');
+    };
+    struct Case {
+        const char *name;
+        std::vector<std::string> lengths; // "x" cannot be judged, 30 km works at no rate
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"no segments", {}, "Die Anlage hat keine Segmente."},
+        {"one",
+         {"2", "30"},
+         "Ein Segment arbeitet bei keiner Baudrate, oder seine Zeile ist "
+         "nicht lesbar."},
+        {"two",
+         {"30", "2", "x"},
+         "2 Segmente arbeiten bei keiner Baudrate, oder ihre Zeilen "
+         "sind nicht lesbar."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        plan::PlantVerdict plant;
+        for (std::size_t i = 0; i < c.lengths.size(); ++i)
+            plant.add(segment("S" + std::to_string(i + 1), c.lengths[i]));
+        EXPECT_EQ(plan::noRateWords(plant.tally()), c.expected);
+    }
+
+    plan::PlantVerdict plant;
+    for (const char *length : {"30", "x", "2", "x"})
+        plant.add(segment(std::string("L") + length, length));
+    EXPECT_EQ(plant.failing(), (std::vector<std::string>{"L30", "Lx", "Lx"}));
+    EXPECT_EQ(plant.failingJudged(), (std::vector<std::string>{"L30"}));
+    EXPECT_EQ(plant.unjudged(), (std::vector<std::string>{"Lx", "Lx"}));
+}
+
 // A problem judging finds is a value; the command line words it in English as before, the
 // window and the form in German.
 TEST(JudgingNotes, EachFrontEndWordsThem)

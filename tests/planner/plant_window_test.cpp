@@ -123,6 +123,8 @@ private slots:
     void aBrokenUserCatalogueIsToldOnce();
     void thePlansOptionsAsSettings();
     void theSegmentsOwnRulesInDetail();
+    void theDetailShowsEachFieldFromItsStart();
+    void theDetailSaysWhoseFieldsItShows();
     void unsavedChangesAskFirst();
     void unreadableFiles_data();
     void unreadableFiles();
@@ -226,6 +228,8 @@ void PlantWindowTest::typingJudgesTheRowAndThePlant()
     QCOMPARE(cellText(3, kMessage), "'x' n'est pas une valeur en virgule flottante correcte.");
     QCOMPARE(summary.countLine(),
              "4 Segmente, 3 beurteilt, 1 ohne Baudrate oder nicht beurteilbar");
+    // A row that cannot be judged does not fail: it is named apart.
+    QCOMPARE(summary.failingLine(), "1 Segment nicht beurteilbar: Haus C");
 
     // Each edit one step back, and forward again.
     action("actionUndo")->trigger();
@@ -278,6 +282,13 @@ void PlantWindowTest::copyAndPasteWithSpreadsheets()
     action("actionUndo")->trigger();
     QCOMPARE(cellText(2, N), "150");
     QCOMPARE(cellText(3, L), "2,5");
+    // A block that runs past the last row appends rows, and says how many.
+    table.setCurrentIndex(model.index(3, N));
+    action("actionPaste")->trigger();
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(m_window->statusBar()->currentMessage(), "Eingefügt, 1 Zeile angefügt");
+    action("actionUndo")->trigger();
+    QCOMPARE(model.rowCount(), 4);
 
     // One cell into each selected cell; cut leaves them empty, in one step.
     table.selectionModel()->select(QItemSelection(model.index(0, Remarks), model.index(2, Remarks)),
@@ -996,6 +1007,42 @@ void PlantWindowTest::theSegmentsOwnRulesInDetail()
     QVERIFY(!detail.findChild<QLabel *>("sheetPlanned5")->isVisibleTo(m_window.get()));
 }
 
+// A long result shows its start, minus sign and all, as the fixed window's fields do; the
+// test runs at 1x and at 2x.
+void PlantWindowTest::theDetailShowsEachFieldFromItsStart()
+{
+    openPlant();
+    auto &model = m_window->model();
+    const planner::SegmentDetail &detail = m_window->detail();
+    QVERIFY(model.setCells({{0, R, "52"}, {0, C, "120"}, {0, N, "300"}}, "lang"));
+    m_window->table().setCurrentIndex(model.index(0, Segment));
+    QLineEdit *at9600 = detail.findChild<QLineEdit *>("Edit15");
+    QTRY_VERIFY(at9600->text().startsWith(QLatin1Char('-')));
+    // The caret at the text's end scrolls a text longer than its field to show the end: at its
+    // start, the field shows the start whatever its width.
+    for (const QLineEdit *field : detail.fields())
+        QVERIFY2(field->text().isEmpty() || field->cursorPosition() == 0,
+                 qPrintable(field->objectName() + ": " + field->text()));
+}
+
+// The fixed window's fields beside the verdict say what they are, so that the summary's one
+// rate is not read as the segment's.
+void PlantWindowTest::theDetailSaysWhoseFieldsItShows()
+{
+    openPlant();
+    m_window->table().setCurrentIndex(m_window->model().index(3, Segment));
+    const auto label = [&](const char *name) {
+        return m_window->detail().findChild<QLabel *>(name);
+    };
+    QTRY_COMPARE(label("segmentHighestRate")->text(), "Das Segment arbeitet bei keiner Baudrate.");
+    QCOMPARE(m_window->detail().findChild<QLineEdit *>("Edit16")->text(), "2400");
+    QVERIFY(label("fieldsNote") != nullptr);
+    QCOMPARE(label("fieldsNote")->text(),
+             "Die Felder zeigen, was das Programm mbusplan für dieselben Eingaben zeigt; seine "
+             "Zusammenfassung nennt stets 2400 Bits/s. Ob das Segment arbeitet, sagt das Urteil.");
+    QVERIFY(label("fieldsNote")->isVisibleTo(m_window.get()));
+}
+
 void PlantWindowTest::unsavedChangesAskFirst()
 {
     openPlant();
@@ -1069,8 +1116,8 @@ void PlantWindowTest::unreadableFiles_data()
         << (QByteArray("segment;R;C;N;L\nS1;75;50;50;2\nS2;") + QByteArray(1 << 20, '7') +
             QByteArray(";50;50;2\n"))
         << 1
-        << "„plant.csv“ ist nicht ganz lesbar. Geöffnet sind die 1 Zeilen, die sich lesen "
-           "ließen; 1 nicht:\nLesen endete nach Zeile 2: line 3 is longer than 1 MiB, the "
+        << "„plant.csv“ ist nicht ganz lesbar. Geöffnet ist die eine Zeile, die sich lesen "
+           "ließ; 1 nicht:\nLesen endete nach Zeile 2: line 3 is longer than 1 MiB, the "
            "most a row may be"
         << true;
 }
