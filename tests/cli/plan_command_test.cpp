@@ -531,11 +531,15 @@ TEST_F(PlanCommand, LongPlantsRunInBoundedMemory)
          "mbuscalc: cannot read -: its form would have more than 10000 pages, the most a form may "
          "have\n"},
     };
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit; // a sanitizer's shadow memory takes more than any limit
+#else
+    const std::string limit = "ulimit -v 262144; ";
+#endif
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto run =
-            runProcess("/bin/sh", {"-c", rows + " | (ulimit -v 262144; exec " + kProgram +
-                                             " plan " + c.plan + " >/dev/null)"});
+        const auto run = runProcess("/bin/sh", {"-c", rows + " | (" + limit + "exec " + kProgram +
+                                                          " plan " + c.plan + " >/dev/null)"});
         EXPECT_EQ(run.exitStatus, c.exitStatus);
         EXPECT_EQ(run.err, c.err);
     }
