@@ -12,8 +12,8 @@
 #include "cli/drawing.h"
 #include "cli/exit_status.h"
 #include "cli/files.h"
+#include "cli/plant_input.h"
 #include "draw/bus_diagram.h"
-#include "files/text_encoding.h"
 #include "plan/bus_diagram.h"
 #include "plan/cable_catalogue.h"
 #include "plan/plan_options.h"
@@ -27,11 +27,9 @@ namespace {
 
 int runDiagram(const Arguments &arguments)
 {
-    const auto &texts = arguments.texts();
-    if (texts.size() != 1)
-        return usageError("diagram takes one plant file (CSV, .xlsx or .ods), or '-' for "
-                          "standard input");
-    const std::string &fileName = texts[0];
+    const auto argument = plantArgument(arguments, "diagram");
+    if (!argument)
+        return kExitUsage;
     const std::string *busName = arguments.value("bus");
     if (busName == nullptr || busName->empty())
         return usageError("diagram takes the bus to draw: --bus NAME");
@@ -44,16 +42,8 @@ int runDiagram(const Arguments &arguments)
         format = draw::DiagramFormat::Pdf;
     else if (suffix != "svg")
         return usageError("diagram writes --output FILE.svg, FILE.png or FILE.pdf");
-    const auto separator = decimalSeparator(arguments);
-    if (!separator)
-        return kExitUsage;
-    std::optional<files::Encoding> encoding;
-    if (const std::string *name = arguments.value("encoding")) {
-        encoding = files::encodingNamed(*name);
-        if (!encoding)
-            return usageError("--encoding takes utf-8, utf-16le, utf-16be or windows-1252");
-    }
-    const std::string *sheet = arguments.value("sheet");
+    const std::string &fileName = argument->fileName;
+    const auto separator = std::optional<char>(argument->separator);
     plan::PlantOptions options;
     if (const std::string *unitLoads = arguments.value("master-ul")) {
         const auto value = plan::masterUnitLoadsOf(*unitLoads);
@@ -62,24 +52,15 @@ int runDiagram(const Arguments &arguments)
         options.masterUnitLoads = *value;
     }
 
-    plan::PlantFile file(fileName, *separator, {encoding, sheet != nullptr ? *sheet : ""});
-    if (file.openError() != 0)
-        return usageError("cannot read " + fileName + ": " + std::strerror(file.openError()));
-    if (!file.readHeader()) {
-        if (file.readError() != 0)
-            return failure("cannot read " + fileName + ": " + file.readProblem());
-        return usageError(fileName + " " + file.problem());
-    }
+    auto opened = openPlantArgument(*argument, fileName, false);
+    if (const int *status = std::get_if<int>(&opened))
+        return *status;
+    plan::PlantFile &file = *std::get<OpenedPlant>(opened).file;
+    const std::optional<plan::CableCatalogue> &catalogue = std::get<OpenedPlant>(opened).catalogue;
     if (!file.columns().bus)
         return usageError(fileName + " has no column 'bus'");
-    std::optional<plan::CableCatalogue> catalogue;
-    if (file.columns().cable) {
-        auto loaded = plan::loadCatalogue(plan::catalogueSources());
-        if (const auto *reason = std::get_if<std::string>(&loaded))
-            return usageError(*reason);
-        catalogue = std::get<plan::CableCatalogue>(std::move(loaded));
+    if (catalogue)
         options.catalogue = &*catalogue;
-    }
     // Only the bus's rows are kept: the rest of the file is read past.
     std::vector<plan::BusRow> busRows;
     plan::PlantSegment segment;
@@ -94,9 +75,12 @@ int runDiagram(const Arguments &arguments)
         plan::judgeBus(busRows, *separator, options.masterUnitLoads);
     if (judgement.error)
         return failure("bus " + *busName + ": " + plan::busErrorText(*judgement.error, busRows));
+    // A bus of one row is a lone segment: there is no tree to draw, and asking for one is a
+    // mistake of the command line, not of the plant.
     if (!judgement.judged())
-        return failure("bus " + *busName +
-                       " has one segment: it is judged on its own, as a segment without a bus");
+        return usageError("bus " + *busName +
+                          " has one segment: it is judged on its own, as a segment without a "
+                          "bus; diagram draws a bus of two or more");
     const plan::BusDiagram diagram = plan::busDiagram(*busName, busRows, judgement, *separator);
     const Drawing drawing;
     return writeDrawnFile(
@@ -126,8 +110,8 @@ const Command kDiagramCommand{
     "NAME judged together: the master on the left, each segment a line from the far end of\n"
     "its parent with its name, cable, length, meters and the drop at its far end, in its\n"
     "verdict's colour, the path to the farthest segment bold, and the bus's figures beneath.\n"
-    "Exit status 1 where the file has no such bus, the bus cannot be judged (the reason is\n"
-    "printed) or has one segment only.\n",
+    "Exit status 1 where the file has no such bus or the bus cannot be judged (the reason is\n"
+    "printed); a bus of one segment is refused as a usage error (exit status 2).\n",
     kDiagramOptions,
     runDiagram};
 

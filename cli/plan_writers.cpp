@@ -8,6 +8,7 @@
 #include "cli/text_output.h"
 #include "files/csv_writer.h"
 #include "files/sheet.h"
+#include "plan/bus_summary.h"
 #include "plan/verdict_words.h"
 
 namespace cli {
@@ -120,10 +121,13 @@ public:
         for (std::string &cell : row)
             cell = oneLine(std::move(cell));
         m_table.add(std::move(row));
+        m_buses.add(judged);
     }
     bool end(const plan::PlantVerdict &plant) override
     {
-        const bool written = m_table.write(m_out);
+        bool written = m_table.write(m_out);
+        if (!m_buses.buses().empty())
+            written = writeBuses() && written;
         std::string text = "\nAnlage: " + plan::plantRateWords(plant.tally()) + '\n';
         if (plant.nextRate() != nullptr)
             text += plan::failingWords(plant) + '\n';
@@ -132,6 +136,25 @@ public:
     }
 
 private:
+    // The buses' table, after a blank line below the rows'.
+    bool writeBuses()
+    {
+        m_out.write("\n");
+        AlignedTable table;
+        const std::vector<plan::PlacedBusColumn> columns = plan::placeBusColumns(plan::kText);
+        std::vector<std::string> header;
+        for (const plan::PlacedBusColumn &column : columns)
+            header.push_back(column.heading);
+        table.add(std::move(header));
+        for (const plan::BusSummary &bus : m_buses.buses()) {
+            std::vector<std::string> row = plan::busCells(bus, columns);
+            for (std::string &cell : row)
+                cell = oneLine(std::move(cell));
+            table.add(std::move(row));
+        }
+        return table.write(m_out);
+    }
+
     // A cell on one line of the table: each line break ("\r\n", "\n" or "\r") and tab a space.
     static std::string oneLine(std::string text)
     {
@@ -149,6 +172,7 @@ private:
     files::Output &m_out;
     std::vector<plan::PlacedColumn> m_columns;
     AlignedTable m_table;
+    plan::BusSummaries m_buses;
 };
 
 // The colours of the plant's form: works in green, fails in red on pale red.
@@ -205,7 +229,8 @@ int exactDecimals(const std::string &text, char separator)
 } // namespace
 
 XlsxPlanWriter::XlsxPlanWriter(const std::string &path, char separator)
-    : m_sheet(std::make_unique<files::XlsxWriter>(path, "Anlage")), m_separator(separator)
+    : m_sheet(std::make_unique<files::XlsxWriter>(path, "Anlage")), m_separator(separator),
+      m_buses(std::make_unique<plan::BusSummaries>())
 {
 }
 
@@ -234,20 +259,53 @@ void XlsxPlanWriter::segment(const plan::JudgedSegment &judged)
 {
     plan::answerCells(judged, m_columns, m_cells);
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
-        const std::string &cell = m_cells[i];
-        const files::CellColours colours = verdictColours(judged, m_columns[i]);
-        const int decimals = holdsNumbers(m_columns[i]) ? exactDecimals(cell, m_separator) : -1;
-        if (decimals >= 0) {
-            std::string point = cell;
-            std::replace(point.begin(), point.end(), m_separator, '.');
-            double value = 0;
-            std::from_chars(point.data(), point.data() + point.size(), value);
-            m_sheet->number(m_row, i, value, decimals, colours);
-        } else if (!cell.empty() || colours.fill != 0) {
-            m_sheet->text(m_row, i, cell, colours);
-        }
+        cell(m_row, i, m_cells[i], holdsNumbers(m_columns[i]),
+             verdictColours(judged, m_columns[i]));
     }
     ++m_row;
+    m_buses->add(judged);
+}
+
+void XlsxPlanWriter::cell(std::size_t row, std::size_t column, const std::string &text, bool number,
+                          files::CellColours colours)
+{
+    const int decimals = number ? exactDecimals(text, m_separator) : -1;
+    if (decimals >= 0) {
+        std::string point = text;
+        std::replace(point.begin(), point.end(), m_separator, '.');
+        double value = 0;
+        std::from_chars(point.data(), point.data() + point.size(), value);
+        m_sheet->number(row, column, value, decimals, colours);
+    } else if (!text.empty() || colours.fill != 0) {
+        m_sheet->text(row, column, text, colours);
+    }
+}
+
+// The sheet "Busse": a row a bus of two or more segments under the buses' keys, its highest
+// rate coloured as a segment's.
+void XlsxPlanWriter::busSheet()
+{
+    m_sheet->nextSheet("Busse");
+    const std::vector<plan::PlacedBusColumn> columns = plan::placeBusColumns(plan::kXlsx);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string &key = columns[i].key;
+        m_sheet->setWidth(i, key == "message" ? 50 : key == "bus" || key == "farthest" ? 20 : 18);
+        m_sheet->text(0, i, key);
+    }
+    m_sheet->freezeFirstRow();
+    std::size_t row = 1;
+    for (const plan::BusSummary &bus : m_buses->buses()) {
+        const std::vector<std::string> cells = plan::busCells(bus, columns);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const plan::AnswerKind kind = columns[i].column->kind;
+            const files::CellColours colours = kind != plan::AnswerKind::HighestRate
+                                                   ? files::CellColours{}
+                                               : bus.highestRate != nullptr ? kWorks
+                                                                            : kFails;
+            cell(row, i, cells[i], kind == plan::AnswerKind::Number, colours);
+        }
+        ++row;
+    }
 }
 
 // The verdict row: the plant's highest rate, and where some segment fails at the next rate
@@ -266,6 +324,8 @@ bool XlsxPlanWriter::end(const plan::PlantVerdict &plant)
                   rate != nullptr ? kWorks : kFails);
     m_sheet->text(m_row, at("message"), plan::failingWords(plant),
                   plant.nextRate() == nullptr ? kWorks : kFails);
+    if (!m_buses->buses().empty())
+        busSheet();
     m_sheet->close();
     return m_sheet->problem().empty();
 }

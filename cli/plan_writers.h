@@ -6,8 +6,13 @@
 //         a few thousand rows they wait in a temporary file)
 //   csv   one row a segment under plan::planColumns, streamed in the sweep's dialect
 //   json  one object a segment under the same keys, then {"plant":{...}}, streamed
-//   xlsx  a workbook of one sheet: the csv's rows, the verdict's cells coloured as on the
-//         plant's form, and a last row with the plant's verdict (written to a named file)
+//   xlsx  a workbook: the sheet "Anlage" with the csv's rows, the verdict's cells coloured as
+//         on the plant's form, and a last row with the plant's verdict; where the plant has
+//         buses of two or more segments, a second sheet "Busse", a row a bus (written to a
+//         named file)
+// The text table and the workbook add the buses (plan/bus_summary.h) after the rows: the text
+// below its table, the workbook on a sheet of its own, so that its first sheet still reads back
+// as a plant file (its rows and its verdict row) and the buses' columns need no room there.
 
 #include <memory>
 #include <string>
@@ -17,6 +22,10 @@
 #include "files/xlsx_writer.h"
 #include "plan/answer_columns.h"
 #include "plan/plant.h"
+
+namespace plan {
+class BusSummaries;
+} // namespace plan
 
 namespace cli {
 
@@ -50,8 +59,14 @@ public:
     const std::vector<std::string> &cuts() const;
 
 private:
+    // A cell: a number cell where it may be one and its text reads back exactly.
+    void cell(std::size_t row, std::size_t column, const std::string &text, bool number,
+              files::CellColours colours);
+    void busSheet();
+
     std::unique_ptr<files::XlsxWriter> m_sheet;
     char m_separator;
+    std::unique_ptr<plan::BusSummaries> m_buses;
     std::vector<plan::PlacedColumn> m_columns;
     std::vector<std::string> m_cells;
     std::size_t m_row = 0;

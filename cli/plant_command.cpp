@@ -20,7 +20,6 @@
 #include "cli/plant_input.h"
 #include "cli/standard_output.h"
 #include "draw/plant_form.h"
-#include "files/text_encoding.h"
 #include "files/write_file.h"
 #include "generated/version.h"
 #include "plan/cable_catalogue.h"
@@ -42,19 +41,6 @@ bool decimalCommas(const plan::PlantSegment &s)
         return at != std::string::npos && at > 0 && at + 1 < text.size();
     };
     return comma(s.resistance) || comma(s.capacitance) || comma(s.length);
-}
-
-// The encoding a plant file is read in: --encoding where given, else guessed (nullopt). False,
-// after a usage error, where the option names no encoding.
-bool readEncoding(const Arguments &arguments, std::optional<files::Encoding> &encoding)
-{
-    const std::string *name = arguments.value("encoding");
-    if (name == nullptr)
-        return true;
-    encoding = files::encodingNamed(*name);
-    if (!encoding)
-        usageError("--encoding takes utf-8, utf-16le, utf-16be or windows-1252");
-    return encoding.has_value();
 }
 
 // The plant's own rules from the options; nullopt after a usage error.
@@ -222,6 +208,15 @@ public:
             return false;
         if (buses) {
             const plan::PlantBuses judgedBuses(held, m_separator, m_options);
+            // The form draws each bus of two or more rows on pages of its own.
+            if (m_keep) {
+                for (const plan::PlantBuses::Bus &bus : judgedBuses.buses())
+                    m_form.buses.push_back({bus.name, bus.rows, bus.judgement, bus.problem});
+                if (draw::formPages(held.size(), m_form.buses.size()) > draw::kMaxFormPages) {
+                    m_stop = Stop::FormTooLarge;
+                    return false;
+                }
+            }
             for (std::size_t row = 0; !held.empty(); held.pop_front(), ++row) {
                 plan::JudgedSegment judged =
                     plan::judgePlantSegment(std::move(held.front()), m_separator, m_options);
@@ -341,21 +336,14 @@ std::optional<int> writeAnswer(const PlanDestination &to, PlantJudging &judging,
 
 int runPlan(const Arguments &arguments)
 {
-    const auto &texts = arguments.texts();
-    if (texts.size() != 1)
-        return usageError("plan takes one plant file (CSV, .xlsx or .ods), or '-' for standard "
-                          "input");
-    const std::string &fileName = texts[0];
+    const auto argument = plantArgument(arguments, "plan");
+    if (!argument)
+        return kExitUsage;
     const auto to = planDestination(arguments);
     if (!to)
         return kExitUsage;
-    const auto separator = decimalSeparator(arguments);
-    if (!separator)
-        return kExitUsage;
-    std::optional<files::Encoding> encoding;
-    if (!readEncoding(arguments, encoding))
-        return kExitUsage;
-    const std::string *sheet = arguments.value("sheet");
+    const std::string &fileName = argument->fileName;
+    const auto separator = std::optional<char>(argument->separator);
     auto options = plantOptions(arguments);
     if (!options)
         return kExitUsage;
@@ -375,34 +363,15 @@ int runPlan(const Arguments &arguments)
                            " for its digest: " + digested->copyProblem());
     }
 
-    plan::PlantFile file(digested ? digested->copyPath() : fileName, *separator,
-                         {encoding, sheet != nullptr ? *sheet : ""});
-    if (file.openError() != 0)
-        return usageError("cannot read " + fileName + ": " + std::strerror(file.openError()));
-    if (!file.readHeader()) {
-        if (file.readError() != 0)
-            return failure("cannot read " + fileName + ": " + file.readProblem());
-        return usageError(fileName + " " + file.problem());
-    }
-    if (file.format() == plan::PlantFormat::Csv && sheet != nullptr)
-        return usageError("--sheet names a sheet of an .xlsx or .ods file; " + fileName +
-                          " is CSV");
-    if (file.format() != plan::PlantFormat::Csv && encoding.has_value())
-        return usageError("--encoding is for CSV; " + fileName + " is a spreadsheet");
-    // How the file was read, where it was guessed (and, for the table, where it was given).
-    if ((to->format == PlanFormat::Text || !encoding) && file.format() == plan::PlantFormat::Csv &&
-        file.encoding() != files::Encoding::Utf8)
-        printMessage("mbuscalc: " + fileName + " read as " +
-                     std::string(files::encodingName(file.encoding())));
-    // Cables by name where the plant names its cables.
-    std::optional<plan::CableCatalogue> catalogue;
-    if (file.columns().cable) {
-        auto loaded = plan::loadCatalogue(plan::catalogueSources());
-        if (const auto *reason = std::get_if<std::string>(&loaded))
-            return usageError(*reason);
-        catalogue = std::get<plan::CableCatalogue>(std::move(loaded));
+    // The table says how the file was read also where its encoding was given.
+    auto opened = openPlantArgument(*argument, digested ? digested->copyPath() : fileName,
+                                    to->format == PlanFormat::Text);
+    if (const int *status = std::get_if<int>(&opened))
+        return *status;
+    plan::PlantFile &file = *std::get<OpenedPlant>(opened).file;
+    std::optional<plan::CableCatalogue> &catalogue = std::get<OpenedPlant>(opened).catalogue;
+    if (catalogue)
         options->catalogue = &*catalogue;
-    }
     std::optional<plan::MasterCatalogue> masters;
     if (!readMasters(arguments, file.columns(), *separator, masters, *options))
         return kExitUsage;
@@ -413,6 +382,7 @@ int runPlan(const Arguments &arguments)
                           {},
                           {},
                           formTrace(arguments, *options, *separator)};
+    plant.faultMa = options->faultMa;
     if (digested)
         plant.trace.sha256 = digested->sha256();
     if (catalogue)

@@ -10,13 +10,50 @@
 //   plan::PlantFile file(input.copyPath(), separator);   input.sha256(): 64 hex digits
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
+
+#include "files/text_encoding.h"
+#include "plan/cable_catalogue.h"
+#include "plan/plant_file.h"
 
 namespace files {
 class TemporaryCopy;
 } // namespace files
 
 namespace cli {
+
+class Arguments;
+
+// The plant file a command names (plan, diagram) and how it is read: its one text, the decimal
+// separator, --encoding and --sheet.
+struct PlantArgument {
+    std::string fileName; // as named, "-" for standard input
+    char separator = '.';
+    std::optional<files::Encoding> encoding; // none: told from the file's start
+    std::string sheet;                       // empty: the first
+    bool sheetGiven = false;
+};
+
+// The command's plant file and its reading options; nullopt after a usage error ("plan takes
+// one plant file (CSV, .xlsx or .ods), or '-' for standard input", "--encoding takes ...").
+std::optional<PlantArgument> plantArgument(const Arguments &arguments, std::string_view command);
+
+// An opened plant file past its header, and the cable catalogue where its rows name cables.
+struct OpenedPlant {
+    std::unique_ptr<plan::PlantFile> file;
+    std::optional<plan::CableCatalogue> catalogue;
+};
+
+// Opens the plant file from path (the named file, or a copy of it), reads its header, refuses
+// --sheet for CSV and --encoding for a spreadsheet, says how a CSV file was read where its
+// encoding was guessed (or, with tellEncoding, where it was given) and is no UTF-8, and loads
+// the cable catalogue where the file has a cable column. Where it cannot, the exit status after
+// its message ("cannot read x.csv: No such file or directory", "x.csv has no column 'L'").
+std::variant<OpenedPlant, int> openPlantArgument(const PlantArgument &plant,
+                                                 const std::string &path, bool tellEncoding);
 
 class DigestedInput {
 public:

@@ -1,6 +1,7 @@
 #include "draw/plant_form.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include <QDate>
@@ -8,10 +9,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "bus/conversions.h"
+#include "draw/bus_diagram.h"
 #include "draw/page.h"
 #include "draw/report.h"
 #include "draw/typeset.h"
 #include "plan/answer_columns.h"
+#include "plan/bus_commissioning.h"
+#include "plan/bus_diagram.h"
+#include "plan/master_words.h"
 #include "plan/segment_report.h"
 #include "plan/verdict_words.h"
 
@@ -62,9 +68,9 @@ int summaryPages(std::size_t segments)
 
 } // namespace
 
-int formPages(std::size_t segments)
+int formPages(std::size_t segments, std::size_t buses)
 {
-    return summaryPages(segments) + 2 * static_cast<int>(segments);
+    return summaryPages(segments) + 2 * static_cast<int>(segments) + 2 * static_cast<int>(buses);
 }
 
 namespace {
@@ -73,8 +79,33 @@ class FormPainter {
 public:
     FormPainter(QPainter &painter, QPagedPaintDevice &pages, const PlantForm &form)
         : m_painter(painter), m_device(pages), m_form(form),
-          m_pages(formPages(form.segments.size()))
+          m_pages(formPages(form.segments.size(), form.buses.size())),
+          m_hasBuses(std::any_of(form.segments.begin(), form.segments.end(),
+                                 [](const JudgedSegment &j) { return !j.segment.bus.empty(); }))
     {
+        for (const JudgedSegment &judged : form.segments)
+            if (judged.bus)
+                m_firstRow.try_emplace(judged.segment.bus, &judged);
+    }
+
+    // A page a bus of two or more segments: its diagram, its segments' figures, its master.
+    void busPages()
+    {
+        for (const FormBus &bus : m_form.buses) {
+            nextPage();
+            busPage(bus);
+            footer();
+        }
+    }
+
+    // The buses' commissioning sheets, before the segments'.
+    void busCommissioningPages()
+    {
+        for (const FormBus &bus : m_form.buses) {
+            nextPage();
+            busSheet(bus);
+            footer();
+        }
     }
 
     void summary()
@@ -105,7 +136,7 @@ public:
             nextPage();
             const PlantSegment &s = judged.segment;
             ReportHeading heading{QStringLiteral("Segment %1").arg(qtText(s.name)),
-                                  segmentLines(judged, false)};
+                                  segmentLines(judged, false), masterLines(judged)};
             // A row that could not be read, or whose own rules could not, has no report.
             if (!s.rowError.empty() || judged.problem) {
                 m_painter.setFont(documentFont(20, true));
@@ -138,6 +169,21 @@ public:
             commissioningSheet(judged);
             footer();
         }
+    }
+
+    // The named master of a row in lines, none where the row was not judged on one.
+    QStringList masterLines(const JudgedSegment &judged) const
+    {
+        const plan::MasterEntry *master =
+            judged.master && judged.master->master != nullptr ? judged.master->master : nullptr;
+        if (master == nullptr)
+            return {};
+        const auto meters = bus::tryStrToInt(judged.segment.meters);
+        QStringList lines;
+        for (const std::string &line :
+             plan::masterLines(*master, meters ? *meters : -1, m_form.faultMa, m_form.separator))
+            lines << qtText(line);
+        return lines;
     }
 
     void footer()
@@ -174,6 +220,16 @@ private:
         if (!s.remarks.empty())
             lines << QStringLiteral("Bemerkungen: %1").arg(qtText(s.remarks));
         lines << QStringLiteral("Zeile %1 der Anlagendatei").arg(s.line);
+        // A row of a bus is judged with its bus: the verdict is the bus's.
+        if (!s.bus.empty())
+            lines << (judged.bus
+                          ? QStringLiteral("Bus %1, %2; Urteil des Busses")
+                                .arg(qtText(s.bus),
+                                     s.parent.empty()
+                                         ? QStringLiteral("am Master")
+                                         : QStringLiteral("Abzweig von %1").arg(qtText(s.parent)))
+                          : QStringLiteral("Bus %1, als einziges Segment für sich beurteilt")
+                                .arg(qtText(s.bus)));
         // What judging noted of a segment it judged: a cable's figure, a measurement.
         if (judged.status == bus::Status::Ok && !judged.message.empty())
             lines << QStringLiteral("Hinweise: %1").arg(germanMessage(judged));
@@ -194,7 +250,10 @@ private:
     void commissioningSheet(const JudgedSegment &judged)
     {
         double y = sheetHeading(judged);
-        const plan::CommissioningSheet sheet = plan::commissioningSheet(judged, m_form.separator);
+        const plan::CommissioningSheet sheet =
+            judged.bus && !judged.commissioning && judged.status == bus::Status::Ok
+                ? busRowSheet(judged)
+                : plan::commissioningSheet(judged, m_form.separator);
         y = sheetTable(sheet, y);
         sheetSignature(y);
     }
@@ -301,6 +360,182 @@ private:
         }
     }
 
+    // The sheet of a row of a bus from its bus's figures (judging computed them only where
+    // asked): the loop from the master, the bus's capacitance, the current through the row and
+    // the drop at its far end.
+    plan::CommissioningSheet busRowSheet(const JudgedSegment &judged)
+    {
+        const auto bus =
+            std::find_if(m_form.buses.begin(), m_form.buses.end(),
+                         [&](const FormBus &b) { return b.name == judged.segment.bus; });
+        if (bus == m_form.buses.end() || !bus->judgement.judged())
+            return plan::commissioningSheet(judged, m_form.separator);
+        const std::size_t at = static_cast<std::size_t>(bus - m_form.buses.begin());
+        auto &figures = m_busFigures[at];
+        if (figures.empty())
+            figures = plan::busCommissioningFigures(bus->rows, bus->judgement, m_form.separator);
+        for (std::size_t k = 0; k < bus->rows.size(); ++k)
+            if (bus->rows[k].line == judged.segment.line)
+                return plan::busRowSheet(figures[k], judged.segment.measured, m_form.separator);
+        return plan::commissioningSheet(judged, m_form.separator);
+    }
+
+    // The named master of a bus, as its first row was judged on it; nullptr for none.
+    const plan::MasterEntry *busMaster(const FormBus &bus) const
+    {
+        const auto first = m_firstRow.find(bus.name);
+        if (first == m_firstRow.end() || !first->second->master)
+            return nullptr;
+        return first->second->master->master;
+    }
+
+    // The bus's title, and under it its rows and master; where the next line goes.
+    double busTitle(const QString &title, const FormBus &bus)
+    {
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(documentFont(20, true));
+        drawFitted(m_painter, kMargin, kMargin + 14, kTextWidth, title);
+        m_painter.setFont(documentFont(10));
+        QStringList lines;
+        for (const plan::BusRow &row : bus.rows)
+            lines << QString::number(row.line);
+        drawFitted(m_painter, kMargin, kMargin + 40, kTextWidth,
+                   QStringLiteral("%1 Segmente, Zeilen %2 der Anlagendatei")
+                       .arg(bus.rows.size())
+                       .arg(lines.join(QStringLiteral(", "))));
+        return kMargin + 54;
+    }
+
+    // Lines in the document's face from y; where the next goes.
+    double textLines(const QStringList &lines, double y, double points = 9)
+    {
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(documentFont(points));
+        for (const QString &line : lines) {
+            drawFitted(m_painter, kMargin, y, kTextWidth, line);
+            y += points + 4;
+        }
+        return y;
+    }
+
+    // The bus's page: the diagram fitted to the page's width, the bus's figures, a line a
+    // segment (current through it, drop at its far end), and its master.
+    void busPage(const FormBus &bus)
+    {
+        double y = busTitle(QStringLiteral("Bus %1").arg(qtText(bus.name)), bus);
+        if (!bus.judgement.judged()) {
+            sheetFailure(QStringLiteral("Kein Urteil: %1").arg(qtText(bus.problem)), y + 10);
+            return;
+        }
+        const plan::BusDiagram diagram =
+            plan::busDiagram(bus.name, bus.rows, bus.judgement, m_form.separator);
+        const QSizeF size = busDiagramSize(diagram);
+        // At most the page's width and half its height; never larger than drawn.
+        const double scale =
+            std::min({1.0, kTextWidth / size.width(), (kA4Height / 2) / size.height()});
+        m_painter.save();
+        m_painter.translate(kMargin, y);
+        m_painter.scale(scale, scale);
+        paintBusDiagram(m_painter, diagram);
+        m_painter.restore();
+        y += size.height() * scale + 20;
+
+        const plan::MasterEntry *master = busMaster(bus);
+        if (master != nullptr) {
+            m_painter.setFont(documentFont(11, true));
+            m_painter.drawText(QPointF(kMargin, y), QStringLiteral("Master"));
+            QStringList lines;
+            for (const std::string &line :
+                 plan::masterLines(*master, bus.judgement.meters, m_form.faultMa, m_form.separator))
+                lines << qtText(line);
+            y = textLines(lines, y + 14) + 8;
+        }
+
+        // The segments, the farthest in bold, as many as the page holds.
+        constexpr double kColumns[] = {0, 120, 240, 300, 350, 420};
+        const QString headings[] = {
+            QStringLiteral("Segment"),    QStringLiteral("Abzweig von"),
+            QStringLiteral("L (km)"),     QStringLiteral("N"),
+            QStringLiteral("Strom (mA)"), QStringLiteral("Abfall am Ende (V)")};
+        m_painter.setFont(documentFont(8, true));
+        for (std::size_t c = 0; c < std::size(headings); ++c)
+            drawFitted(m_painter, kMargin + kColumns[c], y, 110, headings[c]);
+        m_painter.drawLine(QPointF(kMargin, y + 3), QPointF(kA4Width - kMargin, y + 3));
+        y += kRowHeight;
+        const std::size_t room = static_cast<std::size_t>((kFooterTop - 30 - y) / kRowHeight);
+        const std::size_t shown = std::min(room, bus.rows.size());
+        for (std::size_t k = 0; k < shown; ++k) {
+            const plan::BusRow &row = bus.rows[k];
+            const plan::BusSegment &segment = bus.judgement.segments[k];
+            m_painter.setFont(documentFont(8, k == bus.judgement.farthest));
+            const std::string cells[] = {
+                row.name,
+                row.parent,
+                row.length,
+                row.meters,
+                bus::FloatToStr(bus::multiply(segment.current, 1000), m_form.separator),
+                bus::FloatToStr(segment.pathDrop, m_form.separator)};
+            for (std::size_t c = 0; c < std::size(cells); ++c)
+                drawFitted(m_painter, kMargin + kColumns[c], y,
+                           (c + 1 < std::size(kColumns) ? kColumns[c + 1] : kTextWidth) -
+                               kColumns[c] - 6,
+                           qtText(cells[c]));
+            y += kRowHeight;
+        }
+        if (shown < bus.rows.size()) {
+            m_painter.setFont(documentFont(8));
+            drawFitted(m_painter, kMargin, y, kTextWidth,
+                       QStringLiteral("… und %1 weitere Segmente (die Berichte folgen)")
+                           .arg(bus.rows.size() - shown));
+        }
+    }
+
+    // The bus's commissioning sheet: the farthest path's loop, the bus's capacitance, the idle
+    // current at the master's terminals, the farthest drop, boxes for what is measured, and
+    // with a named master the voltage at the farthest meters, step by step.
+    void busSheet(const FormBus &bus)
+    {
+        double y = busTitle(QStringLiteral("Inbetriebnahme Bus %1").arg(qtText(bus.name)), bus);
+        y += 12;
+        if (!bus.judgement.judged()) {
+            y = sheetFailure(
+                QStringLiteral("Kein Urteil, keine Sollwerte: %1").arg(qtText(bus.problem)), y);
+            sheetSignature(y + 20);
+            return;
+        }
+        const plan::MasterEntry *master = busMaster(bus);
+        const plan::BusSheet sheet =
+            plan::busSheet(bus.rows, bus.judgement, master, m_form.separator);
+        y = textLines({QStringLiteral("Gemessen an den Klemmen des Masters, das ferne Ende des "
+                                      "fernsten Segments „%1“ für den Schleifenwiderstand "
+                                      "kurzgeschlossen.")
+                           .arg(qtText(bus.rows[bus.judgement.farthest].name))},
+                      y) +
+            10;
+        y = sheetTable({sheet.outcome, sheet.lines}, y);
+        if (!sheet.voltage.empty()) {
+            m_painter.setFont(documentFont(10, true));
+            m_painter.drawText(QPointF(kMargin, y - 10),
+                               QStringLiteral("Spannung an den fernsten Zählern (Space)"));
+            m_painter.setFont(documentFont(9));
+            y += 6;
+            for (std::size_t i = 0; i < sheet.voltage.size(); ++i) {
+                const plan::VoltageStep &step = sheet.voltage[i];
+                m_painter.setFont(documentFont(9, i + 1 == sheet.voltage.size()));
+                drawFitted(m_painter, kMargin, y, kSheetLabel + 60, qtText(step.label));
+                drawFitted(m_painter, kMargin + kSheetLabel + 70, y, kSheetPlanned,
+                           qtText(step.value));
+                y += 14;
+            }
+            const QRectF box(kMargin + kSheetLabel + kSheetPlanned + 10, y - 27, kSheetBox, 20);
+            m_painter.setPen(QPen(Qt::black, 0.8));
+            m_painter.drawRect(box);
+            m_painter.setPen(Qt::black);
+            y += 24;
+        }
+        sheetSignature(y);
+    }
+
     // Lines for remarks, then the date and a signature.
     void sheetSignature(double y)
     {
@@ -335,12 +570,21 @@ private:
         m_painter.setFont(documentFont(20, true));
         m_painter.drawText(QPointF(kMargin, kMargin + 14), QStringLiteral("M-Bus Anlagenplan"));
         m_painter.setFont(documentFont(10));
+        // Where the plant has buses, its verdict is over buses: a lone segment is one.
+        const std::size_t counted =
+            m_hasBuses ? m_form.plant.tally().segments() : m_form.segments.size();
+        const QString units =
+            m_hasBuses ? QStringLiteral(" in %1 %2")
+                             .arg(counted)
+                             .arg(counted == 1 ? QStringLiteral("Bus") : QStringLiteral("Bussen"))
+                       : QString();
         drawFitted(m_painter, kMargin, kMargin + 38, width,
-                   QStringLiteral("Anlagendatei %1, %2 %3; erstellt am %4")
+                   QStringLiteral("Anlagendatei %1, %2 %3%4; erstellt am %5")
                        .arg(qtText(m_form.fileName))
                        .arg(m_form.segments.size())
                        .arg(m_form.segments.size() == 1 ? QStringLiteral("Segment")
                                                         : QStringLiteral("Segmente"))
+                       .arg(units)
                        .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
         traceBlock(kMargin + 56);
         constexpr double kShift = 66; // below the trace block
@@ -355,10 +599,12 @@ private:
         m_painter.setFont(documentFont(10));
         m_painter.setPen(Qt::black);
         drawFitted(m_painter, kMargin, kMargin + kShift + 84, width,
-                   rate != nullptr
-                       ? QStringLiteral("Das schwächste Segment bestimmt sie: bei ihr arbeitet "
-                                        "jedes Segment.")
-                       : qtText(plan::noRateWords(m_form.plant.tally())));
+                   rate == nullptr ? qtText(plan::noRateWords(m_form.plant.tally()))
+                   : m_hasBuses
+                       ? QStringLiteral("Der schwächste Bus bestimmt sie: bei ihr arbeitet jeder "
+                                        "Bus (ein Segment ohne Bus zählt als einer).")
+                       : QStringLiteral("Das schwächste Segment bestimmt sie: bei ihr arbeitet "
+                                        "jedes Segment."));
         const bus::Rate *next = m_form.plant.nextRate();
         // A segment that cannot be judged does not fail: it is named apart.
         const plan::PlantTally &tally = m_form.plant.tally();
@@ -372,9 +618,11 @@ private:
                              .arg(failing == 1 ? QStringLiteral("scheitert")
                                                : QStringLiteral("scheitern"))
                              .arg(failing)
-                             .arg(m_form.segments.size())
-                             .arg(m_form.segments.size() == 1 ? QStringLiteral("Segment")
-                                                              : QStringLiteral("Segmenten"))
+                             .arg(counted)
+                             .arg(m_hasBuses     ? counted == 1 ? QStringLiteral("Bus")
+                                                                : QStringLiteral("Bussen")
+                                      : counted == 1 ? QStringLiteral("Segment")
+                                                 : QStringLiteral("Segmenten"))
                              .arg(qtText(plan::failingList(m_form.plant.failingJudged(), failing)));
             if (unjudged > 0)
                 parts << QStringLiteral("%1 nicht beurteilbar: %2")
@@ -385,7 +633,8 @@ private:
                        parts.join(QStringLiteral("; ")));
         } else {
             drawFitted(m_painter, kMargin, kMargin + kShift + 102, width,
-                       QStringLiteral("Jedes Segment arbeitet bei %1.")
+                       (m_hasBuses ? QStringLiteral("Jeder Bus arbeitet bei %1.")
+                                   : QStringLiteral("Jedes Segment arbeitet bei %1."))
                            .arg(qtText(bus::kRates.back().label)));
         }
         m_painter.setPen(Qt::black);
@@ -494,6 +743,9 @@ private:
         plan::placeColumns(plan::kForm, {}, plan::PlantColumns{});
     int m_pages;
     int m_page = 1;
+    bool m_hasBuses; // some row has a bus cell: the plant's verdict counts buses
+    std::map<std::string, const JudgedSegment *> m_firstRow; // of each bus of two or more
+    std::map<std::size_t, std::vector<plan::CommissioningFigures>> m_busFigures; // by bus
 };
 
 } // namespace
@@ -513,7 +765,9 @@ void paintPlantForm(QPainter &painter, QPagedPaintDevice &device, const PlantFor
 {
     FormPainter pages(painter, device, form);
     pages.summary();
+    pages.busPages();
     pages.segmentPages();
+    pages.busCommissioningPages();
     pages.commissioningPages();
 }
 

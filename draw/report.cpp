@@ -212,6 +212,13 @@ void paintSegmentReport(QPainter &painter, const plan::SegmentReport &report,
                            : QStringLiteral("ohne Grenze")}});
     }
 
+    // The named master, its figures, their source and its budget for the planned meters.
+    if (!heading.master.isEmpty()) {
+        out.heading(QStringLiteral("Master"));
+        for (const QString &line : heading.master)
+            out.line(line, 12);
+    }
+
     out.heading(QStringLiteral("Urteil für %1 Zähler auf %2 km")
                     .arg(qtText(report.meters), qtText(report.length)));
     writeVerdict(out, report.verdict);
@@ -273,7 +280,7 @@ void setUpReportPdf(QPdfWriter &pdf, const QString &title)
     pdf.setCreator(QStringLiteral("mbuscalc"));
 }
 
-bool writeReport(const plan::SegmentReport &report, QIODevice &device)
+bool writeReport(const plan::SegmentReport &report, QIODevice &device, const QStringList &master)
 {
     QPdfWriter pdf(&device);
     const QString title = QStringLiteral("M-Bus Segmentbericht");
@@ -284,7 +291,8 @@ bool writeReport(const plan::SegmentReport &report, QIODevice &device)
     paintSegmentReport(painter, report,
                        {title,
                         {QStringLiteral("Erstellt am %1")
-                             .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")))}});
+                             .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")))},
+                        master});
     return painter.end();
 }
 

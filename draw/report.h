@@ -14,10 +14,13 @@ class QPdfWriter;
 
 namespace draw {
 
-// What stands above a report: its title, and lines such as the date or the segment's cable.
+// What stands above a report: its title, and lines such as the date or the segment's cable;
+// where a master is named, its lines (plan/master_words.h) under their own heading after the
+// inputs.
 struct ReportHeading {
     QString title;
     QStringList lines;
+    QStringList master = {};
 };
 
 // Draws the report on the painter's current page: A4 in points (draw/page.h), inside its
@@ -30,6 +33,8 @@ void setUpReportPdf(QPdfWriter &pdf, const QString &title);
 
 // Writes the report (A4, one page, dated today) as PDF to device. False where the PDF could
 // not be made. Failed computations are printed with their message, never left out.
-bool writeReport(const plan::SegmentReport &report, QIODevice &device);
+// master: the named master's lines, none for the window's rules.
+bool writeReport(const plan::SegmentReport &report, QIODevice &device,
+                 const QStringList &master = {});
 
 } // namespace draw

@@ -117,6 +117,15 @@ void XlsxWriter::number(std::size_t row, std::size_t column, double value, int d
                                  static_cast<lxw_format *>(format(decimals, colours))));
 }
 
+void XlsxWriter::nextSheet(const std::string &name)
+{
+    if (m_workbook == nullptr || !m_problem.empty())
+        return;
+    m_sheet = workbook_add_worksheet(book(m_workbook), name.c_str());
+    if (m_sheet == nullptr)
+        m_problem = "the workbook's sheet '" + name + "' cannot be made";
+}
+
 bool XlsxWriter::close()
 {
     if (m_workbook == nullptr)

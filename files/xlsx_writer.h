@@ -46,6 +46,9 @@ public:
     // decimals: the digits shown after the decimal separator (0 to 30).
     void number(std::size_t row, std::size_t column, double value, int decimals,
                 CellColours colours = {});
+    // Begins the workbook's next sheet, of that name: the cells written from now on go there,
+    // each sheet's rows in order as before (the sheets before it are written already).
+    void nextSheet(const std::string &name);
     // Writes the workbook out. False, with problem(), where anything failed.
     bool close();
     const std::string &problem() const { return m_problem; }

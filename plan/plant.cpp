@@ -9,6 +9,7 @@
 #include "bus/exceptions.h"
 #include "files/utf8.h"
 #include "plan/answer_columns.h"
+#include "plan/bus_commissioning.h"
 #include "plan/plan_options.h"
 
 namespace plan {
@@ -622,6 +623,8 @@ CommissioningSheet commissioningSheet(const JudgedSegment &judged, char separato
     const Distribution distribution = judged.verdict.rules.distribution;
     if (judged.status != bus::Status::Ok)
         return commissioningSheet(CommissioningFigures{}, distribution, {}, separator);
+    if (judged.bus && judged.commissioning)
+        return busRowSheet(*judged.commissioning, s.measured, separator);
     if (judged.commissioning)
         return commissioningSheet(*judged.commissioning, distribution, s.measured, separator);
     return commissioningSheet({s.resistance, s.capacitance, s.meters, s.length}, distribution,

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "bus/conversions.h"
+#include "plan/bus_commissioning.h"
 #include "plan/cable_catalogue.h"
 #include "plan/plan_options.h"
 
@@ -134,6 +135,10 @@ PlantBuses::PlantBuses(const std::deque<PlantSegment> &rows, char separator,
             bus.problem = "bus " + bus.name + ": " + busErrorText(*bus.judgement.error, bus.rows);
         else
             bus.figures = busFigures(bus.judgement, bus.rows, separator);
+        const auto &measured = rows[at[0]].measured;
+        if (!bus.judgement.error &&
+            (options.commissioning || measured[0] || measured[1] || measured[2]))
+            bus.commissioning = busCommissioningFigures(bus.rows, bus.judgement, separator);
     }
 }
 
@@ -152,6 +157,8 @@ void PlantBuses::apply(std::size_t row, JudgedSegment &judged) const
         judged.bus = bus.figures;
         judged.bus->currentMa = bus::FloatToStr(bus::multiply(segment.current, 1000), m_separator);
         judged.bus->pathDropV = bus::FloatToStr(segment.pathDrop, m_separator);
+        if (!bus.commissioning.empty())
+            takeBusCommissioning(judged, bus.commissioning[at], m_separator);
     }
     judged.bus->first = at == 0;
 }

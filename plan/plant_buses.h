@@ -42,14 +42,19 @@ public:
     // two or more; leaves it as it is otherwise.
     void apply(std::size_t row, JudgedSegment &judged) const;
 
-private:
     struct Bus {
         std::string name;
         std::vector<BusRow> rows;
         BusJudgement judgement;
         BusCells figures;    // the bus's own, the same on every row
         std::string problem; // where it cannot be judged: "bus Nord: line 3: ..."
+        // Each row's, where asked or measured (plan/bus_commissioning.h); empty otherwise.
+        std::vector<CommissioningFigures> commissioning;
     };
+    // The buses of two or more rows, in the order of their names (the form draws them).
+    const std::vector<Bus> &buses() const { return m_buses; }
+
+private:
     struct Place {
         std::uint32_t bus = 0; // into m_buses, + 1; 0: no bus of two or more
         std::uint32_t row = 0; // into the bus's rows

@@ -352,6 +352,7 @@ TEST_F(PlanBuses, Diagram)
     };
     const std::string broken =
         write("broken.csv", kHeader + "Nord;Stamm;;71;120;0;0,3;\nNord;Ast;Stam;71;120;1;0,1;\n");
+    const std::string lone = write("lone.csv", kHeader + kNord + "Süd;S1;;71;120;10;0,2;\n");
     const Case cases[] = {
         {"no such bus",
          {"--bus", "Süd", "--output", svg, plant},
@@ -361,6 +362,12 @@ TEST_F(PlanBuses, Diagram)
          {"--bus", "Nord", "--output", svg, broken},
          1,
          "mbuscalc: bus Nord: line 3: no segment 'Stam' in the bus\n"},
+        {"a bus of one row",
+         {"--bus", "Süd", "--output", svg, lone},
+         2,
+         "mbuscalc: bus Süd has one segment: it is judged on its own, as a segment without a "
+         "bus; diagram draws a bus of two or more\n"
+         "Try 'mbuscalc --help' for more information.\n"},
         {"no bus named",
          {"--output", svg, plant},
          2,
