@@ -101,7 +101,8 @@ private:
 };
 
 // An aligned table for a terminal: the inputs, the verdict at each rate in words and the
-// highest rate, then the plant's verdict. Where the layout carries the master's capacity, the
+// highest rate, then the buses' table where the plant has buses of two or more segments, then
+// the plant's verdict. Where the layout carries the master's capacity, the
 // distribution or measured values, the table shows them too.
 class TextPlanWriter final : public PlanWriter {
 public:

@@ -178,7 +178,9 @@ public:
             judged.master && judged.master->master != nullptr ? judged.master->master : nullptr;
         if (master == nullptr)
             return {};
-        const auto meters = bus::tryStrToInt(judged.segment.meters);
+        // A row of a bus draws on the master's budget with the whole bus's meters.
+        const auto meters =
+            bus::tryStrToInt(judged.bus ? judged.bus->meters : judged.segment.meters);
         QStringList lines;
         for (const std::string &line :
              plan::masterLines(*master, meters ? *meters : -1, m_form.faultMa, m_form.separator))
@@ -522,12 +524,13 @@ private:
             for (std::size_t i = 0; i < sheet.voltage.size(); ++i) {
                 const plan::VoltageStep &step = sheet.voltage[i];
                 m_painter.setFont(documentFont(9, i + 1 == sheet.voltage.size()));
-                drawFitted(m_painter, kMargin, y, kSheetLabel + 60, qtText(step.label));
-                drawFitted(m_painter, kMargin + kSheetLabel + 70, y, kSheetPlanned,
+                drawFitted(m_painter, kMargin, y, kSheetLabel + 36, qtText(step.label));
+                drawFitted(m_painter, kMargin + kSheetLabel + 40, y, kSheetPlanned - 6,
                            qtText(step.value));
                 y += 14;
             }
-            const QRectF box(kMargin + kSheetLabel + kSheetPlanned + 10, y - 27, kSheetBox, 20);
+            // The box for the voltage measured, beside the last step.
+            const QRectF box(kMargin + kSheetLabel + kSheetPlanned + 40, y - 27, kSheetBox, 20);
             m_painter.setPen(QPen(Qt::black, 0.8));
             m_painter.drawRect(box);
             m_painter.setPen(Qt::black);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/cli/mbuscalc_fixture.h"
 #include "tests/cli/run_process.h"
 
 namespace {
@@ -23,29 +24,13 @@ const std::string kHeader =
     "designation;unit_loads;space_v;ri_ohm;rated_ma;cutoff_ma;warning_ma;reply_ma;master_nf;"
     "slave_nf;budget_300_nf;budget_2400_nf;budget_9600_nf;source;note\n";
 
-class MastersCommand : public testing::Test {
+class MastersCommand : public testing_support::MbuscalcTest {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/mbuscalc-masters-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        m_folder = name;
-        fs::create_directories(m_folder / "mbusplan");
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
+    // The user's own master catalogue.
     std::string writeUsers(const std::string &text) const
     {
-        const fs::path file = m_folder / "mbusplan" / "masters.csv";
-        std::ofstream(file, std::ios::binary) << text;
-        return file.string();
+        return write("mbusplan/masters.csv", text);
     }
-    ProcessOptions environment() const
-    {
-        return {{}, {"XDG_CONFIG_HOME=" + m_folder.string()}, {}, -1};
-    }
-
-    fs::path m_folder;
 };
 
 std::vector<std::string> lines(const std::string &text)
@@ -59,7 +44,7 @@ std::vector<std::string> lines(const std::string &text)
 
 TEST_F(MastersCommand, ListsTheShippedCatalogue)
 {
-    const auto run = runProcess(kProgram, {"masters", "--decimal-separator=,"}, environment());
+    const auto run = runProcess(kProgram, {"masters", "--decimal-separator=,"}, userConfig());
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitStatus, 0);
     const auto table = lines(run.out);
@@ -91,7 +76,7 @@ TEST_F(MastersCommand, ListsTheShippedCatalogue)
 
 TEST_F(MastersCommand, AsACatalogueFileItIsTheShippedFile)
 {
-    const auto csv = runProcess(kProgram, {"masters", "--format=csv"}, environment());
+    const auto csv = runProcess(kProgram, {"masters", "--format=csv"}, userConfig());
     EXPECT_EQ(csv.exitStatus, 0);
     std::ifstream source(MBUS_SOURCE_DIR "/plan/masters.csv", std::ios::binary);
     EXPECT_EQ(csv.out, std::string(std::istreambuf_iterator<char>(source), {}));
@@ -103,7 +88,7 @@ TEST_F(MastersCommand, TheUsersFileAddsAndReplaces)
         writeUsers(kHeader + "relay w60;60;25,5;12;90;130;90;20;;;;;;own measurement;\n"
                              "Own 20;20;30;0;30;60;;20;;;;;;own;\n");
     const auto mine =
-        lines(runProcess(kProgram, {"masters", "--decimal-separator=,"}, environment()).out);
+        lines(runProcess(kProgram, {"masters", "--decimal-separator=,"}, userConfig()).out);
     ASSERT_GE(mine.size(), 13u);
     EXPECT_TRUE(mine[7].starts_with("relay w60                60      25,5       12  ")) << mine[7];
     EXPECT_TRUE(mine[7].ends_with("eigene Datei  own measurement")) << mine[7];
@@ -112,7 +97,7 @@ TEST_F(MastersCommand, TheUsersFileAddsAndReplaces)
 
     // A file that cannot be used stops the command with the line and the reason.
     writeUsers(kHeader + "X;60;12;0;90;130;;20;;;;;;s;\n");
-    const auto broken = runProcess(kProgram, {"masters"}, environment());
+    const auto broken = runProcess(kProgram, {"masters"}, userConfig());
     EXPECT_EQ(broken.exitStatus, 2);
     EXPECT_EQ(broken.err,
               "mbuscalc: " + own + " line 2: space_v '12' of X is not above 12 V\n" + kTryHelp);
@@ -133,7 +118,7 @@ TEST_F(MastersCommand, Usage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto run = runProcess(kProgram, c.arguments, environment());
+        const auto run = runProcess(kProgram, c.arguments, userConfig());
         EXPECT_EQ(run.exitStatus, 2);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");

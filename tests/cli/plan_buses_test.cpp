@@ -1,8 +1,12 @@
 // mbuscalc plan and mbuscalc diagram for plants whose rows form buses: the worked example by
 // its figures, a branch spread evenly, the reasons a bus cannot be judged beside a bus that
-// stands, a bus that fails where its segments alone pass, and a bus of one row as a lone row.
+// stands, a bus that fails where its segments alone pass, and a bus of one row as a lone row;
+// the buses' table of the text and workbook answers, measured values and commissioning figures
+// on a bus's rows, and the form's pages of a bus.
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "files/sheet.h"
+#include "files/zip_archive.h"
+
+#include "tests/cli/mbuscalc_fixture.h"
 #include "tests/cli/run_process.h"
 
 namespace {
@@ -28,25 +36,7 @@ const std::string kNord = "Nord;Stamm;;71;120;0;0,3;\n"
                           "Nord;Ast A;Stamm;71;120;125;0,1;\n"
                           "Nord;Ast B;Stamm;71;120;125;0,15;\n";
 
-class PlanBuses : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/mbuscalc-buses-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        m_folder = name;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    std::string write(const std::string &name, const std::string &text) const
-    {
-        const fs::path file = m_folder / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file.string();
-    }
-
-    fs::path m_folder;
-};
+class PlanBuses : public testing_support::MbuscalcTest {};
 
 std::vector<std::string> split(const std::string &text, char by)
 {
@@ -386,6 +376,216 @@ TEST_F(PlanBuses, Diagram)
         const auto failed = runProcess(kProgram, arguments);
         EXPECT_EQ(failed.exitStatus, c.exitStatus);
         EXPECT_EQ(failed.err, c.err);
+    }
+}
+
+// The buses' table after the text table's rows: a bus of two or more segments a line, a bus
+// that cannot be judged with its reason; a lone segment, with a bus cell or without, is none.
+TEST_F(PlanBuses, TextTableOfBuses)
+{
+    struct Case {
+        const char *name;
+        std::string plant;
+        std::vector<std::string> buses; // the table's lines; none: no table
+    };
+    const std::string heading = "Bus   Segmente  Zähler  Fernstes Segment  Abfall dort (V)  "
+                                "Kapazität (nF)  Höchste Rate  Grenze      Meldung";
+    const std::string ost = "Ost   2";
+    const Case cases[] = {
+        {"the worked example beside a lone segment",
+         kHeader + kNord + "Süd;S1;;71;120;10;0,2;\n;S2;;75;50;10;0,5;\n",
+         {heading,
+          "Nord  3         250     Ast B             9,984375         316             300 Bits/s"
+          "    Versorgung"}},
+        {"a bus that cannot be judged",
+         kHeader + kNord + "Ost;O1;;71;120;10;0,2;\nOst;O2;O9;71;120;10;0,2;\n",
+         {heading,
+          "Nord  3         250     Ast B             9,984375         316             300 Bits/s"
+          "    Versorgung",
+          // The reason under Meldung, the figures empty: the columns are aligned by
+          // characters, and the heading's ä, ä and ö take two bytes each.
+          ost + std::string(heading.find("Meldung") - 3 - ost.size(), ' ') +
+              "bus Ost: line 6: no segment 'O9' in the bus"}},
+        {"lone segments only", kHeader + "Süd;S1;;71;120;10;0,2;\n;S2;;75;50;10;0,5;\n", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run =
+            runProcess(kProgram, {"plan", "--decimal-separator=,", write("buses.csv", c.plant)});
+        EXPECT_EQ(run.err, "");
+        // The rows' table, a blank line, the buses' table, a blank line, the plant's verdict.
+        const std::vector<std::string> parts = split(run.out, '\n');
+        const auto blank = std::find(parts.begin(), parts.end(), std::string());
+        ASSERT_NE(blank, parts.end());
+        const auto verdict = std::find_if(blank, parts.end(), [](const std::string &line) {
+            return line.starts_with("Anlage: ");
+        });
+        std::vector<std::string> table(blank + 1, verdict);
+        if (!table.empty())
+            table.pop_back(); // the blank line before the verdict
+        for (std::string &line : table)
+            line.erase(line.find_last_not_of(' ') + 1);
+        EXPECT_EQ(table, c.buses);
+    }
+}
+
+// The workbook: the plant's sheet as before, its verdict row last, and the buses on a sheet of
+// their own, numbers as number cells.
+TEST_F(PlanBuses, WorkbookSheetOfBuses)
+{
+    const std::string book = (m_folder / "Antwort.xlsx").string();
+    const auto run =
+        runProcess(kProgram, {"plan", "--decimal-separator=,", "--output", book,
+                              write("nord.csv", kHeader + kNord + "Süd;S1;;71;120;10;0,2;\n")});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitStatus, 0);
+    const auto sheet = [&](const std::string &name) {
+        std::vector<std::vector<std::string>> rows;
+        const int fd = ::open(book.c_str(), O_RDONLY);
+        files::SheetReader reader(std::make_unique<files::ZipArchive>(fd), {name, ','});
+        files::SheetRow row;
+        while (reader.next(row)) {
+            std::vector<std::string> texts;
+            for (const files::SheetCell &cell : row.cells)
+                texts.push_back(cell.text);
+            rows.push_back(std::move(texts));
+        }
+        EXPECT_EQ(reader.problem(), "");
+        ::close(fd);
+        return rows;
+    };
+    const auto plant = sheet("Anlage");
+    ASSERT_EQ(plant.size(), 6u); // the header, four rows, the verdict
+    EXPECT_EQ(plant.back()[0], "Anlage");
+    const std::vector<std::vector<std::string>> buses{
+        {"bus", "segments", "meters", "farthest", "farthest_drop_v", "capacitance_nf",
+         "highest_rate", "limit", "message"},
+        {"Nord", "3", "250", "Ast B", "9,984375", "316", "300", "Versorgung"}};
+    EXPECT_EQ(sheet("Busse"), buses);
+}
+
+// Measured values on a bus's rows held against the bus's figures: the loop from the master
+// (Ast B: 71 × 0,3 + 71 × 0,15 = 31,95 Ohm), the current through the segment and the drop at
+// its far end; the capacitance is the bus's.
+TEST_F(PlanBuses, MeasuredOnBusRows)
+{
+    const std::string plant =
+        "bus;segment;parent;R;C;N;L;measured_loop_ohm;measured_idle_ma;measured_voltage_v\n"
+        "Nord;Stamm;;71;120;0;0,3;21;380;9\n"
+        "Nord;Ast A;Stamm;71;120;125;0,1;;170;x\n"
+        "Nord;Ast B;Stamm;71;120;125;0,15;36;;9,984375\n";
+    const auto run = runProcess(
+        kProgram, {"plan", "--decimal-separator=,", "--format=csv", write("measured.csv", plant)});
+    EXPECT_EQ(run.err, "");
+    const auto rows = answerRows(run.out);
+    ASSERT_EQ(rows.size(), 3u);
+    struct Case {
+        std::size_t row;
+        std::string key, expected;
+    };
+    const Case cases[] = {
+        {0, "loop_ohm", "21,3"},
+        {0, "deviates_loop_ohm", "no"},
+        {0, "planned_capacitance_nf", "316"},
+        {0, "idle_current_ma", "375"},
+        {0, "deviates_idle_ma", "no"}, // 380 against 375
+        {0, "drop_v", "7,9875"},
+        {0, "deviates_voltage_v", "yes"}, // 9 against 7,9875: more than 10 %
+        {1, "loop_ohm", "28,4"},
+        {1, "idle_current_ma", "187,5"},
+        {1, "deviates_idle_ma", "no"}, // 170 against 187,5: 9,3 %
+        {1, "deviates_voltage_v", ""},
+        {1, "message",
+         "measured_voltage_v: 'x' n'est pas une valeur en virgule flottante "
+         "correcte."},
+        {2, "loop_ohm", "31,95"},
+        {2, "deviates_loop_ohm", "yes"}, // 36 against 31,95
+        {2, "drop_v", "9,984375"},
+        {2, "deviates_voltage_v", "no"},
+        {2, "status", "ok"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(rows[c.row].at("segment") + " " + c.key);
+        EXPECT_EQ(rows[c.row].at(c.key), c.expected);
+    }
+    // Asked for without measured values, the figures are the same.
+    const auto asked =
+        answerRows(runProcess(kProgram, {"plan", "--decimal-separator=,", "--format=csv",
+                                         "--commissioning", write("nord.csv", kHeader + kNord)})
+                       .out);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2].at("loop_ohm"), "31,95");
+    EXPECT_EQ(asked[2].at("idle_current_ma"), "187,5");
+    EXPECT_EQ(asked[1].at("drop_v"), "9,31875");
+}
+
+std::string pdfText(const fs::path &file, int page)
+{
+    return runProcess("/usr/bin/pdftotext", {"-f", std::to_string(page), "-l", std::to_string(page),
+                                             "-layout", file.string(), "-"})
+        .out;
+}
+
+// The form of a plant with a bus: the summary counts buses, a page a bus with its diagram and
+// figures, and the bus's commissioning sheet; with a named master, its figures, source and
+// budget, and the voltage to measure at the farthest meters, step by step.
+TEST_F(PlanBuses, FormPagesOfABus)
+{
+    const std::string plant = write("nord.csv", kHeader + kNord + ";Solo;;75;50;10;0,5;\n");
+    struct Case {
+        const char *name;
+        std::vector<std::string> options;
+        std::vector<std::pair<int, std::string>> expected; // page, text
+        std::vector<std::pair<int, std::string>> absent;
+    };
+    const Case cases[] = {
+        {"the window's rules",
+         {},
+         {{1, "4 Segmente in 2 Bussen"},
+          {1, "Bei 2400 Bits/s scheitert 1 von 2 Bussen (markiert): „Nord“"},
+          {1, "Seite 1 von 11"},
+          {2, "Bus Nord"},
+          {2, "Am weitesten: Ast B, 9,984375 V"},
+          {2, "187,5"},
+          {3, "Bus Nord, am Master; Urteil des Busses"},
+          {7, "Inbetriebnahme Bus Nord"},
+          {7, "31,95 Ohm"},
+          {7, "316 nF"},
+          {7, "375 mA"},
+          {7, "9,984375 V"},
+          {10, "Schleifenwiderstand vom Master bis zum fernen Ende"},
+          {10, "31,95 Ohm"}},
+         {{2, "Master:"}, {7, "Spannung an den fernsten Zählern"}}},
+        {"Relay W60 named",
+         {"--master", "Relay W60"},
+         {{2, "Master: Relay W60 (60 Lasteinheiten)"},
+          {2, "Ruhespannung (Space, ohne Last) 25,5 V; Innenwiderstand 15 Ohm"},
+          {2, "Quelle: Relay, MR004 manual, p.6"},
+          {2, "Budget bei 250 Zählern: U = 25,5 V − 12 V − 15 Ohm · 0,375 A = 7,875 V"},
+          {3, "Budget bei 250 Zählern"},
+          {6, "Budget bei 10 Zählern: U = 25,5 V − 12 V − 15 Ohm · 0,015 A = 13,275 V"},
+          {7, "− Innenwiderstand × Ruhestrom (15 Ohm · 0,375 A)"},
+          {7, "19,875 V"},
+          {7, "9,890625 V"}},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path form = m_folder / "form.pdf";
+        std::vector<std::string> arguments{"plan", "--decimal-separator=,", "--output",
+                                           form.string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(plant);
+        const auto run = runProcess(
+            kProgram, arguments,
+            testing_support::ProcessOptions{{}, {"DISPLAY=", "QT_QPA_PLATFORM="}, {}, -1});
+        EXPECT_EQ(run.err, "");
+        for (const auto &[page, text] : c.expected)
+            EXPECT_NE(pdfText(form, page).find(text), std::string::npos)
+                << "page " << page << ": " << text;
+        for (const auto &[page, text] : c.absent)
+            EXPECT_EQ(pdfText(form, page).find(text), std::string::npos)
+                << "page " << page << ": " << text;
     }
 }
 

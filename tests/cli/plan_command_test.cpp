@@ -15,6 +15,7 @@
 
 #include "files/csv_reader.h"
 #include "files/sheet.h"
+#include "tests/cli/mbuscalc_fixture.h"
 #include "tests/cli/run_process.h"
 #include "tests/support/zip_maker.h"
 
@@ -35,25 +36,7 @@ const std::string kPlant = "segment;cable;R;C;N;L;floor\n"
                            "S3;LiYCY;75;50;50;3;2\n"
                            "S4;;75;50\n";
 
-class PlanCommand : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/mbuscalc-plan-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        m_folder = name;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    std::string write(const std::string &name, const std::string &text) const
-    {
-        const fs::path file = m_folder / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file.string();
-    }
-
-    fs::path m_folder;
-};
+class PlanCommand : public testing_support::MbuscalcTest {};
 
 std::vector<std::string> lines(const std::string &text)
 {
