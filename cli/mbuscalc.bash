@@ -87,7 +87,7 @@ _mbuscalc()
         esac
         ;;
     chart) options+=" --meters-max --meters --length --output --master-ul --distribution" ;;
-    report) options+=" --output --master-ul --distribution" ;;
+    report) options+=" --output --master-ul --distribution --master" ;;
     plan)
         options+=" --encoding --format --output --sheet --master-ul --master --fault-ma --check-cables"
         options+=" --commissioning --project --site --planner --revision"

@@ -15,7 +15,10 @@
 #include "draw/chart.h"
 #include "draw/report.h"
 #include "plan/chart_data.h"
+#include "plan/master_catalogue.h"
+#include "plan/master_words.h"
 #include "plan/plan_options.h"
+#include "plan/plant.h"
 #include "plan/segment_report.h"
 #include "plan/sweep.h"
 
@@ -150,11 +153,45 @@ int runReport(const Arguments &arguments)
     const auto rules = segmentRules(arguments);
     if (!rules)
         return kExitUsage;
+    const std::string *masterName = arguments.value("master");
+    if (masterName == nullptr) {
+        const plan::SegmentReport report =
+            plan::reportSegment({texts[0], texts[1], texts[2], texts[3]}, *separator, *rules);
+        const Drawing drawing;
+        return writeDrawnFile(*output,
+                              [&](QIODevice &device) { return draw::writeReport(report, device); });
+    }
+    // A named master: the segment judged as a plant's row on it, and the master named with its
+    // figures, their source and its budget for the N meters.
+    auto loaded = plan::loadMasterCatalogue(plan::masterCatalogueSources());
+    if (const auto *reason = std::get_if<std::string>(&loaded))
+        return usageError(*reason);
+    const plan::MasterCatalogue masters = std::get<plan::MasterCatalogue>(std::move(loaded));
+    plan::PlantOptions options;
+    options.masters = &masters;
+    options.master = masters.find(*masterName);
+    if (options.master == nullptr)
+        return usageError("--master '" + *masterName +
+                          "' is not in the master catalogue (mbuscalc masters lists it)");
+    plan::PlantSegment segment;
+    segment.resistance = texts[0];
+    segment.capacitance = texts[1];
+    segment.meters = texts[2];
+    segment.length = texts[3];
+    if (rules->masterUnitLoads)
+        segment.masterUnitLoads = bus::IntToStr(*rules->masterUnitLoads);
+    segment.distribution = plan::distributionKey(rules->distribution);
+    const plan::JudgedSegment judged = plan::judgePlantSegment(segment, *separator, options);
     const plan::SegmentReport report =
-        plan::reportSegment({texts[0], texts[1], texts[2], texts[3]}, *separator, *rules);
+        plan::reportSegment({texts[0], texts[1], texts[2], texts[3]}, judged.verdict, *separator);
+    QStringList master;
+    const auto meters = bus::tryStrToInt(texts[2]);
+    for (const std::string &line :
+         plan::masterLines(*options.master, meters ? *meters : -1, 0, *separator))
+        master << QString::fromStdString(line);
     const Drawing drawing;
-    return writeDrawnFile(*output,
-                          [&](QIODevice &device) { return draw::writeReport(report, device); });
+    return writeDrawnFile(
+        *output, [&](QIODevice &device) { return draw::writeReport(report, device, master); });
 }
 
 constexpr Option kMasterOption{"master-ul", "N",
@@ -184,7 +221,11 @@ constexpr Option kChartOptions[] = {
 constexpr Option kReportOptions[] = {kSeparatorOption,
                                      {"output", "FILE", "the file to write, .pdf"},
                                      kMasterOption,
-                                     kDistributionOption};
+                                     kDistributionOption,
+                                     {"master", "NAME",
+                                      "a master of the master catalogue (mbuscalc masters): the\n"
+                                      "segment judged by its figures, and the master named with\n"
+                                      "them, their source and its budget for the N meters"}};
 
 } // namespace
 
@@ -219,10 +260,12 @@ const Command kChartCommand{
 const Command kReportCommand{
     "report",
     "report [--decimal-separator=C] R C N L [--master-ul N] [--distribution end|even]\n"
-    "       --output FILE.pdf",
+    "       [--master NAME] --output FILE.pdf",
     "a one-page A4 report on a segment of N meters and L km, as PDF",
     "Writes both pages' results for N meters and L km, which rule limits the segment at each\n"
-    "rate and what the other leaves, the chart and the rules used, on one A4 page.\n",
+    "rate and what the other leaves, the chart and the rules used, on one A4 page. With\n"
+    "--master, judged by the master's own figures, which the report names with their source\n"
+    "and the master's voltage budget for the N meters.\n",
     kReportOptions,
     runReport};
 

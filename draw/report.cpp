@@ -215,8 +215,10 @@ void paintSegmentReport(QPainter &painter, const plan::SegmentReport &report,
     // The named master, its figures, their source and its budget for the planned meters.
     if (!heading.master.isEmpty()) {
         out.heading(QStringLiteral("Master"));
+        out.setRowPoints(9);
         for (const QString &line : heading.master)
-            out.line(line, 12);
+            out.row({{12, line}});
+        out.setRowPoints(10);
     }
 
     out.heading(QStringLiteral("Urteil für %1 Zähler auf %2 km")
@@ -246,7 +248,8 @@ void paintSegmentReport(QPainter &painter, const plan::SegmentReport &report,
     writeLimits(out, report);
 
     out.skip(10);
-    constexpr double kChartPoints = 420;
+    // A named master's lines take room the chart gives up, so that the rules still end the page.
+    const double kChartPoints = heading.master.isEmpty() ? 420 : 280;
     const QRectF chartFrame((kA4Width - kChartPoints) / 2, out.y(), kChartPoints,
                             kChartPoints * kChartHeight / kChartWidth);
     painter.save();

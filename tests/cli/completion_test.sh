@@ -49,7 +49,7 @@ check 'mbuscalc sweep count 75 50 --' '--decimal-separator= --help --length'
 check 'mbuscalc length --' '-- --decimal-separator= --help --json'
 check 'mbuscalc count --j' '--json'
 check 'mbuscalc batch --' '--decimal-separator= --help'
-check 'mbuscalc report 75 50 50 2 --' '--decimal-separator= --distribution --help --master-ul --output'
+check 'mbuscalc report 75 50 50 2 --' '--decimal-separator= --distribution --help --master --master-ul --output'
 check 'mbuscalc report 75 50 50 2 --distribution ' 'end even'
 # Texts are the user's numbers, and after "--" every word is one.
 check 'mbuscalc length 75 ' ''

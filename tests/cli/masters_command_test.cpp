@@ -1,5 +1,6 @@
 // mbuscalc masters as a process: the shipped catalogue as a table and as its own file, the
-// user's file over it, and a user's file that cannot be used.
+// user's file over it, and a user's file that cannot be used; mbuscalc report on a named
+// master.
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,52 @@ TEST_F(MastersCommand, Usage)
         help.out.rfind("Usage: mbuscalc masters [--decimal-separator=C] [--format text|csv]", 0),
         0u)
         << help.out;
+}
+
+// The report judged on a named master names it, its figures, their source and its budget for
+// the N meters (Relay W60: 1,9 km of 71 Ohm/km work for 60 meters, 12,15 V); without one the
+// report names none; a master the catalogue does not hold is a usage error.
+TEST_F(MastersCommand, ReportNamesTheMaster)
+{
+    const std::string pdf = (m_folder / "report.pdf").string();
+    struct Case {
+        const char *name;
+        std::vector<std::string> master;
+        std::vector<std::string> expected, absent;
+    };
+    const Case cases[] = {
+        {"Relay W60",
+         {"--master", "Relay W60"},
+         {"Master: Relay W60 (60 Lasteinheiten)",
+          "Ruhespannung (Space, ohne Last) 25,5 V; Innenwiderstand 15 Ohm",
+          "Nennstrom 90 mA; Abschaltung 130 mA; Warnung 90 mA; Antwortstrom 20 mA",
+          "Quelle: Relay, MR004 manual, p.6",
+          "Budget bei 60 Zählern: U = 25,5 V − 12 V − 15 Ohm · 0,09 A = 12,15 V",
+          "die Versorgung erlaubt 1,901 km"},
+         {}},
+        {"no master", {}, {"die Versorgung erlaubt 2,503 km"}, {"Relay W60", "Budget bei"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments{"report", "--decimal-separator=,", "--output", pdf};
+        arguments.insert(arguments.end(), c.master.begin(), c.master.end());
+        arguments.insert(arguments.end(), {"71", "120", "60", "1,9"});
+        const auto run = runProcess(kProgram, arguments,
+                                    ProcessOptions{{}, {"DISPLAY=", "QT_QPA_PLATFORM="}, {}, -1});
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.exitStatus, 0);
+        const std::string text = runProcess("/usr/bin/pdftotext", {"-layout", pdf, "-"}).out;
+        for (const std::string &line : c.expected)
+            EXPECT_NE(text.find(line), std::string::npos) << line;
+        for (const std::string &line : c.absent)
+            EXPECT_EQ(text.find(line), std::string::npos) << line;
+    }
+    const auto unknown = runProcess(
+        kProgram, {"report", "--master", "W 60", "--output", pdf, "71", "120", "60", "1.9"});
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_EQ(unknown.err, "mbuscalc: --master 'W 60' is not in the master catalogue (mbuscalc "
+                           "masters lists it)\n" +
+                               kTryHelp);
 }
 
 } // namespace
