@@ -17,6 +17,7 @@
 #include "plan/answer_columns.h"
 #include "plan/bus_commissioning.h"
 #include "plan/bus_diagram.h"
+#include "plan/bus_words.h"
 #include "plan/master_words.h"
 #include "plan/segment_report.h"
 #include "plan/verdict_words.h"
@@ -205,15 +206,30 @@ public:
     }
 
 private:
-    // The row's message as the form, a German document, says it.
-    static QString germanMessage(const JudgedSegment &judged)
+    // The row's message as the form, a German document, says it; a row of a bus that cannot
+    // be judged says its bus's problem.
+    QString germanMessage(const JudgedSegment &judged) const
     {
+        if (judged.bus && judged.status != bus::Status::Ok)
+            for (const FormBus &bus : m_form.buses)
+                if (bus.name == judged.segment.bus && bus.judgement.error)
+                    return busProblem(bus);
         return qtText(plan::judgedMessage(judged, plan::Wording::German));
+    }
+
+    // Why the bus cannot be judged: "Bus Nord: Zeile 7: kein Segment „Stam“ im Bus".
+    static QString busProblem(const FormBus &bus)
+    {
+        if (!bus.judgement.error)
+            return qtText(bus.problem);
+        return QStringLiteral("Bus %1: %2")
+            .arg(qtText(bus.name),
+                 qtText(plan::germanBusErrorText(*bus.judgement.error, bus.rows)));
     }
 
     // What stands under a segment's title: its cable, remarks and line, its distribution and
     // its master's capacity.
-    static QStringList segmentLines(const JudgedSegment &judged, bool forSheet)
+    QStringList segmentLines(const JudgedSegment &judged, bool forSheet) const
     {
         const PlantSegment &s = judged.segment;
         QStringList lines;
@@ -426,7 +442,7 @@ private:
     {
         double y = busTitle(QStringLiteral("Bus %1").arg(qtText(bus.name)), bus);
         if (!bus.judgement.judged()) {
-            sheetFailure(QStringLiteral("Kein Urteil: %1").arg(qtText(bus.problem)), y + 10);
+            sheetFailure(QStringLiteral("Kein Urteil: %1").arg(busProblem(bus)), y + 10);
             return;
         }
         const plan::BusDiagram diagram =
@@ -501,7 +517,7 @@ private:
         y += 12;
         if (!bus.judgement.judged()) {
             y = sheetFailure(
-                QStringLiteral("Kein Urteil, keine Sollwerte: %1").arg(qtText(bus.problem)), y);
+                QStringLiteral("Kein Urteil, keine Sollwerte: %1").arg(busProblem(bus)), y);
             sheetSignature(y + 20);
             return;
         }
@@ -724,7 +740,7 @@ private:
         plan::answerCells(judged, m_columns, cells);
         if (judged.status != bus::Status::Ok) {
             cells.resize(kVerdictColumn);
-            cells.push_back(plan::judgedMessage(judged, plan::Wording::German));
+            cells.push_back(germanMessage(judged).toStdString());
         }
         double x = kMargin;
         for (std::size_t i = 0; i < cells.size(); ++i) {

@@ -589,4 +589,26 @@ TEST_F(PlanBuses, FormPagesOfABus)
     }
 }
 
+// A bus that cannot be judged: its page, its sheet and its rows in the summary say why, in the
+// form's German; the other bus stands.
+TEST_F(PlanBuses, FormOfABusThatCannotBeJudged)
+{
+    const fs::path form = m_folder / "broken.pdf";
+    const auto run =
+        runProcess(kProgram,
+                   {"plan", "--decimal-separator=,", "--output", form.string(),
+                    write("broken.csv",
+                          kHeader + kNord + "Ost;O1;;71;120;10;0,2;\nOst;O2;O9;71;120;10;0,2;\n")},
+                   testing_support::ProcessOptions{{}, {"DISPLAY=", "QT_QPA_PLATFORM="}, {}, -1});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::string why = "Bus Ost: Zeile 6: kein Segment „O9“ im Bus";
+    // The summary, the buses' pages (Nord, Ost), five reports, the buses' sheets, five sheets.
+    EXPECT_NE(pdfText(form, 1).find("Seite 1 von 15"), std::string::npos);
+    EXPECT_NE(pdfText(form, 1).find(why), std::string::npos);
+    EXPECT_NE(pdfText(form, 2).find("Am weitesten: Ast B"), std::string::npos);
+    EXPECT_NE(pdfText(form, 3).find("Kein Urteil: " + why), std::string::npos);
+    EXPECT_NE(pdfText(form, 10).find("Kein Urteil, keine Sollwerte: " + why), std::string::npos);
+}
+
 } // namespace
