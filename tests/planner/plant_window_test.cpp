@@ -5,7 +5,9 @@
 // unsaved-changes question, the form exported and printed as `mbuscalc plan --output` draws it
 // with the same options and fields, the settings (the decimal separator, the plan's options),
 // the segment's own rules in its detail, the Tab order and the table over the accessibility
-// interface.
+// interface, the verdict beside the inputs at the default size, a soak of row commands each
+// followed by a paste, and the real dialogs: the first box over the window, the file dialogs'
+// columns and size.
 
 #include <iterator>
 #include <random>
