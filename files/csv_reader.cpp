@@ -51,7 +51,8 @@ int CsvReader::take()
     if (c >= 0) {
         ++m_pos;
         ++m_recordBytes;
-        if (c == '\n' || (c == '\r' && m_loneCr && peek() != '\n'))
+        m_lineEnded = c == '\n' || (c == '\r' && m_loneCr && peek() != '\n');
+        if (m_lineEnded)
             ++m_line;
         if (m_raw != nullptr)
             *m_raw += static_cast<char>(c);
@@ -78,7 +79,9 @@ bool CsvReader::takeLineEnd()
 
 bool CsvReader::next(std::vector<std::string> &cells)
 {
-    return read(cells);
+    const bool got = read(cells);
+    m_endLine = m_line - (m_lineEnded ? 1 : 0);
+    return got;
 }
 
 bool CsvReader::next(std::vector<std::string> &cells, std::string &raw)
@@ -87,6 +90,7 @@ bool CsvReader::next(std::vector<std::string> &cells, std::string &raw)
     m_raw = &raw;
     const bool got = read(cells);
     m_raw = nullptr;
+    m_endLine = m_line - (m_lineEnded ? 1 : 0);
     return got;
 }
 

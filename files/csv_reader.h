@@ -54,6 +54,9 @@ public:
     bool unterminated() const { return m_unterminated; }
     // The line on which that quote opened.
     std::size_t quoteLine() const { return m_quoteLine; }
+    // The line on which the last record ended, its line end aside: line() for a record of one
+    // line, the input's last line for a quote never closed.
+    std::size_t endLine() const { return m_endLine; }
     // The limit the record at line() passed, Limit::None while none was.
     Limit limitPassed() const { return m_limit; }
     int error() const;
@@ -73,6 +76,8 @@ private:
     std::size_t m_pos = 0;
     bool m_atEnd = false;
     std::size_t m_line = 1;
+    bool m_lineEnded = false; // the last byte taken ended a line
+    std::size_t m_endLine = 0;
     std::size_t m_recordLine = 0;
     std::size_t m_recordBytes = 0;
     std::string *m_raw = nullptr; // where the bytes taken go, while a caller wants them

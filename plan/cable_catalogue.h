@@ -6,7 +6,7 @@
 // A catalogue is CSV in one dialect, whatever the locale: ';' between cells, ',' as the decimal
 // mark (files/csv_reader.h), a header naming the columns in any order:
 //   designation;resistance_ohm_per_km;basis;loop_ohm_per_km;capacitance_nf_per_km;source;note
-//   J-Y(St)Y 2x0,8;37;conductor;74;100;Kamstrup, M-Bus Master MultiPort 250L guide, p.16;
+//   J-Y(St)Y 2x0,8;37;conductor;74;100;Kamstrup, Anleitung M-Bus Master MultiPort 250L, S. 16;
 // resistance_ohm_per_km is the figure as published, per conductor or for the loop as basis
 // says; loop_ohm_per_km is what the supply rule takes as R, its drop running out and back over
 // both conductors: the published figure where it is the loop's, twice it where it is a

@@ -5,7 +5,7 @@
 // any order:
 //   designation;unit_loads;space_v;ri_ohm;rated_ma;cutoff_ma;warning_ma;reply_ma;master_nf;
 //   slave_nf;budget_300_nf;budget_2400_nf;budget_9600_nf;source;note
-//   Relay W60;60;25,5;15;90;130;90;20;;;;;;Relay, MR004 manual, p.6;space: ...
+//   Relay W60;60;25,5;15;90;130;90;20;;;;;;Relay, Handbuch MR004, S. 6;Space-Pegel: ...
 // Each entry is checked when it is read:
 //   designation, source  not empty
 //   space_v              the lowest space voltage at no load, above 12 V (the slave's) and at

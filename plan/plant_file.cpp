@@ -435,9 +435,12 @@ bool PlantFile::nextCsv(PlantSegment &segment)
         }
         segment = readPlantRow(*m_columns, std::move(m_cells), m_reader->line());
         // The rest of the file went into one cell: the row cannot be read.
-        if (m_reader->unterminated())
-            setRowProblem(segment, problemOf(ReadFault::OpenQuote, m_reader->quoteLine()));
-        else if (!wellFormed)
+        if (m_reader->unterminated()) {
+            ReadProblem problem = problemOf(ReadFault::OpenQuote, m_reader->quoteLine());
+            problem.firstLine = m_reader->line();
+            problem.lastLine = m_reader->endLine();
+            setRowProblem(segment, std::move(problem));
+        } else if (!wellFormed)
             setRowProblem(segment, {ReadFault::InvalidBytes,
                                     m_reader->line(),
                                     {},

@@ -129,8 +129,13 @@ std::string germanText(const ReadProblem &p)
                " Spalten der Kopfzeile";
     case ReadFault::InvalidBytes:
         return line + " enthält Bytes, die kein gültiges " + p.what + " sind";
-    case ReadFault::OpenQuote:
-        return line + " öffnet ein Anführungszeichen, das nie geschlossen wird";
+    case ReadFault::OpenQuote: {
+        const std::string opens = line + " öffnet ein Anführungszeichen, das nie geschlossen wird";
+        if (p.lastLine <= p.firstLine)
+            return opens;
+        return "Zeilen " + std::to_string(p.firstLine) + "–" + std::to_string(p.lastLine) +
+               " wurden nicht gelesen: " + opens;
+    }
     case ReadFault::Uncomputed:
         return "Zelle " + p.cell + " enthält " + std::string(germanKind(p.kind)) +
                ": öffnen und speichern Sie die Datei in einer Tabellenkalkulation";

@@ -7,6 +7,10 @@
 //   {ReadFault::RowWidth, 3, {}, 2, 5}
 //     englishText -> "line 3 has 2 cells where the header has 5"
 //     germanText  -> "Zeile 3 hat 2 Zellen, die Kopfzeile hat 5"
+//   {ReadFault::OpenQuote, 3, ... firstLine 3, lastLine 5}
+//     englishText -> "line 3 opens a quote that is never closed"
+//     germanText  -> "Zeilen 3–5 wurden nicht gelesen: Zeile 3 öffnet ein Anführungszeichen,
+//                     das nie geschlossen wird"
 // A problem the readers below plan/ name in their own words (a limit, the system's reason) is
 // Other, its English text kept as it is in both.
 
@@ -22,7 +26,8 @@ enum class ReadFault {
     CellKind,          // cell holds a kind of cell its column cannot take
     CellOutside,       // cell lies outside the header's limit columns
     InvalidBytes,      // line holds bytes that are no valid text in what (the encoding's name)
-    OpenQuote,         // line opens a quote that is never closed
+    OpenQuote,         // line opens a quote that is never closed; its row took firstLine to
+                       // lastLine into it, where it took more than one line
     Uncomputed,        // cell holds a formula never computed
     OldWorkbook,       // the file is an .xls
     EncryptedWorkbook, // the file is a workbook saved with a password
@@ -48,6 +53,8 @@ struct ReadProblem {
     bool inSheet = false;
     std::string shown = {};
     bool separators = false;
+    std::size_t firstLine = 0; // the lines that did not become a row, where they are more than
+    std::size_t lastLine = 0;  // the one named (OpenQuote)
 };
 
 std::string englishText(const ReadProblem &problem);

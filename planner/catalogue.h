@@ -26,8 +26,8 @@ CatalogueInForce loadCatalogueInForce(const plan::CatalogueSources &sources);
 plan::CableCatalogue shippedCatalogue();
 
 // The second line of an entry, its figures with the separator in force:
-//   "74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, M-Bus Master MultiPort 250L
-//   guide, p.16"
+//   "74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, Anleitung M-Bus Master
+//   MultiPort 250L, S. 16"
 std::string entryLine(const plan::CableEntry &entry, char separator);
 
 // The entry's tool tip: its designation, the line, and the note where sources disagree.

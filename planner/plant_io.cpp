@@ -134,17 +134,23 @@ OpenedPlant openPlant(const std::string &path, char separator)
     plan::PlantSegment segment;
     while (file.next(segment)) {
         if (!segment.rowError.empty()) {
-            opened.skipped.push_back(segment.rowProblem ? plan::germanText(*segment.rowProblem)
-                                                        : std::move(segment.rowError));
+            const std::optional<plan::ReadProblem> &problem = segment.rowProblem;
+            opened.linesLeftOut += problem && problem->lastLine > problem->firstLine
+                                       ? problem->lastLine - problem->firstLine + 1
+                                       : 1;
+            opened.skipped.push_back(problem ? plan::germanText(*problem)
+                                             : std::move(segment.rowError));
             continue;
         }
         Row cells = cellsOf(columns, std::move(segment));
         cells.resize(opened.document.header.size());
         opened.document.rows.push_back(std::move(cells));
     }
-    if (file.readError() != 0)
+    if (file.readError() != 0) {
+        ++opened.linesLeftOut;
         opened.skipped.push_back("Lesen endete nach Zeile " + std::to_string(segment.line) + ": " +
                                  plan::germanText(file.readFault()));
+    }
     opened.opened = true;
     return opened;
 }

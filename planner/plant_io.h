@@ -33,9 +33,12 @@ struct OpenedPlant {
     std::string sha256;     // of the bytes read, in lower-case hexadecimal
     PlantDocument document; // where opened
     ReadAs readAs;          // where opened
-    // Each line that could not be read, with why, in the order of the file ("line 4 has 3
-    // cells where the header has 7"), and a failure that ended reading part-way.
+    // Each line that could not be read, with why, in the order of the file ("Zeile 4 hat 3
+    // Zellen, die Kopfzeile hat 7"), and a failure that ended reading part-way.
     std::vector<std::string> skipped;
+    // The lines of the file that did not become a row: one for each of skipped, but all the
+    // lines a quote never closed took into its row ("Zeilen 3–5 wurden nicht gelesen: …").
+    std::size_t linesLeftOut = 0;
 };
 
 // Reads a plant file with the cells separated as the separator asks (plan::PlantFile). A row

@@ -67,8 +67,8 @@ public:
     // The input column a verdict column goes with: a measured value's deviation with the value,
     // so that it is shown where the value is; none for the others.
     std::optional<int> goesWith(int column) const;
-    // The model's column of the message, the last.
-    int messageColumn() const { return columnCount() - 1; }
+    // The model's column of the message, beside the highest rate.
+    int messageColumn() const { return int(kInputColumnCount + kMessageVerdict); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

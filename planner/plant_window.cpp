@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -92,7 +93,7 @@ PlantWindow::PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
     connectModel();
 
     if (!restoreGeometry(m_settings.geometry()))
-        resize(1280, 800);
+        placeForANewUser();
     // The table the larger share: a plant is surveyed there, the detail is one segment's.
     if (!splitter->restoreState(m_settings.splitterState()))
         splitter->setSizes({height() * 7 / 10, height() * 3 / 10});
@@ -113,6 +114,18 @@ PlantWindow::PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
     m_table->setFocus();
     // Once the window stands: a box needs it as its parent.
     QTimer::singleShot(0, this, &PlantWindow::tellCatalogueProblem);
+}
+
+void PlantWindow::placeForANewUser()
+{
+    // Where the screen has room for it, the default size, else nine tenths of the room (the
+    // rest for the window's frame, unknown before it is shown); centred on the screen by the
+    // window itself, so that a box it shows before a window manager would place it (the user
+    // catalogue's, a file's named on the command line) stands centred over it.
+    const QRect room = screen()->availableGeometry();
+    const QSize size = QSize(1280, 800).boundedTo(room.size() * 9 / 10);
+    resize(size);
+    move(room.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 QTableView &PlantWindow::table()
@@ -696,7 +709,7 @@ bool PlantWindow::loadFile(const QString &path)
         return false;
     }
     m_model->setDocument(std::move(opened.document), separator());
-    m_linesLeftOut = opened.skipped.size();
+    m_linesLeftOut = opened.linesLeftOut;
     setFile(QFileInfo(path).absoluteFilePath(), opened.readAs, opened.sha256);
     showColumnsInUse();
     m_formFields = m_settings.formFields(m_path);
@@ -715,12 +728,12 @@ bool PlantWindow::loadFile(const QString &path)
             read == 1 ? QStringLiteral("„%1“ ist nicht ganz lesbar. Geöffnet ist die eine Zeile, "
                                        "die sich lesen ließ; %2 nicht:\n")
                             .arg(name)
-                            .arg(lines.size())
+                            .arg(m_linesLeftOut)
                       : QStringLiteral("„%1“ ist nicht ganz lesbar. Geöffnet sind die %2 Zeilen, "
                                        "die sich lesen ließen; %3 nicht:\n")
                             .arg(name)
                             .arg(read)
-                            .arg(lines.size());
+                            .arg(m_linesLeftOut);
         text += QStringList(lines.mid(0, shown)).join(QLatin1Char('\n'));
         if (shown < lines.size())
             text += QStringLiteral("\n… und %1 weitere").arg(lines.size() - shown);

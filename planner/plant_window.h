@@ -161,6 +161,7 @@ private:
     void focusPane(int step);
     void focusNextPane();
     void focusPreviousPane();
+    void placeForANewUser();
     void tellCatalogueProblem();
     QString displayName() const;
 

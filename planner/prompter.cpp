@@ -1,5 +1,10 @@
 #include "planner/prompter.h"
 
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <vector>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -8,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -45,6 +51,46 @@ QLabel *plainLabel(const QString &text)
     return label;
 }
 
+// An answer of a box: its button's text and role.
+struct Answer {
+    QString text;
+    QMessageBox::ButtonRole role;
+};
+
+// Asks with a box of the answers' buttons, in their order, Return taking the one at byDefault,
+// Escape the one of RejectRole; the position of the answer chosen (Escape's where the box is
+// closed otherwise).
+std::size_t choose(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                   std::span<const Answer> answers, std::size_t byDefault)
+{
+    const std::unique_ptr<QMessageBox> box(plainBox(parent, icon, text));
+    std::vector<QPushButton *> buttons;
+    std::size_t escape = answers.size() - 1;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        buttons.push_back(box->addButton(answers[i].text, answers[i].role));
+        if (answers[i].role == QMessageBox::RejectRole)
+            escape = i;
+    }
+    box->setDefaultButton(buttons[byDefault]);
+    box->setEscapeButton(buttons[escape]);
+    box->exec();
+    const auto clicked = std::find(buttons.begin(), buttons.end(), box->clickedButton());
+    return clicked != buttons.end() ? std::size_t(clicked - buttons.begin()) : escape;
+}
+
+// Whether to write over a file, with the overwriting answer given, or to save it under another
+// name (the default: nothing is lost by it), or neither.
+Prompter::Recode askOverwrite(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                              const Answer &overwrite)
+{
+    const Answer answers[] = {overwrite,
+                              {QStringLiteral("Speichern unter …"), QMessageBox::ActionRole},
+                              {QStringLiteral("Abbrechen"), QMessageBox::RejectRole}};
+    const Prompter::Recode meant[] = {Prompter::Recode::Overwrite, Prompter::Recode::SaveAs,
+                                      Prompter::Recode::Cancel};
+    return meant[choose(parent, icon, text, answers, 1)];
+}
+
 } // namespace
 
 QString plantFileFilter()
@@ -57,24 +103,15 @@ QString plantFileFilter()
 
 Prompter::Unsaved DialogPrompter::askUnsaved(QWidget *parent, const QString &name)
 {
-    QMessageBox *box =
-        plainBox(parent, QMessageBox::Warning,
-                 QStringLiteral("Die Anlage „%1“ hat ungespeicherte Änderungen. Vorher speichern?")
-                     .arg(name));
-    QPushButton *save = box->addButton(QStringLiteral("Speichern"), QMessageBox::AcceptRole);
-    QPushButton *discard =
-        box->addButton(QStringLiteral("Nicht speichern"), QMessageBox::DestructiveRole);
-    QPushButton *cancel = box->addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box->setDefaultButton(save);
-    box->setEscapeButton(cancel);
-    box->exec();
-    const QAbstractButton *clicked = box->clickedButton();
-    delete box;
-    if (clicked == save)
-        return Unsaved::Save;
-    if (clicked == discard)
-        return Unsaved::Discard;
-    return Unsaved::Cancel;
+    const Answer answers[] = {{QStringLiteral("Speichern"), QMessageBox::AcceptRole},
+                              {QStringLiteral("Nicht speichern"), QMessageBox::DestructiveRole},
+                              {QStringLiteral("Abbrechen"), QMessageBox::RejectRole}};
+    const Unsaved meant[] = {Unsaved::Save, Unsaved::Discard, Unsaved::Cancel};
+    return meant[choose(
+        parent, QMessageBox::Warning,
+        QStringLiteral("Die Anlage „%1“ hat ungespeicherte Änderungen. Vorher speichern?")
+            .arg(name),
+        answers, 0)];
 }
 
 void DialogPrompter::tell(QWidget *parent, QMessageBox::Icon icon, const QString &text,
@@ -90,65 +127,59 @@ void DialogPrompter::tell(QWidget *parent, QMessageBox::Icon icon, const QString
 
 QString DialogPrompter::openFileName(QWidget *parent, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Anlage öffnen"), folder,
-                                        plantFileFilter());
+    QFileDialog dialog(parent, QStringLiteral("Anlage öffnen"), folder, plantFileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosenFile(dialog);
 }
 
 QString DialogPrompter::saveFileName(QWidget *parent, const QString &caption, const QString &path,
                                      const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+    QFileDialog dialog(parent, caption, path, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return chosenFile(dialog);
+}
+
+QString DialogPrompter::chosenFile(QFileDialog &dialog)
+{
+    dialog.setViewMode(QFileDialog::Detail);
+    QSize size = m_settings.fileDialogSize();
+    if (!size.isValid()) {
+        // Wide enough for the name, size, type and date columns beside the places; no larger
+        // than the screen.
+        size = QSize(960, 560);
+        if (const QScreen *screen = dialog.screen())
+            size = size.boundedTo(screen->availableSize());
+    }
+    dialog.resize(size);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    m_settings.setFileDialogSize(dialog.size());
+    const QStringList files = dialog.selectedFiles();
+    return chosen && !files.isEmpty() ? files.front() : QString();
 }
 
 Prompter::Recode DialogPrompter::askRecode(QWidget *parent, const QString &name,
                                            const QString &encoding)
 {
-    QMessageBox *box =
-        plainBox(parent, QMessageBox::Question,
-                 QStringLiteral("„%1“ ist als %2 gelesen. mbusplant speichert UTF-8: ein "
-                                "Programm, das die Datei als %2 liest, zeigt Umlaute dann "
-                                "falsch. Die Datei als UTF-8 überschreiben?")
-                     .arg(name, encoding));
-    QPushButton *overwrite =
-        box->addButton(QStringLiteral("Als UTF-8 überschreiben"), QMessageBox::AcceptRole);
-    QPushButton *saveAs =
-        box->addButton(QStringLiteral("Speichern unter …"), QMessageBox::ActionRole);
-    QPushButton *cancel = box->addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box->setDefaultButton(saveAs);
-    box->setEscapeButton(cancel);
-    box->exec();
-    const QAbstractButton *clicked = box->clickedButton();
-    delete box;
-    if (clicked == overwrite)
-        return Recode::Overwrite;
-    if (clicked == saveAs)
-        return Recode::SaveAs;
-    return Recode::Cancel;
+    return askOverwrite(parent, QMessageBox::Question,
+                        QStringLiteral("„%1“ ist als %2 gelesen. mbusplant speichert UTF-8: ein "
+                                       "Programm, das die Datei als %2 liest, zeigt Umlaute dann "
+                                       "falsch. Die Datei als UTF-8 überschreiben?")
+                            .arg(name, encoding),
+                        {QStringLiteral("Als UTF-8 überschreiben"), QMessageBox::AcceptRole});
 }
 
 Prompter::Recode DialogPrompter::askDropLines(QWidget *parent, const QString &name)
 {
-    QMessageBox *box = plainBox(
+    return askOverwrite(
         parent, QMessageBox::Warning,
         QStringLiteral("„%1“ war beim Öffnen nicht ganz lesbar: die Zeilen, die sich nicht lesen "
                        "ließen, fehlen in der Anlage. Wird die Datei überschrieben, sind sie "
                        "verloren. Die Datei dennoch überschreiben?")
-            .arg(name));
-    QPushButton *overwrite =
-        box->addButton(QStringLiteral("Überschreiben"), QMessageBox::DestructiveRole);
-    QPushButton *saveAs =
-        box->addButton(QStringLiteral("Speichern unter …"), QMessageBox::ActionRole);
-    QPushButton *cancel = box->addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box->setDefaultButton(saveAs);
-    box->setEscapeButton(cancel);
-    box->exec();
-    const QAbstractButton *clicked = box->clickedButton();
-    delete box;
-    if (clicked == overwrite)
-        return Recode::Overwrite;
-    if (clicked == saveAs)
-        return Recode::SaveAs;
-    return Recode::Cancel;
+            .arg(name),
+        {QStringLiteral("Überschreiben"), QMessageBox::DestructiveRole});
 }
 
 bool DialogPrompter::askMasterUnitLoads(QWidget *parent, std::optional<std::int32_t> &unitLoads)

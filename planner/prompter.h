@@ -10,7 +10,9 @@
 #include <QString>
 
 #include "planner/form_fields.h"
+#include "planner/window_settings.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace planner {
@@ -44,7 +46,8 @@ public:
     virtual bool askFormFields(QWidget *parent, FormFields &fields) = 0;
 };
 
-// The real dialogs: message boxes with German buttons, Qt's file dialogs.
+// The real dialogs: message boxes with German buttons, Qt's file dialogs (in their detail view,
+// at the size the user left them, at first one that shows their columns).
 class DialogPrompter final : public Prompter {
 public:
     Unsaved askUnsaved(QWidget *parent, const QString &name) override;
@@ -57,6 +60,12 @@ public:
     Recode askDropLines(QWidget *parent, const QString &name) override;
     bool askMasterUnitLoads(QWidget *parent, std::optional<std::int32_t> &unitLoads) override;
     bool askFormFields(QWidget *parent, FormFields &fields) override;
+
+private:
+    // The file the dialog's user chose, empty where they cancelled; the dialog's size kept.
+    QString chosenFile(QFileDialog &dialog);
+
+    WindowSettings m_settings;
 };
 
 // The largest capacity the master's dialog offers: far beyond the 250 unit loads EN 13757-2

@@ -1,5 +1,8 @@
 #include "planner/verdict_columns.h"
 
+#include <algorithm>
+#include <cassert>
+
 namespace planner {
 
 namespace {
@@ -34,6 +37,14 @@ std::vector<VerdictColumn> verdictColumns(bool commissioning)
     std::vector<VerdictColumn> columns;
     for (const plan::PlacedColumn &placed : plan::placeColumns(plan::kWindow, layout, {}))
         columns.push_back({kindOf(placed.column->kind), placed.at, placed.column});
+    // The verdict in a word and its message stand right beside the inputs, so that a window of
+    // the default size shows them with every optional input column; the answer's table keeps
+    // them last.
+    std::stable_partition(columns.begin(), columns.end(), [](const VerdictColumn &column) {
+        return column.kind == VerdictColumn::Kind::HighestRate ||
+               column.kind == VerdictColumn::Kind::Message;
+    });
+    assert(columns[kMessageVerdict].kind == VerdictColumn::Kind::Message);
     return columns;
 }
 

@@ -6,11 +6,11 @@
 // a missing input, as the plan command answers it but worded in German (the computations'
 // messages in French, as everywhere).
 //
-//   300 Bits/s  Grenze bei 300  Reserve bei 300      ...  Höchste Rate  ...  Meldung
-//   ja          Versorgung      0,844 km, 21 Zähler  ...  2400 Bits/s
-//   nein        Kapazität       kein Segment möglich
-//   nein        Master          -10 Zähler                keine
-//   -                                                     keine              Manque paramètres
+//   Höchste Rate  Meldung            300 Bits/s  Grenze bei 300  Reserve bei 300      ...
+//   2400 Bits/s                      ja          Versorgung      0,844 km, 21 Zähler  ...
+//                                    nein        Kapazität       kein Segment möglich
+//   keine                            nein        Master          -10 Zähler
+//   keine         Manque paramètres  -
 
 #include <array>
 #include <cstddef>
@@ -39,10 +39,12 @@ struct VerdictColumn {
     bool operator==(const VerdictColumn &) const = default;
 };
 
-// The verdict's columns in their order, the window's columns of the answer's table: each
-// rate's three, the highest rate, with commissioning the five figures, then a deviation for
-// each measured quantity, the message last.
+// The verdict's columns in their order, the window's columns of the answer's table: the highest
+// rate and the message first, then each rate's three, with commissioning the five figures, and
+// a deviation for each measured quantity.
 std::vector<VerdictColumn> verdictColumns(bool commissioning);
+// Where the message stands among them.
+inline constexpr std::size_t kMessageVerdict = 1;
 
 // "300 Bits/s", "Grenze bei 300", "Reserve bei 300", "Höchste Rate", "Schleife (Ohm)",
 // "Abweichung Schleife", "Meldung".

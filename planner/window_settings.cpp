@@ -12,6 +12,7 @@ namespace {
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kSplitter = QStringLiteral("window/splitter");
 const QString kDetailShown = QStringLiteral("window/detailShown");
+const QString kFileDialog = QStringLiteral("window/fileDialog");
 const QString kLastFolder = QStringLiteral("lastFolder");
 const QString kRecentFiles = QStringLiteral("recentFiles");
 const QString kDecimalSeparator = QStringLiteral("decimalSeparator");
@@ -46,6 +47,16 @@ bool WindowSettings::detailShown() const
 void WindowSettings::setDetailShown(bool shown)
 {
     QSettings().setValue(kDetailShown, shown);
+}
+
+QSize WindowSettings::fileDialogSize() const
+{
+    return QSettings().value(kFileDialog).toSize();
+}
+
+void WindowSettings::setFileDialogSize(const QSize &size)
+{
+    QSettings().setValue(kFileDialog, size);
 }
 
 QString WindowSettings::lastFolder() const

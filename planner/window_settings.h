@@ -3,6 +3,7 @@
 // (~/.config/mbusplan/mbusplant.conf), each setting under a key of its own:
 //   window/geometry, window/splitter   the window's size and place, the split of table and detail
 //   window/detailShown                 whether the segment's detail is shown (by default it is)
+//   window/fileDialog                  the size the file dialogs were last left at
 //   lastFolder                         where the file dialogs open
 //   recentFiles                        Datei > Zuletzt geöffnet (planner/recent_files.h)
 //   decimalSeparator                   "" (the locale's), "," or "."
@@ -11,6 +12,7 @@
 // Each call reads or writes QSettings at once, so that two windows see what the other kept.
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,9 @@ public:
     void setSplitterState(const QByteArray &state);
     bool detailShown() const;
     void setDetailShown(bool shown);
+    // An invalid size where none is kept.
+    QSize fileDialogSize() const;
+    void setFileDialogSize(const QSize &size);
 
     // The home folder where none is kept.
     QString lastFolder() const;

@@ -61,12 +61,12 @@ TEST_F(MastersCommand, ListsTheShippedCatalogue)
                              0),
               0u)
         << table[7];
-    EXPECT_TRUE(table[7].ends_with("eingebaut  Relay, MR004 manual, p.6")) << table[7];
+    EXPECT_TRUE(table[7].ends_with("eingebaut  Relay, Handbuch MR004, S. 6")) << table[7];
     EXPECT_NE(table[2].find("200 nF + 0,5 nF/Zähler; 12222/1528/382"), std::string::npos);
     // How each entry's figures were read, then the file.
-    EXPECT_NE(run.out.find("\nHinweise:\n  Standard: the space level of 28 V"), std::string::npos);
-    EXPECT_NE(run.out.find("\n  Relay W60: space: the lowest mark of 38,5 V at 0 mA less the "
-                           "largest step of 13 V"),
+    EXPECT_NE(run.out.find("\nHinweise:\n  Standard: der Space-Pegel von 28 V"), std::string::npos);
+    EXPECT_NE(run.out.find("\n  Relay W60: Space-Pegel: der niedrigste Mark-Pegel von 38,5 V bei "
+                           "0 mA abzüglich der größten Stufe von 13 V"),
               std::string::npos);
     EXPECT_EQ(table.back(), "Katalog: eingebaut (11 Einträge)");
 

@@ -886,7 +886,7 @@ TEST_F(PlanCommand, CablesListsTheCatalogue)
               "Kabel             R (Ohm/km)      Schleife (Ohm/km)  C (nF/km)  Katalog    "
               "Quelle");
     EXPECT_EQ(table[2], "J-Y(St)Y 2x0,8    37 je Leiter    74                 100        "
-                        "eingebaut  Kamstrup, M-Bus Master MultiPort 250L guide, p.16");
+                        "eingebaut  Kamstrup, Anleitung M-Bus Master MultiPort 250L, S. 16");
     EXPECT_TRUE(table[8].starts_with("LiYY 2x1,5        13.3 je Leiter  26.6  ")) << table[8];
     EXPECT_EQ(table.back(), "Katalog: eingebaut (9 Einträge)");
     // As a catalogue file it is the shipped file itself.

@@ -50,6 +50,47 @@ TEST(CsvReader, Limits)
     }
 }
 
+// The lines a record took, from where it began to where it ended: a quoted line break keeps
+// the record going, and a quote never closed takes the rest of the input, whatever line end the
+// input ends in.
+TEST(CsvReader, TheLinesARecordTook)
+{
+    struct Case {
+        const char *name;
+        std::string text;
+        std::size_t first, quote, end; // of the last record
+        bool quoted;
+    };
+    const Case cases[] = {
+        {"one line", "a;b\nc;d\n", 2, 0, 2, false},
+        {"one line, no line end", "a;b\nc;d", 2, 0, 2, false},
+        {"a quoted line break", "a;\"b\nc\"\n", 1, 1, 2, false},
+        {"a quote never closed", "a\nb;\"c\nd;e\nf\n", 2, 2, 4, true},
+        {"never closed, no line end", "a\nb;\"c\nd;e\nf", 2, 2, 4, true},
+        {"never closed, on the record's second line", "a;\"b\nc\";\"d\ne\r\n", 1, 2, 3, true},
+        {"a blank line", "a\n\n", 2, 0, 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        files::StringInput input(c.text);
+        files::CsvReader reader(input, ';');
+        Cells cells;
+        std::size_t first = 0, end = 0;
+        bool quoted = false;
+        while (reader.next(cells)) {
+            first = reader.line();
+            end = reader.endLine();
+            quoted = reader.unterminated();
+        }
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(quoted, c.quoted);
+        if (c.quote != 0) {
+            EXPECT_EQ(reader.quoteLine(), c.quote);
+        }
+    }
+}
+
 TEST(CsvReader, RawRecordAndANewDelimiter)
 {
     files::StringInput input("a,\"b;c\"\r\nd;e,f\n");

@@ -72,8 +72,8 @@ TEST(CableCatalogue, ShippedEntries)
         ASSERT_TRUE(bus::tryStrToFloat(entry.capacitanceNfPerKm, ','));
     }
     // Where the sources disagree, the entry says which figure it ships.
-    EXPECT_NE(catalogue.find("J-Y(St)Y 2x2x0,8")->note.find("120 shipped"), std::string::npos);
-    EXPECT_NE(catalogue.find("LiYY 2x1,5")->note.find("13,3 shipped"), std::string::npos);
+    EXPECT_NE(catalogue.find("J-Y(St)Y 2x2x0,8")->note.find("120 mitgeliefert"), std::string::npos);
+    EXPECT_NE(catalogue.find("LiYY 2x1,5")->note.find("13,3 mitgeliefert"), std::string::npos);
 }
 
 TEST(CableCatalogue, DesignationsMatchAfterFolding)

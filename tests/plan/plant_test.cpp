@@ -144,6 +144,11 @@ TEST(ReadProblem, WordedByTheFrontEnd)
         {{ReadFault::OpenQuote, 9, {}, 0, 0, {}, CellKind::Empty},
          "line 9 opens a quote that is never closed",
          "Zeile 9 \u00F6ffnet ein Anf\u00FChrungszeichen, das nie geschlossen wird"},
+        // The row it opened took the lines after it: all of them are named.
+        {{ReadFault::OpenQuote, 9, {}, 0, 0, {}, CellKind::Empty, false, {}, false, 8, 12},
+         "line 9 opens a quote that is never closed",
+         "Zeilen 8\u201312 wurden nicht gelesen: Zeile 9 \u00F6ffnet ein "
+         "Anf\u00FChrungszeichen, das nie geschlossen wird"},
         {{ReadFault::Other, 0, {}, 0, 0, "line 5 is longer than 1 MiB", CellKind::Empty},
          "line 5 is longer than 1 MiB",
          "line 5 is longer than 1 MiB"},

@@ -45,13 +45,12 @@ enum Column {
     Distribution,
     LoopMeasured,
     IdleMeasured,
-    VoltageMeasured,
-    Works300,
-    Limit300,
-    Margin300
+    VoltageMeasured
 };
 constexpr int kInputs = int(planner::kInputColumnCount);
-constexpr int kHighest = kInputs + 9, kMessage = kHighest + 4;
+// The verdict's columns: the highest rate and the message beside the inputs, then each rate's
+// three, then (with commissioning) the five figures, then the deviations of measured values.
+constexpr int kHighest = kInputs, kMessage = kInputs + 1, kFigures = kInputs + 11;
 
 // A document of segment;cable;R;C;N;L;remarks rows, or longer ones with the plant's own
 // columns; the cells a row lacks are empty.
@@ -98,63 +97,63 @@ TEST(PlantModel, VerdictCellsInWords)
     const Case cases[] = {
         {"works up to 2400",
          {"Keller", "J-Y(St)Y", "75", "50", "50", "2", ""},
-         {"ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Versorgung", "0,844 km, 21 Zähler",
-          "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "", "", "", ""}},
+         {"2400 Bits/s", "", "ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Versorgung",
+          "0,844 km, 21 Zähler", "nein", "Kapazität", "-1 km, -50 Zähler", "", "", ""}},
         {"no segment possible at 9600",
          {"Haus B", "", "75", "50", "150", "0,5", ""},
-         {"ja", "Versorgung", "0,448 km, 134 Zähler", "ja", "Versorgung", "0,448 km, 125 Zähler",
-          "nein", "Kapazität", "kein Segment möglich", "2400 Bits/s", "", "", "", ""}},
+         {"2400 Bits/s", "", "ja", "Versorgung", "0,448 km, 134 Zähler", "ja", "Versorgung",
+          "0,448 km, 125 Zähler", "nein", "Kapazität", "kein Segment möglich", "", "", ""}},
         {"works at no rate",
          {"Haus C", "", "75", "50", "60", "2,5", ""},
-         {"nein", "Versorgung", "-0,13 km, -4 Zähler", "nein", "Versorgung", "-0,13 km, -4 Zähler",
-          "nein", "Kapazität", "-1,7 km, -85 Zähler", "keine", "", "", "", ""}},
+         {"keine", "", "nein", "Versorgung", "-0,13 km, -4 Zähler", "nein", "Versorgung",
+          "-0,13 km, -4 Zähler", "nein", "Kapazität", "-1,7 km, -85 Zähler", "", "", ""}},
         {"a missing input",
          {"leer", "", "75", "", "50", "2", ""},
-         {"-", "", "", "-", "", "", "-", "", "", "keine", "", "", "", "Manque paramètres"}},
+         {"keine", "Manque paramètres", "-", "", "", "-", "", "", "-", "", "", "", "", ""}},
         {"a rejected text, as the plan answers it",
          {"Punkt", "", "75", "50", "50", "2.5", ""},
-         {"-", "", "", "-", "", "", "-", "", "", "keine", "", "", "",
-          "'2.5' n'est pas une valeur en virgule flottante correcte."}},
+         {"keine", "'2.5' n'est pas une valeur en virgule flottante correcte.", "-", "", "", "-",
+          "", "", "-", "", "", "", "", ""}},
         {"more meters than the master supplies: the meters' margin alone",
          {"Master", "", "75", "50", "50", "2", "", "40"},
-         {"nein", "Master", "-10 Zähler", "nein", "Master", "-10 Zähler", "nein", "Master",
-          "-10 Zähler", "keine", "", "", "", ""}},
+         {"keine", "", "nein", "Master", "-10 Zähler", "nein", "Master", "-10 Zähler", "nein",
+          "Master", "-10 Zähler", "", "", ""}},
         {"as many meters as the master supplies",
          {"Master", "", "75", "50", "50", "2", "", "50"},
-         {"ja", "Versorgung", "0,844 km, 0 Zähler", "ja", "Versorgung", "0,844 km, 0 Zähler",
-          "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "", "", "", ""}},
+         {"2400 Bits/s", "", "ja", "Versorgung", "0,844 km, 0 Zähler", "ja", "Versorgung",
+          "0,844 km, 0 Zähler", "nein", "Kapazität", "-1 km, -50 Zähler", "", "", ""}},
         {"meters spread evenly",
          {"Verteilt", "", "75", "50", "50", "2", "", "", "even"},
-         {"ja", "Versorgung (verteilt)", "3,577 km, 91 Zähler", "ja", "Kapazität",
-          "3 km, 91 Zähler", "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "", "", "",
-          ""}},
+         {"2400 Bits/s", "", "ja", "Versorgung (verteilt)", "3,577 km, 91 Zähler", "ja",
+          "Kapazität", "3 km, 91 Zähler", "nein", "Kapazität", "-1 km, -50 Zähler", "", "", ""}},
         {"a distribution of no known word",
          {"Verteilt", "", "75", "50", "50", "2", "", "", "evenly"},
-         {"-", "", "", "-", "", "", "-", "", "", "keine", "", "", "",
-          "distribution 'evenly' ist weder end noch even"}},
+         {"keine", "distribution 'evenly' ist weder end noch even", "-", "", "", "-", "", "", "-",
+          "", "", "", "", ""}},
         {"measured: exactly 10 % off is within, more is not",
          {"Gemessen", "", "75", "50", "50", "2", "", "", "", "165", "80", "12,5"},
-         {"ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Versorgung", "0,844 km, 21 Zähler",
-          "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "im Rahmen", "im Rahmen",
-          "über 10 %", ""}},
+         {"2400 Bits/s", "", "ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Versorgung",
+          "0,844 km, 21 Zähler", "nein", "Kapazität", "-1 km, -50 Zähler", "im Rahmen", "im Rahmen",
+          "über 10 %"}},
         {"spread evenly, the drop held against the spread drop",
          {"Verteilt", "", "75", "50", "50", "2", "", "", "even", "", "", "5,7"},
-         {"ja", "Versorgung (verteilt)", "3,577 km, 91 Zähler", "ja", "Kapazität",
-          "3 km, 91 Zähler", "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "", "",
-          "im Rahmen", ""}},
+         {"2400 Bits/s", "", "ja", "Versorgung (verteilt)", "3,577 km, 91 Zähler", "ja",
+          "Kapazität", "3 km, 91 Zähler", "nein", "Kapazität", "-1 km, -50 Zähler", "", "",
+          "im Rahmen"}},
         {"a measured text that is no number: noted, the segment judged",
          {"Unlesbar", "", "75", "50", "50", "2", "", "", "", "", "x"},
-         {"ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Versorgung", "0,844 km, 21 Zähler",
-          "nein", "Kapazität", "-1 km, -50 Zähler", "2400 Bits/s", "", "nicht lesbar", "",
-          "Ruhestrom gemessen (mA): 'x' n'est pas une valeur en virgule flottante correcte."}},
+         {"2400 Bits/s",
+          "Ruhestrom gemessen (mA): 'x' n'est pas une valeur en virgule flottante correcte.", "ja",
+          "Versorgung", "0,844 km, 21 Zähler", "ja", "Versorgung", "0,844 km, 21 Zähler", "nein",
+          "Kapazität", "-1 km, -50 Zähler", "", "nicht lesbar", ""}},
         {"a catalogued cable fills the empty R and C for judging only",
          {"Katalog", "J-Y(St)Y 2x0,8", "", "", "50", "2"},
-         {"ja", "Versorgung", "0,882 km, 22 Zähler", "ja", "Kapazität", "0,5 km, 22 Zähler", "nein",
-          "Kapazität", "-1,5 km, -150 Zähler", "2400 Bits/s", "", "", "", ""}},
+         {"2400 Bits/s", "", "ja", "Versorgung", "0,882 km, 22 Zähler", "ja", "Kapazität",
+          "0,5 km, 22 Zähler", "nein", "Kapazität", "-1,5 km, -150 Zähler", "", "", ""}},
         {"a filled R wins over the catalogue's",
          {"Eigenes R", "j-y(st)y 2X0.8", "75", "", "50", "2"},
-         {"ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Kapazität", "0,5 km, 21 Zähler", "nein",
-          "Kapazität", "-1,5 km, -150 Zähler", "2400 Bits/s", "", "", "", ""}},
+         {"2400 Bits/s", "", "ja", "Versorgung", "0,844 km, 21 Zähler", "ja", "Kapazität",
+          "0,5 km, 21 Zähler", "nein", "Kapazität", "-1,5 km, -150 Zähler", "", "", ""}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,25 +185,26 @@ TEST(PlantModel, SettingsJudgeAsThePlansOptions)
     EXPECT_TRUE(model.undoStack()->isClean());
     EXPECT_EQ(model.undoStack()->count(), 0);
     Cells headings;
-    for (int c = kHighest + 1; c < model.columnCount(); ++c)
+    for (int c = kFigures; c < model.columnCount(); ++c)
         headings.push_back(model.headerData(c, Qt::Horizontal).toString().toStdString());
     EXPECT_EQ(headings, (Cells{"Schleife (Ohm)", "Kapazität bei L (nF)", "Ruhestrom (mA)",
                                "Abfall (V)", "Abfall verteilt (V)", "Abweichung Schleife",
-                               "Abweichung Ruhestrom", "Abweichung Abfall", "Meldung"}));
+                               "Abweichung Ruhestrom", "Abweichung Abfall"}));
     const std::vector<Cells> after = shown(model);
     const auto verdict = [&](int row) {
         return Cells(after[std::size_t(row)].begin() + kInputs, after[std::size_t(row)].end());
     };
     // Its own capacity of 60 stands; 45 for the others, fewer than their 50 meters.
-    EXPECT_EQ(verdict(0), (Cells{"ja", "Versorgung", "0,844 km, 10 Zähler", "ja", "Versorgung",
-                                 "0,844 km, 10 Zähler", "nein", "Kapazität", "-1 km, -50 Zähler",
-                                 "2400 Bits/s", "150", "150", "75", "11,25", "", "", "", "", ""}));
+    EXPECT_EQ(verdict(0),
+              (Cells{"2400 Bits/s", "", "ja", "Versorgung", "0,844 km, 10 Zähler", "ja",
+                     "Versorgung", "0,844 km, 10 Zähler", "nein", "Kapazität", "-1 km, -50 Zähler",
+                     "150", "150", "75", "11,25", "", "", "", ""}));
     EXPECT_EQ(verdict(1),
-              (Cells{"nein", "Master", "-5 Zähler", "nein", "Master", "-5 Zähler", "nein", "Master",
-                     "-5 Zähler", "keine", "150", "250", "75", "11,25", "", "", "", "",
-                     "R 75 ist nicht der Katalogwert 74 für J-Y(St)Y 2x0,8"}));
-    EXPECT_EQ(verdict(2).back(), "Kabel 'Klingeldraht' steht nicht im Katalog");
-    EXPECT_EQ(verdict(2)[14], "5,7375");
+              (Cells{"keine", "R 75 ist nicht der Katalogwert 74 für J-Y(St)Y 2x0,8", "nein",
+                     "Master", "-5 Zähler", "nein", "Master", "-5 Zähler", "nein", "Master",
+                     "-5 Zähler", "150", "250", "75", "11,25", "", "", "", ""}));
+    EXPECT_EQ(verdict(2)[kMessage - kInputs], "Kabel 'Klingeldraht' steht nicht im Katalog");
+    EXPECT_EQ(verdict(2)[kFigures - kInputs + 4], "5,7375");
     // A catalogued cable's cell names its figures; another cable's, its text (spaces kept as
     // no-break spaces).
     const auto tip = [&](int row) {
@@ -214,7 +214,7 @@ TEST(PlantModel, SettingsJudgeAsThePlansOptions)
             .toStdString();
     };
     EXPECT_EQ(tip(1), "<p>J-Y(St)Y 2x0,8: 74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, "
-                      "M-Bus Master MultiPort 250L guide, p.16</p>");
+                      "Anleitung M-Bus Master MultiPort 250L, S. 16</p>");
     EXPECT_EQ(tip(2), "<p>Klingeldraht</p>");
     // Back to no options: the answers of before, the figures' columns gone.
     model.setSettings({});
@@ -240,6 +240,8 @@ TEST(PlantModel, HeadingsAndANewPlant)
                                "Schleife gemessen (Ohm)",
                                "Ruhestrom gemessen (mA)",
                                "Spannungsabfall gemessen (V)",
+                               "Höchste Rate",
+                               "Meldung",
                                "300 Bits/s",
                                "Grenze bei 300",
                                "Reserve bei 300",
@@ -249,11 +251,9 @@ TEST(PlantModel, HeadingsAndANewPlant)
                                "9600 Bits/s",
                                "Grenze bei 9600",
                                "Reserve bei 9600",
-                               "Höchste Rate",
                                "Abweichung Schleife",
                                "Abweichung Ruhestrom",
-                               "Abweichung Abfall",
-                               "Meldung"}));
+                               "Abweichung Abfall"}));
     // A new plant: one row with the window's defaults.
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(leading(shown(model), kInputs),
@@ -497,8 +497,8 @@ TEST(HeaderExamples, AsThePlannersHeadersGiveThem)
     const plan::CableCatalogue catalogue = planner::shippedCatalogue();
     ASSERT_NE(catalogue.find("J-Y(St)Y 2x0,8"), nullptr);
     EXPECT_EQ(planner::entryLine(*catalogue.find("J-Y(St)Y 2x0,8"), ','),
-              "74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, M-Bus Master MultiPort "
-              "250L guide, p.16");
+              "74 Ohm/km Schleife (37 je Leiter), 100 nF/km – Kamstrup, Anleitung M-Bus Master "
+              "MultiPort 250L, S. 16");
     EXPECT_EQ(planner::newSegmentName(2), "S2");
 }
 

@@ -297,8 +297,8 @@ TEST_F(PlantVerdicts, TheWindowShowsThePlansVerdicts)
     // Every kind of answer stands among the rows.
     std::set<std::string> limits, deviations;
     for (int r = 0; r < model.rowCount(); ++r) {
-        limits.insert(model.cellText(r, kInputs + 1));
-        for (int c = kInputs + 10; c < kInputs + 13; ++c)
+        limits.insert(model.cellText(r, kInputs + 3)); // at 300 Bits/s
+        for (int c = kInputs + 11; c < kInputs + 14; ++c)
             deviations.insert(model.cellText(r, c));
     }
     EXPECT_EQ(limits, (std::set<std::string>{"", "Versorgung", "Kapazität", "Master",

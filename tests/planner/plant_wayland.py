@@ -18,7 +18,8 @@ sys.path.insert(0, os.path.join(here, "..", "support"))
 sys.path.insert(0, os.path.join(here, "..", "ui"))
 import atspi  # noqa: E402
 from atspi import Atspi, call  # noqa: E402
-from plant_end_to_end import CAPTION, HIGHEST, cells, plant_verdict, table_of  # noqa: E402
+from plant_end_to_end import (CAPTION, HIGHEST, WORKS300, cells, plant_verdict,  # noqa: E402
+                              table_of)
 from wayland_end_to_end import start_weston  # noqa: E402
 
 Role = Atspi.Role
@@ -48,8 +49,8 @@ def main():
         if [row[HIGHEST] for row in table] != ["2400 Bits/s", "9600 Bits/s", "2400 Bits/s",
                                                "keine"]:
             atspi.fail(f"the highest rates read {[row[HIGHEST] for row in table]}")
-        if table[3][HIGHEST - 9:HIGHEST - 6] != ["nein", "Versorgung", "-0,13 km, -4 Zähler"]:
-            atspi.fail(f"Haus C at 300 Bits/s reads {table[3][HIGHEST - 9:HIGHEST - 6]}")
+        if table[3][WORKS300:WORKS300 + 3] != ["nein", "Versorgung", "-0,13 km, -4 Zähler"]:
+            atspi.fail(f"Haus C at 300 Bits/s reads {table[3][WORKS300:WORKS300 + 3]}")
         if plant_verdict(window)[:2] != ["Anlage: keine Baudrate, bei der jedes Segment arbeitet",
                                          "Bei 300 Bits/s scheitert 1 Segment: Haus C"]:
             atspi.fail(f"the plant's verdict reads {plant_verdict(window)}")

@@ -5,7 +5,13 @@
 // unsaved-changes question, the form exported and printed as `mbuscalc plan --output` draws it
 // with the same options and fields, the settings (the decimal separator, the plan's options),
 // the segment's own rules in its detail, the Tab order and the table over the accessibility
-// interface.
+// interface, the verdict beside the inputs at the default size, a soak of row commands each
+// followed by a paste, and the real dialogs: the first box over the window, the file dialogs'
+// columns and size.
+
+#include <iterator>
+#include <random>
+#include <string_view>
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -15,6 +21,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,18 +31,22 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include "planner/catalogue.h"
 #include "planner/chart_widget.h"
 #include "planner/plant_model.h"
 #include "planner/plant_summary.h"
 #include "planner/plant_window.h"
+#include "planner/prompter.h"
 #include "planner/segment_detail.h"
 #include "tests/planner/recording_prompter.h"
 
@@ -59,7 +71,11 @@ enum Column {
     MeasuredIdle
 };
 constexpr int kInputs = int(planner::kInputColumnCount);
-constexpr int kMargin300 = kInputs + 2, kHighest = kInputs + 9, kMessage = kHighest + 4;
+// The verdict's columns: the highest rate and the message beside the inputs, then each rate's
+// three, then (with commissioning) the five figures, then the deviations of measured values.
+constexpr int kHighest = kInputs, kMessage = kInputs + 1, kWorks300 = kInputs + 2,
+              kLimit300 = kInputs + 3, kMargin300 = kInputs + 4, kFigures = kInputs + 11,
+              kColumns = kInputs + 14;
 
 QByteArray contents(const QString &path)
 {
@@ -97,6 +113,22 @@ QString pdfText(const QString &path, const QString &program = {})
     return text.join(QLatin1Char('\n'));
 }
 
+// Calls act with the modal dialog of type Dialog once it is shown, from the event loop its exec()
+// runs; act closes it.
+template <class Dialog, class Act> void onceShown(QObject *context, Act act)
+{
+    auto *timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, act]() mutable {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start(20);
+}
+
 } // namespace
 
 class PlantWindowTest : public QObject {
@@ -110,8 +142,10 @@ private slots:
     void pasteThatFindsNoRoom_data();
     void pasteThatFindsNoRoom();
     void optionalColumnsWhereTheyAreUsed();
+    void theVerdictStandsBesideTheInputs();
     void rowOperationsFromTheMenu();
     void rowCommandsSelectWhatTheyMade();
+    void aPasteAfterARowCommandStaysInItsRows();
     void shortcutsCollideWithNoStandardKey();
     void typingAPlantByKeyboard();
     void savedAndReopened();
@@ -140,6 +174,8 @@ private slots:
     void theDetailCanBeCollapsed();
     void theSegmentColumnStaysInView();
     void f6GoesRoundThePanes();
+    void theFirstBoxStandsOverTheWindow();
+    void theFileDialogsShowTheirColumns();
 
 private:
     // A window with the README's plant open.
@@ -224,7 +260,7 @@ void PlantWindowTest::typingJudgesTheRowAndThePlant()
     // A text that is no number: its message in the row, exactly as the plan answers it.
     type(3, C, "x");
     QCOMPARE(cellText(3, C), "x");
-    QCOMPARE(cellText(3, kInputs), "-");
+    QCOMPARE(cellText(3, kWorks300), "-");
     QCOMPARE(cellText(3, kMessage), "'x' n'est pas une valeur en virgule flottante correcte.");
     QCOMPARE(summary.countLine(),
              "4 Segmente, 3 beurteilt, 1 ohne Baudrate oder nicht beurteilbar");
@@ -265,11 +301,16 @@ void PlantWindowTest::copyAndPasteWithSpreadsheets()
     action("actionCopy")->trigger();
     QCOMPARE(QApplication::clipboard()->text(), "50\t2\n10\t0,5\n");
     table.selectionModel()->select(
-        QItemSelection(model.index(3, kHighest), model.index(3, kMessage)),
+        QItemSelection(model.index(3, kHighest), model.index(3, kWorks300)),
+        QItemSelectionModel::ClearAndSelect);
+    action("actionCopy")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), "keine\t\tnein\n");
+    table.selectionModel()->select(
+        QItemSelection(model.index(3, kColumns - 4), model.index(3, kColumns - 1)),
         QItemSelectionModel::ClearAndSelect);
     action("actionCopy")->trigger();
     // The deviations of measured values stand hidden with the measured columns: not copied.
-    QCOMPARE(QApplication::clipboard()->text(), "keine\t\n");
+    QCOMPARE(QApplication::clipboard()->text(), cellText(3, kColumns - 4) + "\n");
 
     // In: Excel's block (CRLF), from the current cell on, one undo step.
     table.clearSelection();
@@ -393,6 +434,51 @@ void PlantWindowTest::optionalColumnsWhereTheyAreUsed()
     QVERIFY(table.isColumnHidden(Distribution));
 }
 
+// At the default size, with every optional input column shown, the verdict in a word and its
+// message stand in view beside the inputs, before the rates' columns.
+void PlantWindowTest::theVerdictStandsBesideTheInputs()
+{
+    m_window->resize(1280, 800);
+    openPlant();
+    QTableView &table = m_window->table();
+    auto &model = m_window->model();
+    for (const planner::InputColumn &column : planner::kInputColumns) {
+        if (!column.optional)
+            continue;
+        QAction *shown = action(
+            qPrintable("actionColumn_" + QString::fromUtf8(column.key.data(), column.key.size())));
+        QVERIFY(shown != nullptr);
+        if (!shown->isChecked())
+            shown->trigger();
+    }
+    for (int c = 0; c < kInputs; ++c)
+        QVERIFY(!table.isColumnHidden(c));
+    QCOMPARE(model.headerData(kHighest, Qt::Horizontal).toString(), "Höchste Rate");
+    QCOMPARE(model.headerData(kMessage, Qt::Horizontal).toString(), "Meldung");
+    QCOMPARE(model.headerData(kWorks300, Qt::Horizontal).toString(), "300 Bits/s");
+    table.setCurrentIndex(model.index(0, Segment));
+    QCOMPARE(table.horizontalScrollBar()->value(), 0);
+    const int highest = table.columnViewportPosition(kHighest);
+    QVERIFY(highest > 0);
+    QVERIFY2(highest + table.columnWidth(kHighest) <= table.viewport()->width(),
+             qPrintable(QStringLiteral("Höchste Rate at %1 of %2 pixels")
+                            .arg(highest)
+                            .arg(table.viewport()->width())));
+    // Narrow as they are, the columns show their usual texts whole.
+    const QFontMetrics metrics(table.font());
+    const struct {
+        int column;
+        const char *text;
+    } usual[] = {{Segment, "Haus B 12"},
+                 {Cable, "J-Y(St)Y 2x2x0,8"},
+                 {Remarks, "Zählerraum"},
+                 {kHighest, "2400 Bits/s"}};
+    for (const auto &[column, text] : usual)
+        QVERIFY2(metrics.horizontalAdvance(QString::fromUtf8(text)) + 8 <=
+                     table.columnWidth(column),
+                 text);
+}
+
 void PlantWindowTest::rowOperationsFromTheMenu()
 {
     openPlant();
@@ -500,6 +586,91 @@ void PlantWindowTest::rowCommandsSelectWhatTheyMade()
     press(Qt::Key_Delete, Qt::AltModifier);
     QCOMPARE(names(), "Keller,Haus A,Haus B,Haus C,Neu");
     QCOMPARE(selectedRows(), "3");
+}
+
+// The soak of row commands by keyboard: each on a random run of rows (a fixed seed, so that it
+// takes the same time every run), then a line from a spreadsheet pasted with Ctrl+V. The paste
+// changes no cell outside the rows the command made or moved; after a delete, outside the row
+// that took the first deleted one's place.
+void PlantWindowTest::aPasteAfterARowCommandStaysInItsRows()
+{
+    openPlant();
+    QTableView &table = m_window->table();
+    auto &model = m_window->model();
+    table.setFocus();
+    QTRY_VERIFY(table.hasFocus());
+    const char *const kTexts[] = {"S9", "LiYY 2x0,5", "40", "0,5", "x", ""};
+    std::mt19937 random(31);
+    int commands = 0;
+    for (int step = 0; step < 400; ++step) {
+        const int rows = model.rowCount();
+        const int first = int(random() % unsigned(rows));
+        const int last = std::min(rows - 1, first + int(random() % 3));
+        const int column = int(random() % unsigned(Remarks + 1));
+        // The run selected as whole rows, as the row headers select it, the current cell in its
+        // first row.
+        QItemSelectionModel *selection = table.selectionModel();
+        selection->setCurrentIndex(model.index(first, column), QItemSelectionModel::NoUpdate);
+        selection->select(
+            QItemSelection(model.index(first, 0), model.index(last, model.columnCount() - 1)),
+            QItemSelectionModel::ClearAndSelect);
+        const char *command = nullptr;
+        int from = 0, to = 0; // the rows the command made or moved
+        switch (random() % 6) {
+        case 0:
+            command = "actionAppendRow";
+            from = to = rows;
+            break;
+        case 1:
+            command = "actionInsertRow";
+            from = to = first;
+            break;
+        case 2:
+            command = "actionDuplicateRows";
+            from = last + 1;
+            to = last + 1 + (last - first);
+            break;
+        case 3:
+            command = "actionMoveUp";
+            from = first - 1;
+            to = last - 1;
+            break;
+        case 4:
+            command = "actionMoveDown";
+            from = first + 1;
+            to = last + 1;
+            break;
+        default:
+            command = "actionRemoveRows";
+            from = to = std::min(first, rows - (last - first + 1) - 1);
+            break;
+        }
+        // A command with nothing to act on (a move past an end, a delete of nearly every row)
+        // is not made.
+        if (from < 0 || (command == std::string_view("actionMoveDown") && last == rows - 1) ||
+            (command == std::string_view("actionRemoveRows") && rows - (last - first + 1) < 2))
+            continue;
+        QTest::keySequence(&table, action(command)->shortcut());
+        ++commands;
+        const std::vector<planner::Row> before = model.document().rows;
+        QStringList line;
+        for (auto n = 1 + random() % 4; n > 0; --n)
+            line << kTexts[random() % std::size(kTexts)];
+        QApplication::clipboard()->setText(line.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+        QTest::keySequence(&table, QKeySequence::Paste);
+        const std::vector<planner::Row> &after = model.document().rows;
+        QCOMPARE(after.size(), before.size());
+        for (int r = 0; r < int(after.size()); ++r)
+            if (r < from || r > to)
+                QVERIFY2(after[std::size_t(r)] == before[std::size_t(r)],
+                         qPrintable(QStringLiteral("step %1, %2 on rows %3-%4: row %5 changed")
+                                        .arg(step)
+                                        .arg(QLatin1String(command))
+                                        .arg(first + 1)
+                                        .arg(last + 1)
+                                        .arg(r + 1)));
+    }
+    QVERIFY(commands > 200);
 }
 
 // The row commands' keys are none of the platform's standard keys (Ctrl+Ins, Shift+Ins and
@@ -749,8 +920,8 @@ void PlantWindowTest::theCableEditorOffersTheCatalogue()
         QCOMPARE(editor->itemText(i).toStdString(), entries[std::size_t(i)].designation);
     const int chosen = editor->findText("LiYY 2x1,5");
     QCOMPARE(editor->itemData(chosen, Qt::AccessibleDescriptionRole).toString(),
-             "26,6 Ohm/km Schleife (13,3 je Leiter), 120 nF/km – Kamstrup, M-Bus Master "
-             "MultiPort 250L guide, p.16 and p.20; IEC 60228");
+             "26,6 Ohm/km Schleife (13,3 je Leiter), 120 nF/km – Kamstrup, Anleitung M-Bus "
+             "Master MultiPort 250L, S. 16 und S. 20; IEC 60228");
     QVERIFY(editor->itemData(chosen, Qt::ToolTipRole).toString().contains("Hinweis:"));
 
     // Alt+Down opens the list, as in any combo box: it moves no rows while a cell is edited;
@@ -820,7 +991,7 @@ void PlantWindowTest::theCableEditorOffersTheCatalogue()
     QTRY_VERIFY(distribution.isNull());
     QCOMPARE(cellText(0, Distribution), "verteilt");
     QCOMPARE(model.cellText(0, Distribution), "even");
-    QCOMPARE(cellText(0, kInputs + 1), "Versorgung (verteilt)");
+    QCOMPARE(cellText(0, kLimit300), "Versorgung (verteilt)");
     // Typed, either word is the key; an unknown word stays as typed, and its fault shows.
     const struct {
         const char *typed, *held, *shown;
@@ -930,14 +1101,14 @@ void PlantWindowTest::thePlansOptionsAsSettings()
     action("actionMasterUnitLoads")->trigger();
     QTRY_COMPARE(model.settings().masterUnitLoads, 55);
     QCOMPARE(m_prompter->unitLoadsOffered, (std::vector<std::optional<std::int32_t>>{{}}));
-    QCOMPARE(cellText(2, kInputs + 1), "Master"); // Haus B: 150 meters
-    QCOMPARE(cellText(2, kInputs + 2), "-95 Zähler");
+    QCOMPARE(cellText(2, kLimit300), "Master"); // Haus B: 150 meters
+    QCOMPARE(cellText(2, kMargin300), "-95 Zähler");
     QCOMPARE(m_window->summary().rateLine(),
              "Anlage: keine Baudrate, bei der jedes Segment arbeitet");
     QVERIFY(!m_window->isWindowModified());
     // Its own column wins.
     QVERIFY(model.setData(model.index(2, MasterUl), "250"));
-    QCOMPARE(cellText(2, kInputs + 1), "Versorgung");
+    QCOMPARE(cellText(2, kLimit300), "Versorgung");
     m_window->table().setCurrentIndex(model.index(2, MasterUl));
     QTRY_COMPARE(m_window->detail().findChild<QLabel *>("segmentMaster")->text(),
                  "Master: speist 250 Lasteinheiten (aus der Spalte)");
@@ -949,10 +1120,10 @@ void PlantWindowTest::thePlansOptionsAsSettings()
     m_window->table().setCurrentIndex(model.index(0, kMessage));
     action("actionCommissioning")->trigger();
     QCOMPARE(model.columnCount(), columns + 5);
-    QCOMPARE(model.headerData(kHighest + 1, Qt::Horizontal).toString(), "Schleife (Ohm)");
-    QCOMPARE(cellText(0, kHighest + 4), "11,25");
-    // The current cell stays where it was: the message, now further right.
-    QCOMPARE(m_window->table().currentIndex(), model.index(0, kMessage + 5));
+    QCOMPARE(model.headerData(kFigures, Qt::Horizontal).toString(), "Schleife (Ohm)");
+    QCOMPARE(cellText(0, kFigures + 3), "11,25");
+    // The current cell stays where it was: the message, left of the figures.
+    QCOMPARE(m_window->table().currentIndex(), model.index(0, kMessage));
     QCOMPARE(m_window->statusBar()->currentMessage(),
              "Jede Zeile neu beurteilt, wie mbuscalc plan --decimal-separator=, "
              "--master-ul=55 --check-cables --commissioning");
@@ -1091,6 +1262,15 @@ void PlantWindowTest::unreadableFiles_data()
         << "„plant.csv“ ist nicht ganz lesbar. Geöffnet sind die 2 Zeilen, die sich lesen "
            "ließen; 2 nicht:\nZeile 3 hat 2 Zellen, die Kopfzeile hat 5\nZeile 5 hat 6 Zellen, "
            "die Kopfzeile hat 5"
+        << true;
+    // A quote never closed takes the lines after it into its row: each of them is named.
+    QTest::newRow("an unclosed quote")
+        << QByteArray("segment;R;C;N;L\nS1;75;50;50;2\nS2;\"75;50;50;2\nS3;75;50;50;2\n"
+                      "S4;75;50;50;2\n")
+        << 1
+        << "„plant.csv“ ist nicht ganz lesbar. Geöffnet ist die eine Zeile, die sich lesen "
+           "ließ; 3 nicht:\nZeilen 3–5 wurden nicht gelesen: Zeile 3 öffnet ein "
+           "Anführungszeichen, das nie geschlossen wird"
         << true;
     // What the reader found, in the window's words.
     QTest::newRow("an old workbook")
@@ -1323,11 +1503,11 @@ void PlantWindowTest::tabOrderAndAccessibleTable()
     QAccessibleTableInterface *cells = accessible->tableInterface();
     QVERIFY(cells != nullptr);
     QCOMPARE(cells->rowCount(), 4);
-    QCOMPARE(cells->columnCount(), kMessage + 1);
+    QCOMPARE(cells->columnCount(), kColumns);
     QCOMPARE(cells->cellAt(0, 0)->text(QAccessible::Name), "Keller");
     QCOMPARE(cells->cellAt(3, kHighest)->text(QAccessible::Name), "keine");
     QCOMPARE(cells->cellAt(1, kMargin300)->text(QAccessible::Name), "13,722 km, 274 Zähler");
-    QCOMPARE(cells->columnDescription(kInputs), "300 Bits/s");
+    QCOMPARE(cells->columnDescription(kWorks300), "300 Bits/s");
     QCOMPARE(cells->columnDescription(MasterUl), "Master (Lasteinheiten)");
     QCOMPARE(cells->rowDescription(0), "1");
 }
@@ -1446,6 +1626,73 @@ void PlantWindowTest::f6GoesRoundThePanes()
     QCOMPARE(press(), &table);
     QCOMPARE(press(), verdict);
     action("actionShowDetail")->trigger();
+}
+
+// A new user's window fits its screen and stands centred on it, and its first box (a broken
+// user catalogue's, told as it starts) stands centred over it.
+void PlantWindowTest::theFirstBoxStandsOverTheWindow()
+{
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("mbusplan")));
+    QFile file(m_folder->filePath(QStringLiteral("mbusplan/cables.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("designation;resistance_ohm_per_km;basis;loop_ohm_per_km;capacitance_nf_per_km;"
+               "source\nEigenes Kabel;10;both;20;100;ein Datenblatt\n");
+    file.close();
+    const QByteArray folder = QFile::encodeName(m_folder->path());
+    QSettings().clear();
+    QRect box;
+    onceShown<QMessageBox>(this, [&](QMessageBox *shown) {
+        box = shown->frameGeometry();
+        shown->done(0);
+    });
+    planner::PlantWindow window(std::make_shared<const planner::CatalogueInForce>(
+        planner::loadCatalogueInForce(plan::catalogueSources(folder.constData(), nullptr))));
+    window.show();
+    QTRY_VERIFY(box.isValid());
+    const QRect room = window.screen()->availableGeometry();
+    const QRect placed = window.frameGeometry();
+    QVERIFY2(room.contains(placed), qPrintable(QStringLiteral("%1x%2 at %3,%4 on %5x%6")
+                                                   .arg(placed.width())
+                                                   .arg(placed.height())
+                                                   .arg(placed.x())
+                                                   .arg(placed.y())
+                                                   .arg(room.width())
+                                                   .arg(room.height())));
+    QVERIFY((placed.center() - room.center()).manhattanLength() <= 2);
+    QVERIFY2((box.center() - placed.center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("box centred at %1,%2, the window at %3,%4")
+                            .arg(box.center().x())
+                            .arg(box.center().y())
+                            .arg(placed.center().x())
+                            .arg(placed.center().y())));
+}
+
+// The file dialogs open in their detail view wide enough for every column, and at the size the
+// user left them the time before.
+void PlantWindowTest::theFileDialogsShowTheirColumns()
+{
+    planner::DialogPrompter prompter;
+    QSize opened;
+    bool columnsShown = false;
+    onceShown<QFileDialog>(this, [&](QFileDialog *dialog) {
+        opened = dialog->size();
+        const auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        columnsShown = tree != nullptr && tree->isVisible() && tree->header()->count() >= 4 &&
+                       tree->header()->length() <= tree->viewport()->width();
+        dialog->resize(opened - QSize(40, 30));
+        dialog->reject();
+    });
+    QCOMPARE(prompter.openFileName(m_window.get(), m_folder->path()), QString());
+    QVERIFY(columnsShown);
+    QSize again;
+    onceShown<QFileDialog>(this, [&](QFileDialog *dialog) {
+        again = dialog->size();
+        dialog->reject();
+    });
+    QCOMPARE(prompter.saveFileName(m_window.get(), QStringLiteral("Speichern unter"),
+                                   m_folder->filePath("plant.csv"), planner::plantFileFilter()),
+             QString());
+    QCOMPARE(again, opened - QSize(40, 30));
 }
 
 int main(int argc, char *argv[])
