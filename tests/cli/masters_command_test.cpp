@@ -148,7 +148,7 @@ TEST_F(MastersCommand, ReportNamesTheMaster)
          {"Master: Relay W60 (60 Lasteinheiten)",
           "Ruhespannung (Space, ohne Last) 25,5 V; Innenwiderstand 15 Ohm",
           "Nennstrom 90 mA; Abschaltung 130 mA; Warnung 90 mA; Antwortstrom 20 mA",
-          "Quelle: Relay, MR004 manual, p.6",
+          "Quelle: Relay, Handbuch MR004, S. 6",
           "Budget bei 60 Zählern: U = 25,5 V − 12 V − 15 Ohm · 0,09 A = 12,15 V",
           "die Versorgung erlaubt 1,901 km"},
          {}},

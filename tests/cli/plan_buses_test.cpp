@@ -560,7 +560,7 @@ TEST_F(PlanBuses, FormPagesOfABus)
          {"--master", "Relay W60"},
          {{2, "Master: Relay W60 (60 Lasteinheiten)"},
           {2, "Ruhespannung (Space, ohne Last) 25,5 V; Innenwiderstand 15 Ohm"},
-          {2, "Quelle: Relay, MR004 manual, p.6"},
+          {2, "Quelle: Relay, Handbuch MR004, S. 6"},
           {2, "Budget bei 250 Zählern: U = 25,5 V − 12 V − 15 Ohm · 0,375 A = 7,875 V"},
           {3, "Budget bei 250 Zählern"},
           {6, "Budget bei 10 Zählern: U = 25,5 V − 12 V − 15 Ohm · 0,015 A = 13,275 V"},

@@ -49,7 +49,7 @@ plan::MasterEntry relayW60()
     master.figures.cutoffMa = 130;
     master.figures.warningMa = 90;
     master.figures.replyMa = 20;
-    master.source = "Relay, MR004 manual, p.6";
+    master.source = "Relay, Handbuch MR004, S. 6";
     return master;
 }
 
@@ -138,7 +138,7 @@ TEST(MasterWords, Lines)
                   "Ruhespannung (Space, ohne Last) 25,5 V; Innenwiderstand 15 Ohm",
                   "Nennstrom 90 mA; Abschaltung 130 mA; Warnung 90 mA; Antwortstrom 20 mA",
                   "Kapazität: wie im Fenster (1 nF je Zähler; 1000 / 300 / 100 nF)",
-                  "Quelle: Relay, MR004 manual, p.6",
+                  "Quelle: Relay, Handbuch MR004, S. 6",
                   "Budget bei 60 Zählern: U = 25,5 V − 12 V − 15 Ohm · 0,09 A = 12,15 V"}));
     // 6 meters and one shorted slave of 100 mA: 0,109 A through Ri.
     EXPECT_EQ(plan::masterLines(w60, 6, 100, ',').back(),
