@@ -569,6 +569,10 @@ void paintChart(QPainter &painter, const QRectF &frame, const ChartData &data)
         paintCurves(painter, view, data);
     }
     ChartLabels labels(painter);
+    for (const View &view : all)
+        for (const Curve &curve : data.curves)
+            for (const QPolygonF &run : visibleRuns(view, curve.points))
+                labels.keepOff(run);
     Marks marks;
     marks.crossings = paintCrossings(painter, all, data, labels);
     marks.plannedDrawn = paintPlanned(painter, all, data);
@@ -576,6 +580,22 @@ void paintChart(QPainter &painter, const QRectF &frame, const ChartData &data)
     marks.masterX = paintMaster(painter, all, data);
     putLabels(labels, all.front(), data, marks);
     paintLegend(painter, data, all.back().area.center().x(), all.back().area.bottom() + 62);
+    painter.restore();
+}
+
+void paintChartScaled(QPainter &painter, const QRectF &target, const ChartData &data,
+                      double textHeight)
+{
+    if (!(target.width() > 0) || !(target.height() > 0))
+        return;
+    double scale = textHeight / kChartMinFontPixels;
+    // Too narrow for the legend at that size: the chart gets the narrowest frame, smaller.
+    if (!(scale > 0) || target.width() / scale < kChartMinLayoutWidth)
+        scale = target.width() / kChartMinLayoutWidth;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(scale, scale);
+    paintChart(painter, QRectF(0, 0, target.width() / scale, target.height() / scale), data);
     painter.restore();
 }
 

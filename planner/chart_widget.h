@@ -1,6 +1,7 @@
 #pragma once
 // The planning chart of the selected segment in the window, painted by the same code as
-// `mbuscalc chart` (draw::paintChart on plan::chartData), at the chart's own proportions.
+// `mbuscalc chart` (draw::paintChart on plan::chartData), laid out at the widget's size with
+// its text at the window's small print (QFontDatabase::SmallestReadableFont).
 // For assistive technology its name is "Diagramm" and its description the marker's text.
 
 #include <QWidget>
@@ -25,6 +26,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The height of the chart's text: the window's small print, in pixels.
+    double textPixels() const;
+
     plan::ChartData m_data;
     bool m_shown = false;
     QString m_reason;
