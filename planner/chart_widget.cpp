@@ -1,5 +1,6 @@
 #include "planner/chart_widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFontDatabase>
@@ -25,7 +26,10 @@ ChartWidget::ChartWidget(QWidget *parent) : QWidget(parent)
 
 double ChartWidget::textPixels() const
 {
-    return QFontInfo(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont)).pixelSize();
+    // The desktop's small print, where it has one smaller than the window's text.
+    return std::min(
+        QFontInfo(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont)).pixelSize(),
+        QFontInfo(font()).pixelSize());
 }
 
 void ChartWidget::setData(plan::ChartData data)

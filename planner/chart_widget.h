@@ -1,7 +1,8 @@
 #pragma once
 // The planning chart of the selected segment in the window, painted by the same code as
 // `mbuscalc chart` (draw::paintChart on plan::chartData), laid out at the widget's size with
-// its text at the window's small print (QFontDatabase::SmallestReadableFont).
+// its text at the window's small print (the desktop's smallest readable font, where that is
+// smaller than the window's).
 // For assistive technology its name is "Diagramm" and its description the marker's text.
 
 #include <QWidget>

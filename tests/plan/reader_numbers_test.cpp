@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plan/answer_columns.h"
 #include "plan/plant.h"
 #include "plan/reader_numbers.h"
 #include "plan/verdict.h"
@@ -96,6 +97,45 @@ TEST(ReaderNumbers, TheVerdictsWordsRoundForReadersAndKeepTheExactText)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.exact, c.expectedExact);
         EXPECT_EQ(c.forReaders, c.expectedForReaders);
+    }
+}
+
+// Each answer takes its cells from the one table: the text table and the form round, the
+// machine answers keep every digit.
+TEST(ReaderNumbers, TheAnswersForReadersRoundAndTheMachineAnswersDoNot)
+{
+    const auto columns =
+        std::get<plan::PlantColumns>(plan::readPlantHeader({"segment", "R", "C", "N", "L"}));
+    // 60 meters on 1,0004 km: the form's planned length up, to the metre.
+    const plan::JudgedSegment judged = plan::judgePlantSegment(
+        plan::readPlantRow(columns, {"S1", "20", "120", "60", "1,0004"}, 2), ',');
+    const auto cell = [&](unsigned answer, std::string_view key) {
+        const std::vector<plan::PlacedColumn> placed = plan::placeColumns(answer, {}, columns);
+        std::vector<std::string> cells;
+        plan::answerCells(judged, placed, cells);
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            if (placed[i].key == key)
+                return cells[i];
+        return std::string("(none)");
+    };
+    const struct {
+        const char *name;
+        unsigned answer;
+        std::string_view key;
+        const char *expected;
+    } cases[] = {
+        {"the text table's verdict at 300", plan::kText, "rate_300", "ja, Kapazität, 6,832 km"},
+        {"the text table's shortfall at 9600", plan::kText, "rate_9600",
+         "nein, Kapazität, -0,668 km"},
+        {"the text table's L as typed", plan::kText, "L", "1,0004"},
+        {"the form's L up", plan::kForm, "L", "1,001"},
+        {"the form's reserve at its highest rate, 2400", plan::kForm, "shown_margin_km", "0,999"},
+        {"the CSV's margin exact", plan::kCsv, "margin_km_300", "6,83293333333333"},
+        {"the CSV's L exact", plan::kCsv, "L", "1,0004"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cell(c.answer, c.key), c.expected);
     }
 }
 
