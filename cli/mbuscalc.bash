@@ -86,7 +86,7 @@ _mbuscalc()
         count) options+=" --length" ;;
         esac
         ;;
-    chart) options+=" --meters-max --meters --length --output --master-ul --distribution" ;;
+    chart) options+=" --meters-max --meters --length --output --master-ul --master --distribution" ;;
     report) options+=" --output --master-ul --distribution --master" ;;
     plan)
         options+=" --encoding --format --output --sheet --master-ul --master --fault-ma --check-cables"

@@ -2,7 +2,9 @@
 // texts reach the core as typed fields do; every number they show is a result text of it, and
 // every verdict plan/'s.
 
+#include <optional>
 #include <string>
+#include <variant>
 
 #include <QIODevice>
 
@@ -61,6 +63,30 @@ std::optional<plan::SegmentRules> segmentRules(const Arguments &arguments)
         rules.distribution = *value;
     }
     return rules;
+}
+
+// The master --master names, from the master catalogue, into `masters`; nullptr without the
+// option. False after a usage error: the catalogue cannot be read, or holds no such entry.
+bool namedMaster(const Arguments &arguments, std::optional<plan::MasterCatalogue> &masters,
+                 const plan::MasterEntry *&master)
+{
+    master = nullptr;
+    const std::string *name = arguments.value("master");
+    if (name == nullptr)
+        return true;
+    auto loaded = plan::loadMasterCatalogue(plan::masterCatalogueSources());
+    if (const auto *reason = std::get_if<std::string>(&loaded)) {
+        usageError(*reason);
+        return false;
+    }
+    masters = std::get<plan::MasterCatalogue>(std::move(loaded));
+    master = masters->find(*name);
+    if (master == nullptr) {
+        usageError("--master '" + *name +
+                   "' is not in the master catalogue (mbuscalc masters lists it)");
+        return false;
+    }
+    return true;
 }
 
 // A whole number of meters from 1 to kMaxChartMeters.
@@ -125,13 +151,17 @@ int runChart(const Arguments &arguments)
     const auto rules = segmentRules(arguments);
     if (!rules)
         return kExitUsage;
+    std::optional<plan::MasterCatalogue> masters;
+    const plan::MasterEntry *master = nullptr;
+    if (!namedMaster(arguments, masters, master))
+        return kExitUsage;
     // The planned length is a text like a field's: one the conversions reject is no usage
     // error but a failure, shown on the chart as the verdict's message.
     const std::string *lengthText = arguments.value("length");
     const plan::ChartData data = plan::chartData(
         texts[0], texts[1], *separator, *metersMax, marker,
-        lengthText != nullptr ? std::optional<std::string_view>(*lengthText) : std::nullopt,
-        *rules);
+        lengthText != nullptr ? std::optional<std::string_view>(*lengthText) : std::nullopt, *rules,
+        {master});
     const draw::ImageFormat format =
         suffixOf(*output) == "svg" ? draw::ImageFormat::Svg : draw::ImageFormat::Png;
     const Drawing drawing;
@@ -217,7 +247,10 @@ constexpr Option kChartOptions[] = {
      "verdict (its highest rate and the rule that limits it)"},
     {"output", "FILE", "the file to write, .svg or .png"},
     kMasterOption,
-    kDistributionOption};
+    kDistributionOption,
+    {"master", "NAME",
+     "a designation of the master catalogue (mbuscalc masters): the\n"
+     "supply curve of its voltage budget in place of the 16 V one"}};
 constexpr Option kReportOptions[] = {kSeparatorOption,
                                      {"output", "FILE", "the file to write, .pdf"},
                                      kMasterOption,
@@ -244,7 +277,7 @@ const Command kSweepCommand{
 const Command kChartCommand{
     "chart",
     "chart  [--decimal-separator=C] R C [--meters-max M] [--meters N] [--length L]\n"
-    "       [--master-ul N] [--distribution end|even]\n"
+    "       [--master-ul N] [--distribution end|even] [--master NAME]\n"
     "       --output FILE.svg|FILE.png",
     "cable length against the number of meters, as SVG or PNG",
     "Draws the longest cable for 1 to M meters: the supply limit and the limits at 300,\n"
@@ -252,8 +285,10 @@ const Command kChartCommand{
     "rate shaded, and the meters at which the supply and a rate swap as the limit. Where\n"
     "the lengths below 1 km would crowd the bottom of the plot, a second plot shows them\n"
     "on a logarithmic axis. With --distribution even the supply for meters spread evenly is\n"
-    "a curve of its own and bounds the regions; --master-ul draws the master's capacity. A\n"
-    "failure is written on the chart, and the file still made.\n",
+    "a curve of its own and bounds the regions; --master-ul draws the master's capacity.\n"
+    "With --master the supply curve is that master's voltage budget, which falls as N grows\n"
+    "where it has an internal resistance, and the title names it. A failure is written on\n"
+    "the chart, and the file still made.\n",
     kChartOptions,
     runChart};
 

@@ -206,14 +206,17 @@ struct LegendEntry {
     std::function<void(QPainter &, const QRectF &)> sample; // draws into a 28 x 12 box
 };
 
+double legendWidth(const QFontMetricsF &metrics, const LegendEntry &entry)
+{
+    return (entry.sample ? 36 : 0) + metrics.horizontalAdvance(entry.name) + 22;
+}
+
 void paintLegendRow(QPainter &painter, const std::vector<LegendEntry> &entries, double centre,
                     double y)
 {
     painter.setFont(chartFont(kTextPixels));
     const QFontMetricsF metrics(painter.font());
-    const auto width = [&](const LegendEntry &entry) {
-        return (entry.sample ? 36 : 0) + metrics.horizontalAdvance(entry.name) + 22;
-    };
+    const auto width = [&](const LegendEntry &entry) { return legendWidth(metrics, entry); };
     double total = -22;
     for (const LegendEntry &entry : entries)
         total += width(entry);
@@ -235,19 +238,10 @@ QPen masterPen()
     return QPen(kMasterColour, 2, Qt::SolidLine, Qt::FlatCap);
 }
 
-// Whether the chart shows a segment's own rules (the spread supply, the master), which take a
-// row of the legend of their own.
-bool hasOwnRules(const ChartData &data)
+// The legend's rows: the window's rules, the segment's own, the regions; a row wider than
+// width is broken into as many as it needs.
+std::vector<std::vector<LegendEntry>> legendRows(const ChartData &data, double width)
 {
-    return data.masterUnitLoads ||
-           std::any_of(data.curves.begin(), data.curves.end(), [](const Curve &curve) {
-               return curve.kind == plan::CurveKind::SpreadSupply;
-           });
-}
-
-void paintLegend(QPainter &painter, const ChartData &data, double centre, double y)
-{
-    // The window's rules in the first row, the segment's own in the second.
     std::vector<LegendEntry> curves, own;
     for (const Curve &curve : data.curves) {
         (curve.kind == plan::CurveKind::SpreadSupply ? own : curves)
@@ -264,12 +258,6 @@ void paintLegend(QPainter &painter, const ChartData &data, double centre, double
                                       QPointF(box.center().x(), box.bottom()));
                        }});
     }
-    paintLegendRow(painter, curves, centre, y);
-    if (!own.empty()) {
-        y += 24;
-        paintLegendRow(painter, own, centre, y);
-    }
-
     // Each region lies inside the wider ones, so its sample shows their shades on top of
     // each other as the plot does.
     std::vector<LegendEntry> regions{{QStringLiteral("Arbeitsbereich:"), {}}};
@@ -280,7 +268,38 @@ void paintLegend(QPainter &painter, const ChartData &data, double centre, double
                      p.fillRect(box, regionShade(data.regions[w]));
              }});
     }
-    paintLegendRow(painter, regions, centre, y + 24);
+    const QFontMetricsF metrics(chartFont(kTextPixels));
+    std::vector<std::vector<LegendEntry>> rows;
+    for (std::vector<LegendEntry> *group : {&curves, &own, &regions}) {
+        double used = -22;
+        bool fresh = true;
+        for (LegendEntry &entry : *group) {
+            const double wide = legendWidth(metrics, entry);
+            if (fresh || used + wide > width) {
+                rows.emplace_back();
+                used = -22;
+            }
+            fresh = false;
+            used += wide;
+            rows.back().push_back(std::move(entry));
+        }
+    }
+    return rows;
+}
+
+// The room under the plot: the axis numbers and name, then a row of the legend each.
+double roomBelow(const ChartData &data, const QRectF &frame)
+{
+    return 52 + 24 * static_cast<double>(legendRows(data, frame.width() - 20).size());
+}
+
+void paintLegend(QPainter &painter, const ChartData &data, const QRectF &frame, double centre,
+                 double y)
+{
+    for (const std::vector<LegendEntry> &row : legendRows(data, frame.width() - 20)) {
+        paintLegendRow(painter, row, centre, y);
+        y += 24;
+    }
 }
 
 // The chart's title and the axes' names.
@@ -520,7 +539,7 @@ ChartLayout layoutChart(const QRectF &frame, const ChartData &data)
     const double last = metrics.horizontalAdvance(axisNumber(layout.xMax, data.separator));
     const double left = std::max(78.0, 40 + widest);
     const double right = std::max(24.0, last / 2 + 4);
-    layout.plot = frame.adjusted(left, 48, -right, hasOwnRules(data) ? -124 : -100);
+    layout.plot = frame.adjusted(left, 48, -right, -roomBelow(data, frame));
 
     // The band of lengths below a twentieth of the range, rounded up to a decade: where the
     // supply spends most of the axis in it, the low plot shows the supply's lengths there, in
@@ -569,13 +588,33 @@ void paintChart(QPainter &painter, const QRectF &frame, const ChartData &data)
         paintCurves(painter, view, data);
     }
     ChartLabels labels(painter);
+    for (const View &view : all)
+        for (const Curve &curve : data.curves)
+            for (const QPolygonF &run : visibleRuns(view, curve.points))
+                labels.keepOff(run);
     Marks marks;
     marks.crossings = paintCrossings(painter, all, data, labels);
     marks.plannedDrawn = paintPlanned(painter, all, data);
     marks.markerPoint = paintMarker(painter, all, data, labels);
     marks.masterX = paintMaster(painter, all, data);
     putLabels(labels, all.front(), data, marks);
-    paintLegend(painter, data, all.back().area.center().x(), all.back().area.bottom() + 62);
+    paintLegend(painter, data, frame, all.back().area.center().x(), all.back().area.bottom() + 62);
+    painter.restore();
+}
+
+void paintChartScaled(QPainter &painter, const QRectF &target, const ChartData &data,
+                      double textHeight)
+{
+    if (!(target.width() > 0) || !(target.height() > 0))
+        return;
+    double scale = textHeight / kChartMinFontPixels;
+    // Too narrow for the legend at that size: the chart gets the narrowest frame, smaller.
+    if (!(scale > 0) || target.width() / scale < kChartMinLayoutWidth)
+        scale = target.width() / kChartMinLayoutWidth;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(scale, scale);
+    paintChart(painter, QRectF(0, 0, target.width() / scale, target.height() / scale), data);
     painter.restore();
 }
 

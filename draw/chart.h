@@ -49,14 +49,25 @@ struct ChartLayout {
 
 ChartLayout layoutChart(const QRectF &frame, const plan::ChartData &data);
 
-// Paints the chart into frame, with a white background. Its text is at least kChartMinFontPixels
-// high for a frame of kChartWidth: at least 7 pt where the chart is drawn 420 pt wide.
+// Paints the chart into frame, with a white background, its text kChartMinFontPixels high.
 void paintChart(QPainter &painter, const QRectF &frame, const plan::ChartData &data);
 
 // The chart's size as an image or drawing, in pixels.
 inline constexpr int kChartWidth = 900;
 inline constexpr int kChartHeight = 580;
 inline constexpr int kChartMinFontPixels = 16;
+// The narrowest frame the chart is laid out in: its plot keeps room beside the axis numbers,
+// and its legend's rows break where they are wider.
+inline constexpr int kChartMinLayoutWidth = 480;
+
+// Paints the chart into target so that its text is textHeight of the painter's units high:
+// laid out in a frame of target's size divided by textHeight / kChartMinFontPixels, and scaled
+// into target. A target narrower than kChartMinLayoutWidth at that size gets the chart laid
+// out that wide and its text smaller.
+//   a target of 450 x 290 px, textHeight 12 -> laid out in 600 x 386.7, text 12 px high
+//   a target of 300 x 200 px, textHeight 12 -> laid out in 480 x 320, text 10 px high
+void paintChartScaled(QPainter &painter, const QRectF &target, const plan::ChartData &data,
+                      double textHeight);
 
 enum class ImageFormat { Svg, Png };
 

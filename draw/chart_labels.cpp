@@ -25,7 +25,56 @@ QRectF inside(QRectF box, const QRectF &bounds)
     return box;
 }
 
+// Whether the piece of line from a to b passes through the box.
+bool crosses(const QRectF &box, QPointF a, QPointF b)
+{
+    if (box.contains(a) || box.contains(b))
+        return true;
+    if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right() ||
+        std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
+        return false;
+    const QLineF piece(a, b);
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF &edge) {
+        return piece.intersects(edge, nullptr) == QLineF::BoundedIntersection;
+    });
+}
+
 } // namespace
+
+void ChartLabels::keepOff(const QPolygonF &line)
+{
+    if (line.isEmpty())
+        return;
+    // A curve of many meters has many points to a pixel: half a pixel apart is close enough to
+    // tell where it runs.
+    Line kept;
+    kept.points << line.first();
+    for (const QPointF &point : line)
+        if (QLineF(kept.points.last(), point).length() >= 0.5)
+            kept.points << point;
+    if (kept.points.last() != line.last())
+        kept.points << line.last();
+    kept.bounds = kept.points.boundingRect();
+    m_curves.push_back(std::move(kept));
+}
+
+int ChartLabels::curvePiecesIn(const QRectF &box) const
+{
+    int pieces = 0;
+    for (const Line &line : m_curves) {
+        if (!line.bounds.adjusted(-1, -1, 1, 1).intersects(box))
+            continue;
+        if (line.points.size() == 1)
+            pieces += box.contains(line.points.first()) ? 1 : 0;
+        for (qsizetype i = 1; i < line.points.size(); ++i)
+            pieces += crosses(box, line.points[i - 1], line.points[i]) ? 1 : 0;
+    }
+    return pieces;
+}
 
 QStringList wrappedLines(const QString &text, const QFont &font, double width, int maxLines)
 {
@@ -50,8 +99,8 @@ QStringList wrappedLines(const QString &text, const QFont &font, double width, i
     return lines;
 }
 
-void ChartLabels::put(const QString &text, QPointF anchor, const QRectF &bounds, const QFont &font,
-                      double width, Beside beside)
+QRectF ChartLabels::put(const QString &text, QPointF anchor, const QRectF &bounds,
+                        const QFont &font, double width, Beside beside)
 {
     const QFontMetricsF metrics(font);
     const double most = std::min(width, bounds.width()) - 2 * kPadding;
@@ -71,20 +120,37 @@ void ChartLabels::put(const QString &text, QPointF anchor, const QRectF &bounds,
     const std::size_t first = places.size();
     for (int step = 1; step <= kSteps; ++step) {
         for (std::size_t i = 0; i < first; ++i) {
-            const double away = (places[i].y() < anchor.y() ? -1 : 1) * step * size.height();
-            places.emplace_back(places[i].x(), places[i].y() + away);
+            const double up = (places[i].y() < anchor.y() ? -1 : 1) * step * size.height();
+            const double aside = (places[i].x() < anchor.x() ? -1 : 1) * step * size.width() / 2;
+            places.emplace_back(places[i].x(), places[i].y() + up);
+            places.emplace_back(places[i].x() + aside, places[i].y());
+            places.emplace_back(places[i].x() + aside, places[i].y() + up);
         }
     }
-    QRectF box;
+    // The first clear place; else the first that covers no label and the least of the curves;
+    // else the first of all.
+    QRectF box, fallback;
+    int fallbackPieces = 0;
     for (const QPointF &place : places) {
         const QRectF candidate = inside(QRectF(place, size), bounds);
-        const bool clear = std::none_of(m_taken.begin(), m_taken.end(),
-                                        [&](const QRectF &t) { return t.intersects(candidate); });
-        if (box.isNull() || clear)
+        if (box.isNull())
             box = candidate;
-        if (clear)
+        const bool onLabel = std::any_of(m_taken.begin(), m_taken.end(),
+                                         [&](const QRectF &t) { return t.intersects(candidate); });
+        if (onLabel)
+            continue;
+        const int pieces = curvePiecesIn(candidate);
+        if (pieces == 0) {
+            fallback = candidate;
             break;
+        }
+        if (fallback.isNull() || pieces < fallbackPieces) {
+            fallback = candidate;
+            fallbackPieces = pieces;
+        }
     }
+    if (!fallback.isNull())
+        box = fallback;
     m_taken.push_back(box);
 
     // Without its line, a label moved away would be read as another point's.
@@ -105,6 +171,7 @@ void ChartLabels::put(const QString &text, QPointF anchor, const QRectF &bounds,
         m_painter.drawText(QPointF(box.left() + kPadding, y), line);
         y += metrics.lineSpacing();
     }
+    return box;
 }
 
 } // namespace draw

@@ -154,7 +154,7 @@ public:
                 paintSegmentReport(
                     m_painter,
                     plan::reportSegment({s.resistance, s.capacitance, s.meters, s.length},
-                                        judged.verdict, m_form.separator),
+                                        judged.verdict, m_form.separator, chartMaster(judged)),
                     heading);
             }
             footer();
@@ -206,6 +206,15 @@ public:
     }
 
 private:
+    // A row judged on a named master: its chart is that master's budget.
+    static plan::ChartMaster chartMaster(const JudgedSegment &judged)
+    {
+        if (!judged.master)
+            return {};
+        return {judged.master->master,
+                judged.master->current.drawnMa - judged.master->current.idleMa};
+    }
+
     // The row's message as the form, a German document, says it; a row of a bus that cannot
     // be judged says its bus's problem.
     QString germanMessage(const JudgedSegment &judged) const

@@ -171,7 +171,7 @@ void writeVerdict(Writer &out, const plan::SegmentVerdict &verdict)
                  : QStringLiteral("Das Segment arbeitet bei keiner Baudrate."),
              12, true, verdict.highestRate != nullptr ? kWorksColour : kFailsColour);
     for (const plan::RateVerdict &rate : verdict.rates)
-        out.sentence(qtText(plan::verdictSentence(rate)), 12,
+        out.sentence(qtText(plan::verdictSentence(rate, plan::Numbers::ForReaders)), 12,
                      rate.works ? kWorksColour : kFailsColour);
 }
 
@@ -252,11 +252,8 @@ void paintSegmentReport(QPainter &painter, const plan::SegmentReport &report,
     const double kChartPoints = heading.master.isEmpty() ? 420 : 280;
     const QRectF chartFrame((kA4Width - kChartPoints) / 2, out.y(), kChartPoints,
                             kChartPoints * kChartHeight / kChartWidth);
-    painter.save();
-    painter.translate(chartFrame.topLeft());
-    painter.scale(chartFrame.width() / kChartWidth, chartFrame.height() / kChartHeight);
-    paintChart(painter, QRectF(0, 0, kChartWidth, kChartHeight), report.chart);
-    painter.restore();
+    // Its text as large as the report's small print.
+    paintChartScaled(painter, chartFrame, report.chart, 9);
     out.skip(chartFrame.height() + 4);
 
     out.heading(QStringLiteral("Regeln"));

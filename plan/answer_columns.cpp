@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bus/conversions.h"
+#include "plan/reader_numbers.h"
 #include "plan/verdict_words.h"
 
 namespace plan {
@@ -117,6 +118,12 @@ void length(const JudgedSegment &j, std::size_t, std::string &out)
     out.assign(j.segment.length);
 }
 
+// The form's, for readers: the planned length to the metre, rounded up (toward less room).
+void lengthForReaders(const JudgedSegment &j, std::size_t, std::string &out)
+{
+    out = readerPlannedKm(j.segment.length, j.verdict.rates[0].separator);
+}
+
 void busName(const JudgedSegment &j, std::size_t, std::string &out)
 {
     out.assign(j.segment.bus);
@@ -193,9 +200,10 @@ void marginInWords(const JudgedSegment &j, std::size_t at, std::string &out)
     out = marginWords(j, at);
 }
 
+// The text table's, for readers: its numbers rounded.
 void rateInWords(const JudgedSegment &j, std::size_t at, std::string &out)
 {
-    out = rateWords(j, at);
+    out = rateWords(j, at, Numbers::ForReaders);
 }
 
 void highestRate(const JudgedSegment &j, std::size_t, std::string &out)
@@ -271,15 +279,22 @@ void shownMarginKm(const JudgedSegment &j, std::size_t, std::string &out)
     }
     // The master limits the meters alone: no length is a margin there.
     const RateVerdict &shown = j.verdict.shownRate();
-    out.assign(shown.limit == Limit::Master || shown.limit == Limit::MasterCurrent ? "–"
-               : shown.possible                                                    ? shown.marginKm
-                                : "kein Segment");
+    if (shown.limit == Limit::Master || shown.limit == Limit::MasterCurrent)
+        out.assign("–");
+    else if (shown.possible)
+        out = readerKm(shown.marginKm, shown.separator);
+    else
+        out.assign("kein Segment");
 }
 
 void shownMarginMeters(const JudgedSegment &j, std::size_t, std::string &out)
 {
-    out.assign(judgedOk(j) ? std::string_view(j.verdict.shownRate().marginMeters)
-                           : std::string_view());
+    if (!judgedOk(j)) {
+        out.clear();
+        return;
+    }
+    const RateVerdict &shown = j.verdict.shownRate();
+    out = readerCount(shown.marginMeters, shown.separator);
 }
 
 // The window's: a figure whatever the distribution, a deviation in words.
@@ -309,7 +324,8 @@ const SegmentColumn kColumns[] = {
     {"R",                      "R",                    Kind::Number,      When::Always,                       kEvery | kForm,          kOnce,                 0, resistance},
     {"C",                      "C",                    Kind::Number,      When::Always,                       kEvery | kForm,          kOnce,                 0, capacitance},
     {"N",                      "N",                    Kind::Number,      When::Always,                       kEvery | kForm,          kOnce,                 0, meters},
-    {"L",                      "L",                    Kind::Number,      When::Always,                       kEvery | kForm,          kOnce,                 0, length},
+    {"L",                      "L",                    Kind::Number,      When::Always,                       kEvery,                  kOnce,                 0, length},
+    {"L",                      "L",                    Kind::Number,      When::Always,                       kForm,                   kOnce,                 0, lengthForReaders},
     // The machine answers have them as passed-through columns, in their place in the file.
     {"bus",                    "Bus",                  Kind::Text,        When::Bus,                          kText,                   kOnce,                 0, busName},
     {"parent",                 "Abzweig von",          Kind::Text,        When::Bus,                          kText,                   kOnce,                 0, parentName},

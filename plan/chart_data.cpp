@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "bus/conversions.h"
 #include "bus/exceptions.h"
 #include "plan/page_answer.h"
+#include "plan/plant.h"
+#include "plan/reader_numbers.h"
 
 namespace plan {
 
@@ -31,12 +34,15 @@ std::string limitClause(const RateLimit &at, bool works)
         return "bei keiner Baudrate möglich: der Master speist nur " +
                bus::IntToStr(at.masterUnitLoads) +
                (at.masterUnitLoads == 1 ? " Lasteinheit" : " Lasteinheiten");
+    if (at.limit == Limit::MasterCurrent)
+        return "bei keiner Baudrate möglich: der Master liefert den Strom der Zähler nicht";
     const std::string rule = "die " + std::string(limitName(at.limit));
     if (!works && !at.possible)
         return "bei keiner Baudrate möglich: " + rule + " lässt keine Länge zu";
     return (works ? "bis " + std::string(at.rate->label) + " möglich"
                   : std::string("bei keiner Baudrate möglich")) +
-           ", begrenzt durch " + rule + " (höchstens " + at.longestKm() + " km)";
+           ", begrenzt durch " + rule + " (höchstens " + readerKm(at.longestKm(), at.separator) +
+           " km)";
 }
 
 // The label for N meters alone, from the length page for N (and the spread supply's length
@@ -85,23 +91,60 @@ std::optional<Extended> plannedLength(std::string_view length, char separator, s
 // The curves, regions and crossings for 1..data.metersMax meters; the length page's answer for
 // `at` meters (and the spread supply's, where the meters are spread evenly) is handed to
 // atMarker.
+// No master's capacity: more than any chart's meters.
+constexpr std::int32_t kNoUnitLoads = std::numeric_limits<std::int32_t>::max();
+
+// A named master's figures, where the chart is drawn for one.
+const MasterFigures *namedFigures(const ChartMaster &master)
+{
+    return master.named() ? &master.entry->figures : nullptr;
+}
+
+// A named master's supply length for N meters, as the chart shows it: nullopt where the page
+// failed or the length is negative.
+std::optional<Extended> masterSupplyKm(const ChartMaster &master, std::string_view resistance,
+                                       std::string_view meters, Distribution distribution,
+                                       char separator)
+{
+    const SpreadAnswer answer = masterLength(master.entry->figures, resistance, meters,
+                                             distribution, master.faultMa, separator);
+    if (answer.outcome.status != bus::Status::Ok)
+        return std::nullopt;
+    const auto km = bus::tryStrToFloat(answer.text, separator);
+    return km && *km >= 0 ? km : std::nullopt;
+}
+
 template <typename AtMarker>
 void drawCurves(ChartData &data, std::string_view resistance, std::string_view capacitance,
-                const SegmentRules &rules, std::optional<int> at, AtMarker &&atMarker)
+                const SegmentRules &rules, const ChartMaster &master, std::optional<int> at,
+                AtMarker &&atMarker)
 {
     const char separator = data.separator;
     const bool spreadEvenly = rules.distribution == Distribution::Even;
-    data.curves.push_back({CurveKind::Supply, 0, supplyName(), {}});
+    const MasterFigures *figures = namedFigures(master);
+    // The master's own capacitance rule needs C as the pages read it.
+    std::optional<Extended> c;
+    if (figures && figures->capacitance)
+        c = bus::tryStrToFloat(capacitance, separator);
+    // A master_ul wins over the master's own unit loads; none: every N is supplied.
+    const std::int32_t unitLoads = rules.masterUnitLoads.value_or(
+        figures ? figures->unitLoads.value_or(kNoUnitLoads) : kNoUnitLoads);
+    data.curves.push_back({CurveKind::Supply, 0, supplyName(master), {}});
     for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
         data.curves.push_back({CurveKind::Rate, r, std::string(bus::kRates[r].label), {}});
         data.regions.push_back({r, std::string(bus::kRates[r].label), {}});
     }
     if (spreadEvenly)
-        data.curves.push_back({CurveKind::SpreadSupply, 0, spreadSupplyName(), {}});
-    if (rules.masterUnitLoads) {
-        data.masterUnitLoads = *rules.masterUnitLoads;
-        data.masterText = "Master: " + bus::IntToStr(*rules.masterUnitLoads) +
-                          (*rules.masterUnitLoads == 1 ? " Lasteinheit" : " Lasteinheiten");
+        data.curves.push_back(
+            {CurveKind::SpreadSupply,
+             0,
+             figures ? "Versorgung (Master " + master.entry->designation + ", verteilt)"
+                     : spreadSupplyName(),
+             {}});
+    if (unitLoads != kNoUnitLoads) {
+        data.masterUnitLoads = unitLoads;
+        data.masterText = "Master: " + bus::IntToStr(unitLoads) +
+                          (unitLoads == 1 ? " Lasteinheit" : " Lasteinheiten");
     }
     const auto size = static_cast<std::size_t>(data.metersMax);
     for (Curve &curve : data.curves)
@@ -117,14 +160,32 @@ void drawCurves(ChartData &data, std::string_view resistance, std::string_view c
     for (int n = 1; n <= data.metersMax; ++n) {
         const std::string meters = bus::IntToStr(n);
         answer.run(bus::kLengthPage, {resistance, capacitance, meters}, separator);
-        data.curves[0].points.push_back(shownValue(answer, bus::Field::Edit4, separator));
+        const bool ran = answer.outcome().status == bus::Status::Ok;
+        // The far end's supply: the window's Edit4, or the named master's budget.
+        std::optional<Extended> farEndKm;
+        if (!figures)
+            farEndKm = answer.value(bus::Field::Edit4, separator);
+        else if (ran)
+            farEndKm = masterSupplyKm(master, resistance, meters, Distribution::End, separator);
+        data.curves[0].points.push_back(!figures ? shownValue(answer, bus::Field::Edit4, separator)
+                                        : farEndKm ? std::optional(static_cast<double>(*farEndKm))
+                                                   : std::nullopt);
         // The supply that bounds the regions: the far end's, or the spread one's after its page.
         Extended supplyKm = 0;
         std::optional<double> supply;
         if (!spreadEvenly) {
             supply = data.curves[0].points.back();
             if (supply)
-                supplyKm = *answer.value(bus::Field::Edit4, separator);
+                supplyKm = *farEndKm;
+        } else if (figures) {
+            const auto km =
+                ran ? masterSupplyKm(master, resistance, meters, Distribution::Even, separator)
+                    : std::nullopt;
+            if (km) {
+                supplyKm = *km;
+                supply = static_cast<double>(*km);
+            }
+            data.curves.back().points.push_back(supply);
         } else {
             if (answer.outcome().status == bus::Status::Ok) {
                 spread = spreadLength(resistance, meters, separator);
@@ -138,19 +199,30 @@ void drawCurves(ChartData &data, std::string_view resistance, std::string_view c
             }
             data.curves.back().points.push_back(supply);
         }
-        // Beyond the master's capacity no segment works.
-        const bool supplied = !rules.masterUnitLoads || n <= *rules.masterUnitLoads;
+        // Beyond the master's capacity, or its current, no segment works.
+        const bool supplied =
+            n <= unitLoads && (!figures || masterCurrent(*figures, n, master.faultMa).holds);
         for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
-            const auto rate = shownValue(answer, bus::kRates[r].length, separator);
+            // The rate's length: the page's, or by the master's own rule ((budget - own) -
+            // slave x N) / C.
+            std::optional<Extended> rateKm;
+            if (!c)
+                rateKm = answer.value(bus::kRates[r].length, separator);
+            else if (ran && *c != 0)
+                rateKm = ((figures->capacitance->budgetNf[r] - figures->capacitance->masterNf) -
+                          figures->capacitance->slaveNf * n) /
+                         *c;
+            const std::optional<double> rate =
+                !c                       ? shownValue(answer, bus::kRates[r].length, separator)
+                : rateKm && *rateKm >= 0 ? std::optional(static_cast<double>(*rateKm))
+                                         : std::nullopt;
             data.curves[r + 1].points.push_back(rate);
             data.regions[r].top.push_back(supply && rate && supplied
                                               ? std::optional(std::min(*supply, *rate))
                                               : std::nullopt);
             if (!supply || !rate)
                 continue;
-            const bool limits =
-                limitAt(supplyKm, *answer.value(bus::kRates[r].length, separator)).limit ==
-                Limit::Supply;
+            const bool limits = limitAt(supplyKm, *rateKm).limit == Limit::Supply;
             if (supplyLimited[r] && *supplyLimited[r] != limits)
                 crossings[r].push_back({r, n, *supply});
             supplyLimited[r] = limits;
@@ -163,10 +235,12 @@ void drawCurves(ChartData &data, std::string_view resistance, std::string_view c
 }
 
 ChartData emptyChart(std::string_view resistance, std::string_view capacitance, char separator,
-                     int metersMax, std::optional<int> marker)
+                     int metersMax, std::optional<int> marker, const ChartMaster &master)
 {
     ChartData data;
     data.title = std::string(resistance) + " Ohm/km, " + std::string(capacitance) + " nF/km";
+    if (master.named())
+        data.title += ", Master " + master.entry->designation;
     data.separator = separator;
     data.metersMax = std::max(metersMax, marker.value_or(1));
     return data;
@@ -190,9 +264,66 @@ void markLength(ChartData &data, std::string_view length)
 
 } // namespace
 
+namespace {
+
+// A marker on a named master: the row's verdict on it, as a plant judges it; without a length,
+// the highest rate at which any cable of N meters is possible, which no length changes (judged
+// on 1 km, where the count page divides by no zero).
+ChartData masterChart(std::string_view resistance, std::string_view capacitance, char separator,
+                      int metersMax, int marker, std::optional<std::string_view> length,
+                      const SegmentRules &rules, const ChartMaster &master)
+{
+    PlantSegment segment;
+    segment.resistance = std::string(resistance);
+    segment.capacitance = std::string(capacitance);
+    segment.meters = bus::IntToStr(marker);
+    segment.length = length ? std::string(*length) : "1";
+    segment.distribution = std::string(distributionKey(rules.distribution));
+    if (rules.masterUnitLoads)
+        segment.masterUnitLoads = bus::IntToStr(*rules.masterUnitLoads);
+    PlantOptions options;
+    options.master = master.entry;
+    options.faultMa = master.faultMa;
+    const JudgedSegment judged = judgePlantSegment(std::move(segment), separator, options);
+    if (length)
+        return chartData(resistance, capacitance, separator, metersMax, marker, *length,
+                         judged.verdict, master);
+    ChartData data = emptyChart(resistance, capacitance, separator, metersMax, marker, master);
+    drawCurves(data, resistance, capacitance, rules, master, std::nullopt,
+               [](const PageAnswer &, const SpreadAnswer *) {});
+    data.marker = marker;
+    const SegmentVerdict &verdict = judged.verdict;
+    if (!verdict.judged()) {
+        data.markerText = std::to_string(marker) + " Zähler: " + verdict.outcome.message;
+        return data;
+    }
+    const RateVerdict *highest = nullptr;
+    for (const RateVerdict &rate : verdict.rates)
+        if (rate.possible)
+            highest = &rate;
+    if (highest != nullptr)
+        data.markerKm = static_cast<double>(highest->longest);
+    data.markerText =
+        std::to_string(marker) + " Zähler: " +
+        (highest != nullptr ? limitClause(*highest, true) : limitClause(verdict.rates[0], false));
+    return data;
+}
+
+} // namespace
+
 std::string supplyName()
 {
     return "Versorgung (" + bus::FloatToStr(bus::kSupplyVolts, ',') + " V)";
+}
+
+bool ChartMaster::named() const
+{
+    return entry != nullptr && (!isWindowRules(entry->figures) || faultMa != 0);
+}
+
+std::string supplyName(const ChartMaster &master)
+{
+    return master.named() ? "Versorgung (Master " + master.entry->designation + ")" : supplyName();
 }
 
 std::string spreadSupplyName()
@@ -202,16 +333,20 @@ std::string spreadSupplyName()
 
 ChartData chartData(std::string_view resistance, std::string_view capacitance, char separator,
                     int metersMax, std::optional<int> marker,
-                    std::optional<std::string_view> length, const SegmentRules &rules)
+                    std::optional<std::string_view> length, const SegmentRules &rules,
+                    const ChartMaster &master)
 {
+    if (marker && master.named())
+        return masterChart(resistance, capacitance, separator, metersMax, *marker, length, rules,
+                           master);
     if (marker && length) {
         const std::string meters = bus::IntToStr(*marker);
         return chartData(
             resistance, capacitance, separator, metersMax, *marker, *length,
             judgeSegment({resistance, capacitance, meters, *length}, separator, rules));
     }
-    ChartData data = emptyChart(resistance, capacitance, separator, metersMax, marker);
-    drawCurves(data, resistance, capacitance, rules, marker,
+    ChartData data = emptyChart(resistance, capacitance, separator, metersMax, marker, master);
+    drawCurves(data, resistance, capacitance, rules, master, marker,
                [&](const PageAnswer &answer, const SpreadAnswer *spread) {
                    data.marker = marker;
                    data.markerText =
@@ -225,10 +360,10 @@ ChartData chartData(std::string_view resistance, std::string_view capacitance, c
 
 ChartData chartData(std::string_view resistance, std::string_view capacitance, char separator,
                     int metersMax, int marker, std::string_view length,
-                    const SegmentVerdict &verdict)
+                    const SegmentVerdict &verdict, const ChartMaster &master)
 {
-    ChartData data = emptyChart(resistance, capacitance, separator, metersMax, marker);
-    drawCurves(data, resistance, capacitance, verdict.rules, std::nullopt,
+    ChartData data = emptyChart(resistance, capacitance, separator, metersMax, marker, master);
+    drawCurves(data, resistance, capacitance, verdict.rules, master, std::nullopt,
                [](const PageAnswer &, const SpreadAnswer *) {});
     markLength(data, length);
     markSegment(data, marker, length, verdict);

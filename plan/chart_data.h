@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plan/master_rules.h"
 #include "plan/verdict.h"
 
 namespace plan {
@@ -53,12 +54,25 @@ struct Crossing {
     double km = 0; // the supply's length at those meters (spread evenly where the meters are)
 };
 
+// A named master the chart is drawn for (plan/master_rules.h). Its supply curve is the longest
+// cable within its budget U for each N (masterLength), which falls faster than the window's
+// 16 V curve where Ri is not 0; the rates' curves follow its own capacitance rule where it has
+// one; no region reaches beyond its unit loads or where its current rule fails; the curve's
+// name and the title name it. None, or the window's own entry without a fault current: the
+// window's rules, today's chart.
+struct ChartMaster {
+    const MasterEntry *entry = nullptr;
+    bus::Extended faultMa = 0;
+
+    bool named() const;
+};
+
 // The horizontal axis's default and largest last number of meters.
 inline constexpr int kDefaultChartMeters = 250;
 inline constexpr int kMaxChartMeters = 100000;
 
 struct ChartData {
-    std::string title;                   // "75 Ohm/km, 50 nF/km"
+    std::string title;                   // "75 Ohm/km, 50 nF/km"[", Master W60"]
     char separator = '.';                // for the axis numbers
     int metersMax = kDefaultChartMeters; // the horizontal axis runs 1..metersMax
     std::vector<Curve> curves;           // supply, 300, 2400, 9600 Bit/s[, spread supply]
@@ -73,8 +87,10 @@ struct ChartData {
     std::string masterText;              // its label: "Master: 40 Lasteinheiten"
 };
 
-// The supply rule's name in the legend and the report: "Versorgung (16 V)".
+// The supply rule's name in the legend and the report: "Versorgung (16 V)"; for a named master
+// "Versorgung (Master Relay W60)".
 std::string supplyName();
+std::string supplyName(const ChartMaster &master);
 // The same for meters spread evenly: "Versorgung (16 V, verteilt)".
 std::string spreadSupplyName();
 
@@ -94,22 +110,27 @@ std::string spreadSupplyName();
 //     "50 Zähler, 3 km: bei keiner Baudrate möglich, begrenzt durch die Versorgung (höchstens
 //     2,844 km)"; "50 Zähler, 2.0 km: '2.0' n'est pas une valeur en virgule flottante
 //     correcte."
-// A length that is rejected draws no line, and plannedText holds the message.
+// A length that is rejected draws no line, and plannedText holds the message. The longest cable
+// a label names is shown to the metre, rounded down (plan/reader_numbers.h):
+//     chartData("20", "120", ',', 250, 60) -> "60 Zähler: bis 9600 Bits/s möglich, begrenzt
+//     durch die Kapazität (höchstens 0,333 km)", where the rate's length is 0,333333333333333
 // With rules, the segment's own: the spread supply's curve, the master's line, and the
 // verdicts by them;
 //     chartData("75", "50", ',', 250, 50, {}, {Distribution::End, 40}) -> "50 Zähler: bei
 //     keiner Baudrate möglich: der Master speist nur 40 Lasteinheiten", masterText "Master: 40
 //     Lasteinheiten"
+// With a named master the marker's label is the segment's verdict on it (judgePlantSegment with
+// the master); for N meters alone, the highest rate at which any cable is possible on it.
 ChartData chartData(std::string_view resistance, std::string_view capacitance, char separator,
                     int metersMax, std::optional<int> marker,
                     std::optional<std::string_view> length = std::nullopt,
-                    const SegmentRules &rules = {});
+                    const SegmentRules &rules = {}, const ChartMaster &master = {});
 
 // The same for a segment already judged: the marker at N meters on L km takes its label from
 // the verdict given, which must be judgeSegment's for R, C, N and L (its rules are the
-// chart's).
+// chart's); with a named master, the verdict on that master (a judged row's verdict).
 ChartData chartData(std::string_view resistance, std::string_view capacitance, char separator,
                     int metersMax, int marker, std::string_view length,
-                    const SegmentVerdict &verdict);
+                    const SegmentVerdict &verdict, const ChartMaster &master = {});
 
 } // namespace plan

@@ -66,7 +66,8 @@ std::array<RateNote, 3> rateNotes(const SegmentReport &report)
 
 } // namespace
 
-SegmentReport reportSegment(const Segment &segment, SegmentVerdict verdict, char separator)
+SegmentReport reportSegment(const Segment &segment, SegmentVerdict verdict, char separator,
+                            const ChartMaster &master)
 {
     SegmentReport report{std::string(segment.resistance),
                          std::string(segment.capacitance),
@@ -79,12 +80,13 @@ SegmentReport reportSegment(const Segment &segment, SegmentVerdict verdict, char
     report.notes = rateNotes(report);
     const auto meters = bus::tryStrToInt(segment.meters);
     if (meters && *meters >= 1 && *meters <= kMaxChartMeters) {
-        report.chart = chartData(segment.resistance, segment.capacitance, separator,
-                                 kDefaultChartMeters, *meters, segment.length, report.verdict);
+        report.chart =
+            chartData(segment.resistance, segment.capacitance, separator, kDefaultChartMeters,
+                      *meters, segment.length, report.verdict, master);
     } else {
         report.chart =
             chartData(segment.resistance, segment.capacitance, separator, kDefaultChartMeters,
-                      std::nullopt, segment.length, report.verdict.rules);
+                      std::nullopt, segment.length, report.verdict.rules, master);
     }
     return report;
 }

@@ -44,7 +44,9 @@ struct SegmentReport {
 //   reportSegment({"75", "50", "50", "2"}, verdict, ',') -> notes
 //     300 Bits/s:  Supply, "Kapazität: 192,2 nF von 1000 nF"
 //     9600 Bits/s: Capacitance at "1", "Versorgung: 50 von 142 Zählern"
-SegmentReport reportSegment(const Segment &segment, SegmentVerdict verdict, char separator);
+// With a named master (a row judged on it) the chart is drawn for that master.
+SegmentReport reportSegment(const Segment &segment, SegmentVerdict verdict, char separator,
+                            const ChartMaster &master = {});
 
 // The same, judging the segment first by the rules given.
 SegmentReport reportSegment(const Segment &segment, char separator, const SegmentRules &rules = {});

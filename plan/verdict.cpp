@@ -178,14 +178,16 @@ SegmentVerdict judgeSegment(const Segment &segment, char separator, const Segmen
     return verdict;
 }
 
-std::string verdictSentence(const RateVerdict &verdict)
+std::string verdictSentence(const RateVerdict &verdict, Numbers numbers)
 {
+    const std::string marginKm = shownKm(verdict.marginKm, verdict.separator, numbers);
+    const std::string marginMeters = shownCount(verdict.marginMeters, verdict.separator, numbers);
     std::string sentence(verdict.rate->label);
     if (verdict.limit == Limit::Master) {
         sentence += ": nicht möglich – der Master speist ";
         sentence += bus::IntToStr(verdict.masterUnitLoads);
         sentence += verdict.masterUnitLoads == 1 ? " Lasteinheit; " : " Lasteinheiten; ";
-        sentence += magnitude(verdict.marginMeters);
+        sentence += magnitude(marginMeters);
         sentence += " Zähler zu viel.";
         return sentence;
     }
@@ -203,18 +205,18 @@ std::string verdictSentence(const RateVerdict &verdict)
     sentence += verdict.works ? ": möglich – " : ": nicht möglich – ";
     sentence += rule;
     sentence += " erlaubt ";
-    sentence += verdict.longestKm();
+    sentence += shownKm(verdict.longestKm(), verdict.separator, numbers);
     sentence += " km; ";
-    if (verdict.marginKm.starts_with('-')) {
-        sentence += magnitude(verdict.marginKm);
+    if (marginKm.starts_with('-')) {
+        sentence += magnitude(marginKm);
         sentence += " km zu lang, ";
     } else {
         sentence += "Reserve ";
-        sentence += verdict.marginKm;
+        sentence += marginKm;
         sentence += " km, ";
     }
-    sentence += magnitude(verdict.marginMeters);
-    sentence += verdict.marginMeters.starts_with('-') ? " Zähler zu viel." : " Zähler frei.";
+    sentence += magnitude(marginMeters);
+    sentence += marginMeters.starts_with('-') ? " Zähler zu viel." : " Zähler frei.";
     return sentence;
 }
 

@@ -33,6 +33,7 @@
 
 #include "bus/pages.h"
 #include "plan/page_answer.h"
+#include "plan/reader_numbers.h"
 #include "plan/spread.h"
 
 namespace plan {
@@ -171,7 +172,11 @@ SegmentVerdict judgeSegment(const Segment &segment, char separator, const Segmen
 //   "300 Bits/s: möglich – die Versorgung (verteilt) erlaubt 5,577 km; Reserve 3,577 km, 91
 //    Zähler frei."
 //   "300 Bits/s: nicht möglich – der Master speist 40 Lasteinheiten; 10 Zähler zu viel."
-std::string verdictSentence(const RateVerdict &verdict);
+// For readers the lengths to the metre and the meters whole, each rounded toward less room
+// (plan/reader_numbers.h): for judgeSegment({"20", "120", "60", "2"}, ',') at 300 Bits/s
+//   "300 Bits/s: möglich – die Kapazität erlaubt 7,833 km; Reserve 5,833 km, 206 Zähler frei."
+//   where the exact sentence has 7,83333333333333 km and 5,83333333333333 km
+std::string verdictSentence(const RateVerdict &verdict, Numbers numbers = Numbers::Exact);
 
 // How the answers name a rate: its baud, "300", "2400" or "9600".
 std::string rateKey(const bus::Rate &rate);

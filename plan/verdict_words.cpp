@@ -18,37 +18,40 @@ std::string_view worksWord(const JudgedSegment &judged, std::size_t rate)
     return !judgedOk(judged) ? "-" : judged.verdict.rates[rate].works ? "ja" : "nein";
 }
 
-std::string marginWords(const JudgedSegment &judged, std::size_t rate)
+std::string marginWords(const JudgedSegment &judged, std::size_t rate, Numbers numbers)
 {
     if (!judgedOk(judged))
         return {};
     const RateVerdict &verdict = judged.verdict.rates[rate];
+    const std::string meters = shownCount(verdict.marginMeters, verdict.separator, numbers);
     // The master limits the meters alone: no length is a margin there.
     if (verdict.limit == Limit::Master || verdict.limit == Limit::MasterCurrent)
-        return verdict.marginMeters + " Zähler";
+        return meters + " Zähler";
     if (!verdict.possible)
         return "kein Segment möglich";
     if (judged.bus)
         return judged.bus->marginNf[rate] + " nF";
-    return verdict.marginKm + " km, " + verdict.marginMeters + " Zähler";
+    return shownKm(verdict.marginKm, verdict.separator, numbers) + " km, " + meters + " Zähler";
 }
 
-std::string rateWords(const JudgedSegment &judged, std::size_t rate)
+std::string rateWords(const JudgedSegment &judged, std::size_t rate, Numbers numbers)
 {
     if (!judgedOk(judged))
         return "-";
     const RateVerdict &verdict = judged.verdict.rates[rate];
     if (verdict.limit == Limit::Master)
-        return "nein, Master, " + verdict.marginMeters + " Zähler";
+        return "nein, Master, " + shownCount(verdict.marginMeters, verdict.separator, numbers) +
+               " Zähler";
     if (verdict.limit == Limit::MasterCurrent)
-        return "nein, Master (Strom), " + verdict.marginMeters + " Zähler";
+        return "nein, Master (Strom), " +
+               shownCount(verdict.marginMeters, verdict.separator, numbers) + " Zähler";
     if (!verdict.possible)
         return "nein, kein Segment möglich";
     // A bus has no length left over: its rule is over the whole tree.
     if (judged.bus)
         return (verdict.works ? "ja, " : "nein, ") + std::string(limitName(verdict.limit));
     return (verdict.works ? "ja, " : "nein, ") + std::string(limitName(verdict.limit)) + ", " +
-           verdict.marginKm + " km";
+           shownKm(verdict.marginKm, verdict.separator, numbers) + " km";
 }
 
 std::string_view rateWords(const bus::Rate *rate)

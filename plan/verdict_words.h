@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plan/plant.h"
+#include "plan/reader_numbers.h"
 
 namespace plan {
 
@@ -28,14 +29,19 @@ std::string_view worksWord(const JudgedSegment &judged, std::size_t rate);
 // The margin at rates[rate] as the window shows it: "0,844 km, 21 Zähler", "kein Segment
 // möglich" where no cable works there, the meters alone where the master's unit loads or its
 // current limit ("-10 Zähler"); for a row of a bus the bus's capacitance left ("684 nF"); empty
-// where the segment was not judged.
-std::string marginWords(const JudgedSegment &judged, std::size_t rate);
+// where the segment was not judged. For readers the km to the metre and the meters whole, both
+// rounded down (plan/reader_numbers.h): "7,833 km, 21 Zähler" for "7,83333333333333 km, 21
+// Zähler".
+std::string marginWords(const JudgedSegment &judged, std::size_t rate,
+                        Numbers numbers = Numbers::Exact);
 
 // The verdict at rates[rate] in one cell of the text table: "ja, Versorgung, 0,844 km",
 // "nein, Kapazität, -1 km", "nein, kein Segment möglich", "nein, Master, -10 Zähler", "nein,
 // Master (Strom), -1 Zähler" (a named master's current), "ja, Kapazität (Master), 0,5 km", for a
-// row of a bus without a length ("nein, Kapazität"); "-" where the segment was not judged.
-std::string rateWords(const JudgedSegment &judged, std::size_t rate);
+// row of a bus without a length ("nein, Kapazität"); "-" where the segment was not judged. For
+// readers its numbers rounded as marginWords rounds them.
+std::string rateWords(const JudgedSegment &judged, std::size_t rate,
+                      Numbers numbers = Numbers::Exact);
 
 // A rate's label, "2400 Bits/s", or "keine" for nullptr.
 std::string_view rateWords(const bus::Rate *rate);

@@ -1,5 +1,10 @@
 #include "planner/chart_widget.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 
 #include "draw/chart.h"
@@ -12,7 +17,19 @@ ChartWidget::ChartWidget(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("chart"));
     setAccessibleName(tr("Diagramm"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMinimumSize(300, 300 * draw::kChartHeight / draw::kChartWidth);
+    // Narrower, the chart's text would fall below the window's small print.
+    const double scale = textPixels() / draw::kChartMinFontPixels;
+    setMinimumSize(int(std::ceil(draw::kChartMinLayoutWidth * scale)),
+                   int(std::ceil(draw::kChartMinLayoutWidth * scale * draw::kChartHeight /
+                                 draw::kChartWidth)));
+}
+
+double ChartWidget::textPixels() const
+{
+    // The desktop's small print, where it has one smaller than the window's text.
+    return std::min(
+        QFontInfo(QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont)).pixelSize(),
+        QFontInfo(font()).pixelSize());
 }
 
 void ChartWidget::setData(plan::ChartData data)
@@ -44,14 +61,9 @@ void ChartWidget::paintEvent(QPaintEvent *)
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_reason);
         return;
     }
-    // Laid out at the chart's own size, so that its text keeps its size beside the curves,
-    // and scaled into the widget with its proportions kept.
-    const double scale =
-        std::min(double(width()) / draw::kChartWidth, double(height()) / draw::kChartHeight);
+    // Laid out at the widget's size, its text the window's small print.
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate((width() - draw::kChartWidth * scale) / 2, 0);
-    painter.scale(scale, scale);
-    draw::paintChart(painter, QRectF(0, 0, draw::kChartWidth, draw::kChartHeight), m_data);
+    draw::paintChartScaled(painter, QRectF(rect()), m_data, textPixels());
 }
 
 } // namespace planner

@@ -1,6 +1,8 @@
 #pragma once
 // The planning chart of the selected segment in the window, painted by the same code as
-// `mbuscalc chart` (draw::paintChart on plan::chartData), at the chart's own proportions.
+// `mbuscalc chart` (draw::paintChart on plan::chartData), laid out at the widget's size with
+// its text at the window's small print (the desktop's smallest readable font, where that is
+// smaller than the window's).
 // For assistive technology its name is "Diagramm" and its description the marker's text.
 
 #include <QWidget>
@@ -25,6 +27,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The height of the chart's text: the window's small print, in pixels.
+    double textPixels() const;
+
     plan::ChartData m_data;
     bool m_shown = false;
     QString m_reason;

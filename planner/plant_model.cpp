@@ -385,6 +385,8 @@ QVariant PlantModel::data(const QModelIndex &index, int role) const
             return qt(figure);
         if (column == int(inputColumn("distribution")))
             return qt(distributionWord(shownText(cellText(row, column))));
+        if (!isInputColumn(column))
+            return qt(shownText(verdictShownText(judged(row), verdictColumn(column))));
         return qt(shownText(cellText(row, column)));
     case Qt::EditRole:
         return qt(cellText(row, column));
@@ -400,6 +402,10 @@ QVariant PlantModel::data(const QModelIndex &index, int role) const
                 tip = "Leer: es gilt " + figure + " aus dem Kabelkatalog";
             return Qt::convertFromPlainText(qt(tip));
         }
+        // A number rounded for the table: the exact text in the tip, as copying takes it.
+        if (std::string exact = cellText(row, column);
+            exact != verdictShownText(judged(row), verdictColumn(column)))
+            return Qt::convertFromPlainText(qt(shownText(exact)));
         return {};
     }
     case Qt::BackgroundRole:

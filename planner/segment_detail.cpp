@@ -331,7 +331,7 @@ void SegmentDetail::showSegment(const plan::JudgedSegment *judged, int row, char
             continue;
         }
         const plan::RateVerdict &rate = judged->verdict.rates[r];
-        m_sentences[r]->setText(qtText(plan::verdictSentence(rate)));
+        m_sentences[r]->setText(qtText(plan::verdictSentence(rate, plan::Numbers::ForReaders)));
         setVerdictColour(m_sentences[r], rate.works);
     }
     const bus::Rate *highest = judged->verdict.highestRate;
@@ -344,8 +344,13 @@ void SegmentDetail::showSegment(const plan::JudgedSegment *judged, int row, char
     m_message->setVisible(!judgedOk);
 
     // The chart as the segment's report draws it: N marked, L drawn, where they are numbers.
+    // A row judged on a named master: the chart of its budget.
+    plan::ChartMaster master;
+    if (judged->master)
+        master = {judged->master->master,
+                  judged->master->current.drawnMa - judged->master->current.idleMa};
     m_chart->setData(plan::reportSegment({s.resistance, s.capacitance, s.meters, s.length},
-                                         judged->verdict, separator)
+                                         judged->verdict, separator, master)
                          .chart);
 }
 

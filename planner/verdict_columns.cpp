@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "plan/verdict_words.h"
+
 namespace planner {
 
 namespace {
@@ -58,6 +60,13 @@ std::string verdictText(const plan::JudgedSegment &judged, const VerdictColumn &
     std::string text;
     column.column->cell(judged, column.index, text);
     return text;
+}
+
+std::string verdictShownText(const plan::JudgedSegment &judged, const VerdictColumn &column)
+{
+    if (column.kind == VerdictColumn::Kind::Margin)
+        return plan::marginWords(judged, column.index, plan::Numbers::ForReaders);
+    return verdictText(judged, column);
 }
 
 std::optional<bool> verdictWorks(const plan::JudgedSegment &judged, const VerdictColumn &column)

@@ -58,6 +58,11 @@ std::string verdictHeading(const VerdictColumn &column);
 // message in German (plan::judgedMessage). Empty where there is nothing to say.
 std::string verdictText(const plan::JudgedSegment &judged, const VerdictColumn &column);
 
+// The cell as the table shows it: a margin's km to the metre and its meters whole, rounded
+// toward less room ("7,833 km, 21 Zähler" for "7,83333333333333 km, 21 Zähler"); every other
+// cell as verdictText. The tool tip and a copied cell keep verdictText.
+std::string verdictShownText(const plan::JudgedSegment &judged, const VerdictColumn &column);
+
 // Whether the cell says that the segment works (true), fails (false), or neither; a measured
 // value within its figure counts as working.
 std::optional<bool> verdictWorks(const plan::JudgedSegment &judged, const VerdictColumn &column);

@@ -31,6 +31,7 @@
 #include "plan/master_catalogue.h"
 #include "plan/master_rules.h"
 #include "plan/page_answer.h"
+#include "plan/reader_numbers.h"
 #include "plan/spread.h"
 #include "plan/sweep.h"
 #include "plan/verdict.h"
@@ -242,6 +243,35 @@ TEST(HeaderExamples, PlanVerdictAndCsvReader)
     EXPECT_EQ(cells, (std::vector<std::string>{"x\"y", ""}));
     EXPECT_FALSE(reader.next(cells));
     ::close(fds[0]);
+}
+
+TEST(HeaderExamples, PlanReaderNumbers)
+{
+    EXPECT_EQ(plan::readerKm("7,83333333333333", ','), "7,833");
+    EXPECT_EQ(plan::readerKm("-1,6666", ','), "-1,667");
+    EXPECT_EQ(plan::readerKm("0,0005", ','), "0,000");
+    EXPECT_EQ(plan::readerKm("-9,9999", ','), "-10,000");
+    EXPECT_EQ(plan::readerKm("0,844", ','), "0,844");
+    EXPECT_EQ(plan::readerKm("1E-5", ','), "0,000");
+    EXPECT_EQ(plan::readerCount("12", ','), "12");
+    EXPECT_EQ(plan::readerCount("-0,5", ','), "-1");
+    EXPECT_EQ(plan::readerPlannedKm("1,9001", ','), "1,901");
+    EXPECT_EQ(plan::roundedText("2,71828", 2, plan::Toward::More, ','), "2,72");
+    EXPECT_EQ(plan::roundedText("2,71828", 0, plan::Toward::Less, ','), "2");
+    EXPECT_EQ(plan::roundedText("1.5E-3", 2, plan::Toward::Less, ','), "0.00");
+    EXPECT_EQ(plan::roundedText("-1E-5", 3, plan::Toward::Less, ','), "-0,001");
+    EXPECT_EQ(plan::roundedText("kein", 3, plan::Toward::Less, ','), "kein");
+
+    const plan::SegmentVerdict verdict = plan::judgeSegment({"20", "120", "60", "2"}, ',');
+    EXPECT_EQ(plan::verdictSentence(verdict.rates[0], plan::Numbers::ForReaders),
+              "300 Bits/s: möglich – die Kapazität erlaubt 7,833 km; Reserve 5,833 km, 206 "
+              "Zähler frei.");
+    EXPECT_EQ(plan::verdictSentence(verdict.rates[0]),
+              "300 Bits/s: möglich – die Kapazität erlaubt 7,83333333333333 km; Reserve "
+              "5,83333333333333 km, 206 Zähler frei.");
+    EXPECT_EQ(plan::chartData("20", "120", ',', 250, 60).markerText,
+              "60 Zähler: bis 9600 Bits/s möglich, begrenzt durch die Kapazität (höchstens 0,333 "
+              "km)");
 }
 
 TEST(HeaderExamples, FilesEncodingsAndSheets)

@@ -57,7 +57,7 @@ check 'mbuscalc length -- -' ''
 # The value of an option is no command or page.
 check 'mbuscalc chart --meters-max 250 --o' '--output'
 check 'mbuscalc chart --meters ' ''
-check 'mbuscalc chart 75 50 --' '--decimal-separator= --distribution --help --length --master-ul --meters --meters-max --output'
+check 'mbuscalc chart 75 50 --' '--decimal-separator= --distribution --help --length --master --master-ul --meters --meters-max --output'
 check 'mbuscalc chart --master-ul 40 75 50 --o' '--output'
 check 'mbuscalc chart 75 50 --length ' ''
 check 'mbuscalc chart 75 50 --length 2 --o' '--output'

@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include "draw/report.h"
 #include "draw/write_file.h"
 #include "plan/chart_data.h"
+#include "plan/master_catalogue.h"
 #include "plan/segment_report.h"
 #include "tests/support/recording_sink.h"
 
@@ -526,10 +528,118 @@ TEST(Chart, LabelTooLongForItsLinesLosesItsMiddle)
         EXPECT_LE(metrics.horizontalAdvance(line), 300);
 }
 
-// Drawn 900 px wide into the report's 420 pt frame, the chart's smallest text is at least 7 pt.
+// Whether a piece of the polyline passes through the box, sampled finely along each piece.
+bool covers(const QRectF &box, const QPolygonF &line)
+{
+    for (qsizetype i = 1; i < line.size(); ++i)
+        for (int k = 0; k <= 200; ++k)
+            if (box.contains(line[i - 1] + (line[i] - line[i - 1]) * (k / 200.0)))
+                return true;
+    return false;
+}
+
+// A label moves off the curves to the first place that covers none, and never onto a label.
+TEST(Chart, LabelsKeepOffTheCurves)
+{
+    const QRectF bounds(0, 0, 800, 500);
+    const QPointF anchor(400, 250);
+    struct Case {
+        const char *name;
+        std::vector<QPolygonF> curves;
+        bool firstPlace; // the label stays right of and above its point, a gap away
+    };
+    const Case cases[] = {
+        {"no curve: right and above", {}, true},
+        {"a curve right and above: another place",
+         {QPolygonF{QPointF(380, 235), QPointF(800, 235)}},
+         false},
+        {"curves above and below: moved away",
+         {QPolygonF{QPointF(0, 235), QPointF(800, 235)},
+          QPolygonF{QPointF(0, 265), QPointF(800, 265)}},
+         false},
+        {"a curve rising through the point and its first place",
+         {QPolygonF{QPointF(300, 480), QPointF(400, 250), QPointF(800, 0)}},
+         false},
+        {"a curve of many points in one pixel",
+         [] {
+             QPolygonF dense;
+             for (int i = 0; i <= 100000; ++i)
+                 dense << QPointF(380 + i * 0.004, 235);
+             return std::vector<QPolygonF>{dense};
+         }(),
+         false},
+    };
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(draw::kChartMinFontPixels);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(800, 500, QImage::Format_RGB32);
+        QPainter painter(&image);
+        draw::ChartLabels labels(painter);
+        const QRectF other(420, 290, 60, 20); // a label placed before
+        labels.keepClear(other);
+        for (const QPolygonF &curve : c.curves)
+            labels.keepOff(curve);
+        const QRectF box = labels.put(QStringLiteral("60 Zähler"), anchor, bounds, font, 300);
+        EXPECT_TRUE(bounds.contains(box));
+        EXPECT_FALSE(box.intersects(other));
+        for (const QPolygonF &curve : c.curves)
+            EXPECT_FALSE(covers(box, curve));
+        EXPECT_EQ(box.left() == anchor.x() + 8 && box.bottom() == anchor.y() - 8, c.firstPlace);
+    }
+}
+
+// A named master's supply curve: the longest cable within its budget for each N, falling
+// faster than the window's 16 V where its internal resistance takes a share; the master named
+// in the legend and the title. The window's own entry draws the window's chart.
+TEST(Chart, NamedMasterDrawsItsBudgetsSupply)
+{
+    const auto loaded = plan::loadMasterCatalogue({});
+    const auto &catalogue = std::get<plan::MasterCatalogue>(loaded);
+    const plan::MasterEntry *w60 = catalogue.find("Relay W60");
+    ASSERT_NE(w60, nullptr);
+    const plan::ChartData window = plan::chartData("71", "120", ',', 100, 60);
+    const plan::ChartData standard =
+        plan::chartData("71", "120", ',', 100, 60, std::nullopt, {}, {catalogue.defaultMaster()});
+    EXPECT_EQ(standard.curves[0].points, window.curves[0].points);
+    EXPECT_EQ(standard.title, window.title);
+    EXPECT_EQ(standard.markerText, window.markerText);
+
+    const plan::ChartData data =
+        plan::chartData("71", "120", ',', 100, 60, std::nullopt, {}, {w60});
+    EXPECT_EQ(data.title, "71 Ohm/km, 120 nF/km, Master Relay W60");
+    EXPECT_EQ(data.curves[0].name, "Versorgung (Master Relay W60)");
+    // 60 meters: (25,5 - 12 - 15 x 0,09) / 0,09 / 71 -> 1,901 km; 1 meter: (13,5 - 15 x
+    // 0,0015) / 0,0015 / 71 -> 126,549 km.
+    EXPECT_EQ(data.curves[0].points[59], 1.901);
+    EXPECT_EQ(data.curves[0].points[0], 126.549);
+    // Its unit loads end the regions: beyond 60 meters none.
+    EXPECT_EQ(data.masterUnitLoads, 60);
+    EXPECT_TRUE(data.regions[0].top[59].has_value());
+    EXPECT_FALSE(data.regions[0].top[60].has_value());
+    // The budget falls with N beside the 16 V: the ratio of the two curves shrinks.
+    const auto ratio = [&](std::size_t at) {
+        return *data.curves[0].points[at] / *window.curves[0].points[at];
+    };
+    EXPECT_GT(ratio(0), ratio(59));
+    // The window's capacitance rule at 9600 Bits/s, as the W60 has none of its own.
+    EXPECT_EQ(data.markerText, "60 Zähler: bis 9600 Bits/s möglich, begrenzt durch die Kapazität "
+                               "(höchstens 0,333 km)");
+    // On 1,9 km its budget limits: the verdict of the plant's row on that master.
+    EXPECT_EQ(
+        plan::chartData("71", "120", ',', 100, 60, "1,9", plan::SegmentRules{}, {w60}).markerText,
+        "60 Zähler, 1,9 km: bis 2400 Bits/s möglich, begrenzt durch die Versorgung "
+        "(höchstens 1,901 km)");
+    EXPECT_EQ(
+        plan::chartData("71", "120", ',', 100, 60, "1,91", plan::SegmentRules{}, {w60}).markerText,
+        "60 Zähler, 1,91 km: bei keiner Baudrate möglich, begrenzt durch die Versorgung "
+        "(höchstens 1,901 km)");
+}
+
+// Drawn into the report's 420 pt frame, the chart's smallest text is at least 9 pt.
 // pdftotext gives each word's box, whose height is the font's size times the same factor for
 // every word of a font: the report's 10 pt rows give the factor.
-TEST(Chart, TextInThePdfIsAtLeast7Points)
+TEST(Chart, TextInThePdfIsAtLeast9Points)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("report.pdf");
@@ -560,7 +670,8 @@ TEST(Chart, TextInThePdfIsAtLeast7Points)
     }
     ASSERT_GT(tenPoints, 0);
     EXPECT_TRUE(boxes.contains("geplant:")); // the chart drawn with the planned length
-    EXPECT_GE(smallest / tenPoints * 10, 7) << smallestWord.toStdString();
+    // The boxes are given to a thousandth of a point.
+    EXPECT_GE(smallest / tenPoints * 10, 8.99) << smallestWord.toStdString();
 }
 
 } // namespace

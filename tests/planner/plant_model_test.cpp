@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QTextDocument>
 
 #include "planner/catalogue.h"
 #include "planner/cell_block.h"
@@ -166,6 +167,40 @@ TEST(PlantModel, VerdictCellsInWords)
         inputs.resize(kInputs);
         EXPECT_EQ(Cells(cells.begin(), cells.begin() + kInputs), inputs);
         EXPECT_EQ(Cells(cells.begin() + kInputs, cells.end()), c.verdict);
+    }
+}
+
+// A margin reads to the metre and in whole meters, rounded toward less room; the tool tip and
+// the copied cell (cellText) keep the plan's exact text.
+TEST(PlantModel, MarginsRoundedForReaders)
+{
+    struct Case {
+        const char *name;
+        int column;
+        const char *shown;
+        const char *exact; // the copied cell; the tool tip where it differs from the shown one
+    };
+    // 60 meters on 20 Ohm/km, 120 nF/km over 2 km: the capacitance allows (1000 - 60) / 120 km
+    // at 300 Bits/s, (100 - 60) / 120 at 9600.
+    const Case cases[] = {
+        {"a reserve down", kInputs + 4, "5,833 km, 206 Zähler", "5,83333333333333 km, 206 Zähler"},
+        {"a shortfall up", kInputs + 10, "-1,667 km, -200 Zähler",
+         "-1,66666666666667 km, -200 Zähler"},
+        {"a margin of whole metres as it is", kInputs + 7, "0 km, 0 Zähler", "0 km, 0 Zähler"},
+    };
+    PlantModel model;
+    const Watched watched(model);
+    model.setDocument(plant({{"Lang", "", "20", "120", "60", "2", ""}}), ',');
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QModelIndex index = model.index(0, c.column);
+        EXPECT_EQ(model.data(index, Qt::DisplayRole).toString().toStdString(), c.shown);
+        EXPECT_EQ(model.cellText(0, c.column), c.exact);
+        const QString tip = model.data(index, Qt::ToolTipRole).toString();
+        if (std::string(c.shown) == c.exact)
+            EXPECT_TRUE(tip.isEmpty());
+        else
+            EXPECT_EQ(tip, Qt::convertFromPlainText(QString::fromStdString(c.exact)));
     }
 }
 

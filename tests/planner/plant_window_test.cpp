@@ -38,6 +38,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 
@@ -158,6 +159,7 @@ private slots:
     void thePlansOptionsAsSettings();
     void theSegmentsOwnRulesInDetail();
     void theDetailShowsEachFieldFromItsStart();
+    void theVerdictsNumbersAreRoundedForReaders();
     void theDetailSaysWhoseFieldsItShows();
     void unsavedChangesAskFirst();
     void unreadableFiles_data();
@@ -1194,6 +1196,31 @@ void PlantWindowTest::theDetailShowsEachFieldFromItsStart()
     for (const QLineEdit *field : detail.fields())
         QVERIFY2(field->text().isEmpty() || field->cursorPosition() == 0,
                  qPrintable(field->objectName() + ": " + field->text()));
+}
+
+// The verdict's sentences and the Reserve cell read to the metre and in whole meters, rounded
+// toward less room; the fixed window's fields beside them keep that window's texts.
+void PlantWindowTest::theVerdictsNumbersAreRoundedForReaders()
+{
+    openPlant();
+    auto &model = m_window->model();
+    const planner::SegmentDetail &detail = m_window->detail();
+    // The capacitance allows (1000 - 60) / 120 km at 300 Bits/s, (100 - 60) / 120 at 9600.
+    QVERIFY(model.setCells({{0, R, "20"}, {0, C, "120"}, {0, N, "60"}, {0, L, "2"}}, "lang"));
+    m_window->table().setCurrentIndex(model.index(0, Segment));
+    const auto label = [&](const char *name) { return detail.findChild<QLabel *>(name)->text(); };
+    QTRY_COMPARE(label("sentence300"), "300 Bits/s: möglich – die Kapazität erlaubt 7,833 km; "
+                                       "Reserve 5,833 km, 206 Zähler frei.");
+    QCOMPARE(label("sentence9600"), "9600 Bits/s: nicht möglich – die Kapazität erlaubt 0,333 "
+                                    "km; 1,667 km zu lang, 200 Zähler zu viel.");
+    QStringList fields;
+    for (const QLineEdit *field : detail.fields())
+        fields << field->text();
+    QVERIFY2(fields.contains("7,83333333333333"), qPrintable(fields.join(' ')));
+    const QModelIndex reserve = model.index(0, kMargin300);
+    QCOMPARE(model.data(reserve, Qt::DisplayRole).toString(), "5,833 km, 206 Zähler");
+    QCOMPARE(model.data(reserve, Qt::ToolTipRole).toString(),
+             Qt::convertFromPlainText("5,83333333333333 km, 206 Zähler"));
 }
 
 // The fixed window's fields beside the verdict say what they are, so that the summary's one
