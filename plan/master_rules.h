@@ -121,6 +121,9 @@ namespace detail {
 // The km of masterLength for R and N as read: steps 1 to 10.
 bus::Extended masterKm(const MasterFigures &master, bus::Extended r, std::int32_t n,
                        Distribution distribution, bus::Extended faultMa);
+// The count of masterCount for R and L as read, floored.
+bus::Extended masterMeterCount(const MasterFigures &master, bus::Extended r, bus::Extended l,
+                               Distribution distribution, bus::Extended faultMa);
 } // namespace detail
 
 // The rules that limit a segment on a named master.
@@ -161,6 +164,12 @@ struct MasterVerdict {
     MasterBudget budget;
     MasterCurrent current;
     std::array<MasterRate, 3> rates; // in the order of bus::kRates, where judged
+    // The most meters the master's rules allow on the segment's L at each rate, where judged:
+    // the least of the supply's (masterCount), the unit loads' (the segment's or the master's),
+    // the current's (rated ÷ 1,5 mA, and (cut-off − fault − reply) ÷ 1,5 mA, each floored) and
+    // the capacitance's (its own rule's or the window's, floored); nullopt where one leaves the
+    // range.
+    std::optional<std::array<bus::Extended, 3>> mostMeters;
     const bus::Rate *highestRate = nullptr;
     char separator = '.';
 

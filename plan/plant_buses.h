@@ -26,8 +26,11 @@
 namespace plan {
 
 // The bus's row of a plant row: its texts with R and C filled from the catalogue as judging
-// fills them, its distribution, and its master_ul where it gives one. A row the reader could
-// not read, or whose master_ul or distribution does not read, has its reason as rowError.
+// fills them, its distribution, its master_ul where it gives one, and where masters are read
+// (options.masters) the designation of its master: its cell's, else options.master's, else the
+// window's entry, so that a row naming Standard and one naming none share their master. A row
+// the reader could not read, or whose master_ul, distribution or master does not read, has its
+// reason as rowError (and germanRowError).
 BusRow busRow(const PlantSegment &segment, char separator, const PlantOptions &options = {});
 
 // The buses among a plant's rows, judged.
@@ -38,6 +41,11 @@ public:
     PlantBuses(const std::deque<PlantSegment> &rows, char separator,
                const PlantOptions &options = {});
 
+    // Judges the row'th row of the file once: a row of a bus of two or more by what it keeps
+    // of its own (plan::RowJudging::Pages) and then its bus's verdict, any other row whole
+    // (plan::judgePlantSegment), with the options and separator the buses were judged with.
+    JudgedSegment judge(std::size_t row, PlantSegment segment) const;
+
     // Makes the judged row, the row'th of the file, its bus's, where it is a row of a bus of
     // two or more; leaves it as it is otherwise.
     void apply(std::size_t row, JudgedSegment &judged) const;
@@ -47,8 +55,9 @@ private:
         std::string name;
         std::vector<BusRow> rows;
         BusJudgement judgement;
-        BusCells figures;    // the bus's own, the same on every row
-        std::string problem; // where it cannot be judged: "bus Nord: line 3: ..."
+        BusCells figures;          // the bus's own, the same on every row
+        std::string problem;       // where it cannot be judged: "bus Nord: line 3: ..."
+        std::string germanProblem; // the same in German: "Bus Nord: Zeile 3: ..."
     };
     struct Place {
         std::uint32_t bus = 0; // into m_buses, + 1; 0: no bus of two or more
@@ -58,6 +67,7 @@ private:
     std::vector<Bus> m_buses;
     std::vector<Place> m_places; // one a row of the file
     char m_separator;
+    PlantOptions m_options;
 };
 
 } // namespace plan
