@@ -46,7 +46,10 @@
 //     or replying exceeds the rated current: a warning, not a failure.
 //   the capacitance, where the master has its own rule, at each rate:
 //     longest ← ((budget − own) − slave × n) ÷ C    limit "Kapazität (Master)"
-//   else the window's (budget − N) ÷ C, limit "Kapazität".
+//   else the window's (budget − N) ÷ C, limit "Kapazität": the length page's own result.
+//   Every length is held against L, and its margin taken, as its text reads back (FloatToStr,
+//   then StrToFloat with the same separator), as the pages hold theirs: 1,66666666666667 km
+//   less 1 km leaves 0,66666666666667, not the 0,666666666666667 of the length in extended.
 // At each rate the unit loads (a master_ul of the segment first, else the master's) and the
 // current rule decide first: where either fails, no rate is possible. Otherwise the smaller
 // of the supply's and the capacitance's lengths limits (a tie goes to the supply), as
@@ -54,7 +57,9 @@
 //
 // The window's own entry (isWindowRules) with no fault is judged by the window's pages
 // themselves: judgeWithMaster hands back plan::judgeSegment's verdict and computes nothing of
-// its own, so that every answer stays the pages' to the bit.
+// its own but the budget it names (16 V), so that every answer stays the pages' to the bit. On
+// every other master the pages run without their rates (plan::Judging::PagesAndLimits): the
+// master's rates take their place, and the window's margins are never written.
 //   Relay W60, 60 meters: U = 25,5 − 12 − 15 × 0,09 = 12,15 V; 71 Ohm/km: 1,901 km; 90 mA
 //     idle reach its 90 mA warning, 110 mA replying are above its 90 mA rated current
 //   Wieland MBUSD, 30 meters: U = 12 V; 45 mA idle, 65 mA replying under its 100 mA overload

@@ -1,13 +1,16 @@
 #pragma once
 // The buses of a plant: the rows that share a non-empty bus cell judged together as one tree
 // (plan/bus_network.h). The rows are read first and held as the file gives them; the buses are
-// judged from them, and then each row, judged on its own for its pages' results
-// (plan/plant.h), is made its bus's as it is answered, so that no judged row waits for the
-// rest. A row of a bus of two or more segments takes the bus's rates, highest rate, status and
-// message, and carries its own current and drop and the bus's figures (BusCells); the margins in
-// km stay empty, the meters' margins are the master's meters left. A bus of one row, and a row
-// without a bus cell, stays exactly as judged on its own. A bus that cannot be judged gives each
-// of its rows the status error and its reason: "bus Nord: line 7: no segment 'Stam' in the bus".
+// judged from them, and then each row, judged once for what it keeps of its own (its pages'
+// results, plan::RowJudging::Pages in plan/plant.h), is made its bus's as it is answered, so
+// that no judged row waits for the rest. A row of a bus of two or more segments takes the bus's
+// rates, highest rate, status and message, and carries its own current and drop and the bus's
+// figures (BusCells); the margins in km stay empty, the meters' margins are the master's meters
+// left. A bus of one row, and a row without a bus cell, stays exactly as judged on its own. A bus
+// that cannot be judged gives each of its rows the status error and its reason: "bus Nord: line 7:
+// no segment 'Stam' in the bus" (in German for the window and the form: "Bus Nord: Zeile 7: kein
+// Segment 'Stam' im Bus"). All rows of a bus are on one master (busRow), or the bus cannot be
+// judged.
 //
 //   bus;segment;parent;R;C;N;L           Stamm: current 375 mA, drop at its end 7,9875 V
 //   Nord;Stamm;;71;120;0;0,3             Ast A: 187,5 mA, 9,31875 V
