@@ -693,6 +693,38 @@ TEST(PlantRules, TheMastersCurrentNoteInBothWordings)
     }
 }
 
+// On a named master the meters left are the fewest its rules and the row's master_ul allow: a
+// master_ul below the master's own unit loads bounds them too.
+TEST(PlantRules, AMasterUlCellBoundsTheMetersLeftOnANamedMaster)
+{
+    const auto masters = std::get<plan::MasterCatalogue>(plan::loadMasterCatalogue({}));
+    const plan::PlantColumns columns =
+        columnsOf({"segment", "R", "C", "N", "L", "master_ul", "master"});
+    plan::PlantOptions options;
+    options.masters = &masters;
+    const plan::PlanLayout layout = plan::planLayout(columns, options);
+    const struct {
+        const char *name;
+        Cells row;
+        Row expected;
+    } cases[] = {
+        {"W60 on 25 unit loads: 30 meters are 5 too many",
+         {"S", "74", "100", "30", "1,5", "25", "Relay W60"},
+         {{"limit_300", "Master"}, {"margin_meters_300", "-5"}, {"margin_meters_2400", "-5"}}},
+        {"WZC-P250 on 60 unit loads: 10 meters left of 50",
+         {"S", "71", "120", "50", "2", "60", "Siemens WZC-P250"},
+         {{"limit_300", "Versorgung"}, {"margin_meters_300", "10"}, {"margin_meters_2400", "10"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const plan::JudgedSegment judged =
+            plan::judgePlantSegment(plan::readPlantRow(columns, Cells(c.row), 2), ',', options);
+        const Row row = answerRow(columns, judged, layout);
+        for (const auto &[column, cell] : c.expected)
+            EXPECT_EQ(row.at(column), cell) << column;
+    }
+}
+
 TEST(PlantCommissioning, FiguresAndMeasurements)
 {
     const plan::PlantColumns columns =
