@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/catalogue_command.h"
 #include "cli/command.h"
-#include "cli/exit_status.h"
-#include "cli/standard_output.h"
 #include "cli/text_output.h"
 #include "files/csv_writer.h"
 #include "plan/cable_catalogue.h"
@@ -15,15 +14,6 @@
 namespace cli {
 
 namespace {
-
-// Where an entry comes from: the compiled-in or the installed shipped catalogue, or a file of
-// the user's.
-std::string originName(const plan::CableEntry &entry, const plan::CableCatalogue &catalogue)
-{
-    if (entry.origin == plan::kCompiledIn)
-        return "eingebaut";
-    return entry.origin == catalogue.files().front().origin ? "installiert" : "eigene Datei";
-}
 
 // The entries as a table, then the notes where sources disagree, then the files read.
 void writeCatalogueTable(const plan::CableCatalogue &catalogue, char separator, files::Output &out)
@@ -37,23 +27,13 @@ void writeCatalogueTable(const plan::CableCatalogue &catalogue, char separator, 
              plan::inSeparator(entry.resistance, separator) +
                  (entry.basis == plan::ResistanceBasis::Loop ? " Schleife" : " je Leiter"),
              plan::inSeparator(entry.loopOhmPerKm, separator),
-             plan::inSeparator(entry.capacitanceNfPerKm, separator), originName(entry, catalogue),
-             entry.source});
+             plan::inSeparator(entry.capacitanceNfPerKm, separator),
+             originName(entry.origin, catalogue.files()), entry.source});
         if (!entry.note.empty())
             notes += "  " + entry.designation + ": " + entry.note + '\n';
     }
     writeAlignedTable(rows, out);
-    std::string text;
-    if (!notes.empty())
-        text += "\nHinweise:\n" + notes;
-    text += "\nKatalog: ";
-    for (const plan::CatalogueFile &file : catalogue.files()) {
-        if (&file != &catalogue.files().front())
-            text += "; ";
-        text += file.origin + " (" + std::to_string(file.entries) +
-                (file.entries == 1 ? " Eintrag)" : " Einträge)");
-    }
-    out.write(text + '\n');
+    out.write(catalogueFooter(notes, catalogue.files()));
 }
 
 // The entries in the catalogue's own dialect, under its own columns.
@@ -76,25 +56,15 @@ void writeCatalogue(const plan::CableCatalogue &catalogue, files::Output &out)
     csv.flush();
 }
 
+std::variant<plan::CableCatalogue, std::string> loadCables()
+{
+    return plan::loadCatalogue(plan::catalogueSources());
+}
+
 int runCables(const Arguments &arguments)
 {
-    if (!arguments.texts().empty())
-        return usageError("cables takes no texts");
-    const std::string *format = arguments.value("format");
-    if (format != nullptr && *format != "text" && *format != "csv")
-        return usageError("--format takes text or csv");
-    const auto separator = decimalSeparator(arguments);
-    if (!separator)
-        return kExitUsage;
-    auto loaded = plan::loadCatalogue(plan::catalogueSources());
-    if (const auto *reason = std::get_if<std::string>(&loaded))
-        return usageError(*reason);
-    const auto &catalogue = std::get<plan::CableCatalogue>(loaded);
-    if (format != nullptr && *format == "csv")
-        writeCatalogue(catalogue, standardOutput());
-    else
-        writeCatalogueTable(catalogue, *separator, standardOutput());
-    return finishOutput(kExitDone);
+    return runCatalogueCommand(arguments, "cables", loadCables, writeCatalogueTable,
+                               writeCatalogue);
 }
 
 constexpr Option kCablesOptions[] = {kSeparatorOption,

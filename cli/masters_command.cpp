@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/catalogue_command.h"
 #include "cli/command.h"
-#include "cli/exit_status.h"
-#include "cli/standard_output.h"
 #include "cli/text_output.h"
 #include "files/csv_writer.h"
 #include "plan/master_catalogue.h"
@@ -42,13 +41,6 @@ std::string capacitanceRule(const plan::MasterEntry &entry, char separator)
            shown(entry, "budget_9600_nf", separator);
 }
 
-std::string originName(const plan::MasterEntry &entry, const plan::MasterCatalogue &catalogue)
-{
-    if (entry.origin == plan::kCompiledIn)
-        return "eingebaut";
-    return entry.origin == catalogue.files().front().origin ? "installiert" : "eigene Datei";
-}
-
 // The entries as a table, then how each entry's figures were read, then the files read.
 void writeMasterTable(const plan::MasterCatalogue &catalogue, char separator, files::Output &out)
 {
@@ -64,23 +56,13 @@ void writeMasterTable(const plan::MasterCatalogue &catalogue, char separator, fi
                         shown(entry, "space_v", separator), shown(entry, "ri_ohm", separator),
                         shown(entry, "rated_ma", separator), shown(entry, "cutoff_ma", separator),
                         shown(entry, "warning_ma", separator), shown(entry, "reply_ma", separator),
-                        capacitanceRule(entry, separator), originName(entry, catalogue),
-                        entry.source});
+                        capacitanceRule(entry, separator),
+                        originName(entry.origin, catalogue.files()), entry.source});
         if (!entry.note.empty())
             notes += "  " + entry.designation + ": " + entry.note + '\n';
     }
     writeAlignedTable(rows, out);
-    std::string text;
-    if (!notes.empty())
-        text += "\nHinweise:\n" + notes;
-    text += "\nKatalog: ";
-    for (const plan::CatalogueFile &file : catalogue.files()) {
-        if (&file != &catalogue.files().front())
-            text += "; ";
-        text += file.origin + " (" + std::to_string(file.entries) +
-                (file.entries == 1 ? " Eintrag)" : " Einträge)");
-    }
-    out.write(text + '\n');
+    out.write(catalogueFooter(notes, catalogue.files()));
 }
 
 // The entries in the catalogue's own dialect, under its own columns.
@@ -101,25 +83,15 @@ void writeMasterCatalogue(const plan::MasterCatalogue &catalogue, files::Output 
     csv.flush();
 }
 
+std::variant<plan::MasterCatalogue, std::string> loadMasters()
+{
+    return plan::loadMasterCatalogue(plan::masterCatalogueSources());
+}
+
 int runMasters(const Arguments &arguments)
 {
-    if (!arguments.texts().empty())
-        return usageError("masters takes no texts");
-    const std::string *format = arguments.value("format");
-    if (format != nullptr && *format != "text" && *format != "csv")
-        return usageError("--format takes text or csv");
-    const auto separator = decimalSeparator(arguments);
-    if (!separator)
-        return kExitUsage;
-    auto loaded = plan::loadMasterCatalogue(plan::masterCatalogueSources());
-    if (const auto *reason = std::get_if<std::string>(&loaded))
-        return usageError(*reason);
-    const auto &catalogue = std::get<plan::MasterCatalogue>(loaded);
-    if (format != nullptr && *format == "csv")
-        writeMasterCatalogue(catalogue, standardOutput());
-    else
-        writeMasterTable(catalogue, *separator, standardOutput());
-    return finishOutput(kExitDone);
+    return runCatalogueCommand(arguments, "masters", loadMasters, writeMasterTable,
+                               writeMasterCatalogue);
 }
 
 constexpr Option kMastersOptions[] = {kSeparatorOption,

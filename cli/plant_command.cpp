@@ -218,10 +218,7 @@ public:
                 }
             }
             for (std::size_t row = 0; !held.empty(); held.pop_front(), ++row) {
-                plan::JudgedSegment judged =
-                    plan::judgePlantSegment(std::move(held.front()), m_separator, m_options);
-                judgedBuses.apply(row, judged);
-                if (!answer(std::move(judged), writer, out))
+                if (!answer(judgedBuses.judge(row, std::move(held.front())), writer, out))
                     return false;
             }
         }

@@ -17,7 +17,6 @@
 #include "plan/answer_columns.h"
 #include "plan/bus_commissioning.h"
 #include "plan/bus_diagram.h"
-#include "plan/bus_words.h"
 #include "plan/master_words.h"
 #include "plan/segment_report.h"
 #include "plan/verdict_words.h"
@@ -233,7 +232,7 @@ private:
             return qtText(bus.problem);
         return QStringLiteral("Bus %1: %2")
             .arg(qtText(bus.name),
-                 qtText(plan::germanBusErrorText(*bus.judgement.error, bus.rows)));
+                 qtText(plan::busErrorText(*bus.judgement.error, bus.rows, plan::Wording::German)));
     }
 
     // What stands under a segment's title: its cable, remarks and line, its distribution and

@@ -132,6 +132,14 @@ BusJudgement judgeBus(const std::vector<BusRow> &rows, char separator,
     }
     judgement.masterUnitLoads = givesMaster ? rows[*givesMaster].masterUnitLoads : masterUnitLoads;
 
+    for (std::size_t i = 1; i < count; ++i) {
+        if (rows[i].master != rows[0].master) {
+            judgement.error = problemAt(BusProblem::DifferentMaster, i);
+            judgement.error->otherRow = 0;
+            return judgement;
+        }
+    }
+
     std::vector<std::size_t> parents(count, kNone);
     for (std::size_t i = 0; i < count; ++i) {
         if (rows[i].parent.empty())
@@ -296,25 +304,40 @@ BusJudgement judgeBus(const std::vector<BusRow> &rows, char separator,
     return judgement;
 }
 
-std::string busErrorText(const BusError &error, const std::vector<BusRow> &rows)
+std::string busErrorText(const BusError &error, const std::vector<BusRow> &rows, Wording wording)
 {
-    const auto lineOf = [&](std::size_t row) { return "line " + std::to_string(rows[row].line); };
+    const bool german = wording == Wording::German;
+    const auto lineOf = [&](std::size_t row) {
+        return (german ? "Zeile " : "line ") + std::to_string(rows[row].line);
+    };
     const std::string line = lineOf(error.row);
+    const BusRow &row = rows[error.row];
     switch (error.problem) {
     case BusProblem::UnreadableRow:
-        return line + " cannot be read: " + error.message +
+        return line + (german ? " kann nicht gelesen werden: " : " cannot be read: ") +
+               (german && error.column.empty() && !row.germanRowError.empty() ? row.germanRowError
+                                                                              : error.message) +
                (error.column.empty() ? "" : " (" + error.column + ")");
     case BusProblem::Negative:
-        return line + ": " + error.column + " is below zero";
+        return line + ": " + error.column + (german ? " ist kleiner als null" : " is below zero");
     case BusProblem::DuplicateName:
-        return line + ": the segment '" + rows[error.row].name + "' stands twice (" +
-               lineOf(error.otherRow) + ")";
+        return line + (german ? ": das Segment '" : ": the segment '") + row.name +
+               (german ? "' steht zweimal (" : "' stands twice (") + lineOf(error.otherRow) + ")";
     case BusProblem::DifferentMasterUnitLoads:
-        return line + ": master_ul differs from " + lineOf(error.otherRow);
+        return line + ": master_ul " +
+               (german ? "weicht von " + lineOf(error.otherRow) + " ab"
+                       : "differs from " + lineOf(error.otherRow));
+    case BusProblem::DifferentMaster:
+        return line + (german ? ": Master '" : ": master '") + row.master +
+               (german ? "' weicht von '" : "' differs from '") + rows[error.otherRow].master +
+               (german ? "' in " + lineOf(error.otherRow) + " ab"
+                       : "' of " + lineOf(error.otherRow));
     case BusProblem::UnknownParent:
-        return line + ": no segment '" + rows[error.row].parent + "' in the bus";
+        return line + (german ? ": kein Segment '" : ": no segment '") + row.parent +
+               (german ? "' im Bus" : "' in the bus");
     case BusProblem::Circle:
-        return line + ": its parents lead back to it";
+        return line +
+               (german ? ": ihre Abzweige führen zu ihr zurück" : ": its parents lead back to it");
     case BusProblem::Arithmetic:
         break;
     }

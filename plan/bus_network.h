@@ -46,11 +46,11 @@
 // What cannot be judged is a value, the bus's problem, and stands for every row of the bus:
 // a row the reader could not read or whose R, C, L or N text does not read (the conversion's
 // message), R, C, L or N below zero, two rows of one name, rows that give different master_ul,
-// a parent that names no row of the bus, a circle of parents, and a figure beyond the extended
-// range. Checked in that order (a row's reading and its values row by row, then each of the
-// others over all rows, in the file's order); the first problem found is the bus's. The tree
-// is walked with explicit lists, never by recursion, so a chain of any depth is judged in time
-// and stack linear in its rows.
+// rows judged on different masters (one master feeds a bus), a parent that names no row of the bus,
+// a circle of parents, and a figure beyond the extended range. Checked in that order (a row's
+// reading and its values row by row, then each of the others over all rows, in the file's order);
+// the first problem found is the bus's. The tree is walked with explicit lists, never by recursion,
+// so a chain of any depth is judged in time and stack linear in its rows.
 //
 // A bus of one row is not judged here: its row is a lone segment, judged by plan/verdict.h
 // exactly as before (BusJudgement::lone). The two rules may disagree at the boundary: the
@@ -69,6 +69,7 @@
 
 #include "bus/arithmetic.h"
 #include "bus/computations.h"
+#include "plan/judging_note.h"
 #include "plan/verdict.h"
 
 namespace plan {
@@ -86,7 +87,11 @@ struct BusRow {
     std::string length;      // L, km
     Distribution distribution = Distribution::End;
     std::optional<std::int32_t> masterUnitLoads; // none: no master rule from this row
-    std::string rowError;                        // set where the reader could not read the row
+    // The designation of the master the row names, or where it names none the one it is judged
+    // on by default; empty where masters are not read. All rows of a bus name the same.
+    std::string master;
+    std::string rowError;       // set where the reader could not read the row
+    std::string germanRowError; // the same in German, where the reader gave it as a value
 };
 
 // Why a bus cannot be judged.
@@ -95,6 +100,7 @@ enum class BusProblem {
     Negative,                 // R, C, L or N below zero
     DuplicateName,            // a second row of the same name
     DifferentMasterUnitLoads, // a row's master_ul differs from the first row that gives one
+    DifferentMaster,          // a row's master differs from the first row's
     UnknownParent,            // the parent names no row of the bus
     Circle,                   // the row's parents lead back to it
     Arithmetic,               // a figure beyond the extended range
@@ -108,15 +114,22 @@ struct BusError {
     // The reader's reason or the conversion's message (UnreadableRow); the failure as the error
     // box shows it (Arithmetic).
     std::string message;
-    std::size_t otherRow = 0; // DuplicateName, DifferentMasterUnitLoads: the earlier row
+    // DuplicateName, DifferentMasterUnitLoads, DifferentMaster: the earlier row
+    std::size_t otherRow = 0;
 };
 
 // The error in the command line's words, the row named by its line:
 //   "line 7 cannot be read: 'x' n'est pas une valeur en virgule flottante correcte (R)"
 //   "line 4: L is below zero", "line 5: the segment 'Ast A' stands twice (line 3)",
 //   "line 6: master_ul differs from line 2", "line 7: no segment 'Stam' in the bus",
+//   "line 6: master 'Relay W60' differs from 'Standard' of line 2",
 //   "line 8: its parents lead back to it", "line 9: Débordement en virgule flottante."
-std::string busErrorText(const BusError &error, const std::vector<BusRow> &rows);
+// or in German for the window and the form (a reader's reason and a computation's message
+// stay as they come):
+//   "Zeile 4: L ist kleiner als null", "Zeile 5: das Segment 'Ast A' steht zweimal (Zeile 3)",
+//   "Zeile 6: Master 'Relay W60' weicht von 'Standard' in Zeile 2 ab"
+std::string busErrorText(const BusError &error, const std::vector<BusRow> &rows,
+                         Wording wording = Wording::English);
 
 // One segment of a judged bus, in the order of the rows.
 struct BusSegment {

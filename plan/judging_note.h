@@ -22,7 +22,8 @@ struct JudgingNote {
         CommissioningFigures, // given: the computation's message
         Measured,             // subject: the measured column's key, given: why it is no number
         UnknownMaster,        // subject: the master cell's designation
-        MasterCurrent,        // given: the sentence in English, figure: in German
+        MasterCurrent,        // given: the sentence in English, figure: in German (empty where
+                              // plan::judgedMessage makes it from the row's master verdict)
     };
     Kind kind;
     std::string subject;

@@ -1,6 +1,8 @@
 #include "plan/master_rules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "bus/computations.h"
 #include "bus/conversions.h"
@@ -47,6 +49,55 @@ Extended rateLength(const std::optional<MasterCapacitance> &rule, std::size_t ra
     return bus::divide(bus::subtract(left, slaves), c);
 }
 
+// A length as its text reads back: the pages hold L against their lengths as they wrote them,
+// and so does a master's rate, so that each margin is the difference of the texts shown.
+Extended asWritten(Extended km, char separator)
+{
+    return bus::tryStrToFloat(bus::FloatToStr(km, separator), separator).value_or(km);
+}
+
+// The most meters at each rate on a cable of l km (MasterVerdict::mostMeters); raises where a
+// count leaves the range.
+std::array<Extended, 3> mostMeters(const MasterFigures &figures, Extended r, Extended c, Extended l,
+                                   std::optional<std::int32_t> unitLoads, Distribution distribution,
+                                   Extended faultMa)
+{
+    Extended most = std::numeric_limits<Extended>::infinity();
+    try {
+        most = detail::masterMeterCount(figures, r, l, distribution, faultMa);
+    } catch (bus::Exception &) {
+        // No count by the supply (R × L of no length, say): the other rules still bound it.
+    }
+    if (figures.unitLoads)
+        most = std::min(most, static_cast<Extended>(*figures.unitLoads));
+    if (unitLoads)
+        most = std::min(most, static_cast<Extended>(*unitLoads));
+    // Each meter draws 1,5 mA of the rated current, and of the cut-off with the fault and a
+    // reply.
+    if (figures.ratedMa)
+        most = std::min(most, std::floor(bus::divide(*figures.ratedMa, kMilliampsPerMeter)));
+    if (figures.cutoffMa) {
+        const Extended left =
+            bus::subtract(bus::subtract(*figures.cutoffMa, faultMa), figures.replyMa);
+        most = std::min(most, std::floor(bus::divide(left, kMilliampsPerMeter)));
+    }
+    const Extended load = bus::multiply(c, l);
+    std::array<Extended, 3> meters{};
+    for (std::size_t rate = 0; rate < meters.size(); ++rate) {
+        Extended byCapacitance = 0;
+        if (const auto &rule = figures.capacitance) {
+            const Extended left =
+                bus::subtract(bus::subtract(rule->budgetNf[rate], rule->masterNf), load);
+            byCapacitance = std::floor(bus::divide(left, rule->slaveNf));
+        } else {
+            byCapacitance =
+                std::floor(bus::subtract(static_cast<Extended>(bus::kRates[rate].budgetNf), load));
+        }
+        meters[rate] = std::min(most, byCapacitance);
+    }
+    return meters;
+}
+
 } // namespace
 
 namespace detail {
@@ -65,6 +116,28 @@ Extended masterKm(const MasterFigures &master, Extended r, std::int32_t n,
         perOhm = bus::divide(bus::multiply(2, budget.volts), drawn);
     }
     return wholeMetres(perOhm, r);
+}
+
+Extended masterMeterCount(const MasterFigures &master, Extended r, Extended l,
+                          Distribution distribution, Extended faultMa)
+{
+    const Extended loop = bus::multiply(r, l);
+    const Extended path = bus::add(loop, master.riOhm);
+    const Extended fault = bus::divide(faultMa, 1000);
+    const Extended headroom = bus::subtract(master.spaceV, kSlaveSpaceVolts);
+    const Extended left = bus::subtract(headroom, bus::multiply(fault, path));
+    Extended count = 0;
+    if (distribution == Distribution::End) {
+        const Extended perMeter = bus::multiply(bus::kAmpsPerMeter, path);
+        count = bus::divide(left, perMeter);
+    } else {
+        const Extended first = bus::multiply(loop, bus::kAmpsPerMeter);
+        const Extended over = bus::subtract(bus::multiply(2, left), first);
+        const Extended spread = bus::add(loop, bus::multiply(2, master.riOhm));
+        const Extended perMeter = bus::multiply(spread, bus::kAmpsPerMeter);
+        count = bus::divide(over, perMeter);
+    }
+    return std::floor(count);
 }
 
 } // namespace detail
@@ -100,24 +173,7 @@ SpreadAnswer masterCount(const MasterFigures &master, std::string_view resistanc
     return answer([&](SpreadAnswer &result) {
         const Extended r = bus::StrToFloat(resistance, separator);
         const Extended l = bus::StrToFloat(length, separator);
-
-        const Extended loop = bus::multiply(r, l);
-        const Extended path = bus::add(loop, master.riOhm);
-        const Extended fault = bus::divide(faultMa, 1000);
-        const Extended headroom = bus::subtract(master.spaceV, kSlaveSpaceVolts);
-        const Extended left = bus::subtract(headroom, bus::multiply(fault, path));
-        Extended count = 0;
-        if (distribution == Distribution::End) {
-            const Extended perMeter = bus::multiply(bus::kAmpsPerMeter, path);
-            count = bus::divide(left, perMeter);
-        } else {
-            const Extended first = bus::multiply(loop, bus::kAmpsPerMeter);
-            const Extended over = bus::subtract(bus::multiply(2, left), first);
-            const Extended spread = bus::add(loop, bus::multiply(2, master.riOhm));
-            const Extended perMeter = bus::multiply(spread, bus::kAmpsPerMeter);
-            count = bus::divide(over, perMeter);
-        }
-        result.value = std::floor(count);
+        result.value = detail::masterMeterCount(master, r, l, distribution, faultMa);
         result.text = bus::FloatToStr(result.value, separator);
     });
 }
@@ -158,7 +214,7 @@ std::string MasterRate::marginKm() const
 
 std::string MasterVerdict::budgetV() const
 {
-    return judged() && !windowRules ? bus::FloatToStr(budget.volts, separator) : std::string();
+    return judged() ? bus::FloatToStr(budget.volts, separator) : std::string();
 }
 
 std::string MasterVerdict::masterCurrentMa() const
@@ -199,11 +255,20 @@ MasterVerdict judgeWithMaster(const Segment &segment, char separator, const Mast
     SegmentRules pageRules = rules;
     if (!pageRules.masterUnitLoads)
         pageRules.masterUnitLoads = figures.unitLoads;
-    verdict.pages = judgeSegment(segment, separator, pageRules);
-    verdict.outcome = verdict.pages.outcome;
     verdict.windowRules = isWindowRules(figures) && faultMa == 0;
-    if (verdict.windowRules || !verdict.judged())
+    // The window's verdict is the answer only for the window's entry: on any other master the
+    // rates below replace it, and its margins are not written.
+    verdict.pages = judgeSegment(segment, separator, pageRules,
+                                 verdict.windowRules ? Judging::Whole : Judging::PagesAndLimits);
+    verdict.outcome = verdict.pages.outcome;
+    verdict.separator = separator;
+    if (!verdict.judged())
         return verdict;
+    if (verdict.windowRules) {
+        // The pages' 16 V, as the answers name every master's budget; the pages read N already.
+        verdict.budget = masterBudget(figures, *bus::tryStrToInt(segment.meters), 0);
+        return verdict;
+    }
 
     try {
         // The pages read every text already: these cannot be rejected here.
@@ -211,16 +276,19 @@ MasterVerdict judgeWithMaster(const Segment &segment, char separator, const Mast
         const Extended c = bus::StrToFloat(segment.capacitance, separator);
         const std::int32_t n = bus::StrToInt(segment.meters);
         const Extended l = bus::StrToFloat(segment.length, separator);
-        verdict.separator = separator;
         verdict.budget = masterBudget(figures, n, faultMa);
         verdict.current = masterCurrent(figures, n, faultMa);
-        const Extended supplyKm = detail::masterKm(figures, r, n, rules.distribution, faultMa);
+        const Extended supplyKm =
+            asWritten(detail::masterKm(figures, r, n, rules.distribution, faultMa), separator);
         const bool loadsHeld = !pageRules.masterUnitLoads || n <= *pageRules.masterUnitLoads;
         for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
             MasterRate &rate = verdict.rates[i];
             rate.rate = &bus::kRates[i];
             rate.separator = separator;
-            const Extended rateKm = rateLength(figures.capacitance, i, n, c);
+            // The window's capacitance rule is the length page's own: its text as it reads back.
+            const Extended rateKm =
+                figures.capacitance ? asWritten(rateLength(figures.capacitance, i, n, c), separator)
+                                    : (*verdict.pages.limits)[i].rateKm;
             if (supplyKm <= rateKm) {
                 rate.limit = rules.distribution == Distribution::End ? MasterLimit::Supply
                                                                      : MasterLimit::SpreadSupply;
@@ -242,6 +310,12 @@ MasterVerdict judgeWithMaster(const Segment &segment, char separator, const Mast
             rate.margin = bus::subtract(rate.longest, l);
             if (rate.works)
                 verdict.highestRate = rate.rate;
+        }
+        try {
+            verdict.mostMeters = mostMeters(figures, r, c, l, pageRules.masterUnitLoads,
+                                            rules.distribution, faultMa);
+        } catch (bus::Exception &) {
+            // A count beyond the range: no margin of meters to show.
         }
     } catch (bus::Exception &e) {
         verdict.outcome = {bus::Status::Error, bus::withFinalPeriod(e.TakeMessage())};

@@ -46,7 +46,10 @@
 //     or replying exceeds the rated current: a warning, not a failure.
 //   the capacitance, where the master has its own rule, at each rate:
 //     longest ← ((budget − own) − slave × n) ÷ C    limit "Kapazität (Master)"
-//   else the window's (budget − N) ÷ C, limit "Kapazität".
+//   else the window's (budget − N) ÷ C, limit "Kapazität": the length page's own result.
+//   Every length is held against L, and its margin taken, as its text reads back (FloatToStr,
+//   then StrToFloat with the same separator), as the pages hold theirs: 1,66666666666667 km
+//   less 1 km leaves 0,66666666666667, not the 0,666666666666667 of the length in extended.
 // At each rate the unit loads (a master_ul of the segment first, else the master's) and the
 // current rule decide first: where either fails, no rate is possible. Otherwise the smaller
 // of the supply's and the capacitance's lengths limits (a tie goes to the supply), as
@@ -54,7 +57,9 @@
 //
 // The window's own entry (isWindowRules) with no fault is judged by the window's pages
 // themselves: judgeWithMaster hands back plan::judgeSegment's verdict and computes nothing of
-// its own, so that every answer stays the pages' to the bit.
+// its own but the budget it names (16 V), so that every answer stays the pages' to the bit. On
+// every other master the pages run without their rates (plan::Judging::PagesAndLimits): the
+// master's rates take their place, and the window's margins are never written.
 //   Relay W60, 60 meters: U = 25,5 − 12 − 15 × 0,09 = 12,15 V; 71 Ohm/km: 1,901 km; 90 mA
 //     idle reach its 90 mA warning, 110 mA replying are above its 90 mA rated current
 //   Wieland MBUSD, 30 meters: U = 12 V; 45 mA idle, 65 mA replying under its 100 mA overload
@@ -121,6 +126,9 @@ namespace detail {
 // The km of masterLength for R and N as read: steps 1 to 10.
 bus::Extended masterKm(const MasterFigures &master, bus::Extended r, std::int32_t n,
                        Distribution distribution, bus::Extended faultMa);
+// The count of masterCount for R and L as read, floored.
+bus::Extended masterMeterCount(const MasterFigures &master, bus::Extended r, bus::Extended l,
+                               Distribution distribution, bus::Extended faultMa);
 } // namespace detail
 
 // The rules that limit a segment on a named master.
@@ -161,6 +169,12 @@ struct MasterVerdict {
     MasterBudget budget;
     MasterCurrent current;
     std::array<MasterRate, 3> rates; // in the order of bus::kRates, where judged
+    // The most meters the master's rules allow on the segment's L at each rate, where judged:
+    // the least of the supply's (masterCount), the unit loads' (the segment's or the master's),
+    // the current's (rated ÷ 1,5 mA, and (cut-off − fault − reply) ÷ 1,5 mA, each floored) and
+    // the capacitance's (its own rule's or the window's, floored); nullopt where one leaves the
+    // range.
+    std::optional<std::array<bus::Extended, 3>> mostMeters;
     const bus::Rate *highestRate = nullptr;
     char separator = '.';
 

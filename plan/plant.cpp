@@ -184,52 +184,6 @@ bool masterOf(const PlantSegment &s, const PlantOptions &options, const MasterEn
     return true;
 }
 
-// The most meters the master's rules allow at each rate for the segment's L: the supply's, the
-// capacitance's, the unit loads' and the current's, the least of them. Only where the master's
-// rules judged the segment.
-std::array<bus::Extended, 3> masterMeters(const MasterVerdict &verdict, const Segment &texts,
-                                          char separator, Distribution distribution,
-                                          bus::Extended faultMa)
-{
-    const MasterFigures &figures = verdict.master->figures;
-    const SpreadAnswer supply =
-        masterCount(figures, texts.resistance, texts.length, distribution, faultMa, separator);
-    bus::Extended most = supply.outcome.status == bus::Status::Ok
-                             ? supply.value
-                             : std::numeric_limits<bus::Extended>::infinity();
-    if (figures.unitLoads)
-        most = std::min(most, static_cast<bus::Extended>(*figures.unitLoads));
-    if (verdict.pages.rules.masterUnitLoads)
-        most = std::min(most, static_cast<bus::Extended>(*verdict.pages.rules.masterUnitLoads));
-    // Each meter draws 1,5 mA of the rated current, and of the cut-off with the fault and a
-    // reply.
-    constexpr bus::Extended kMilliampsPerMeter = 1.5L;
-    if (figures.ratedMa)
-        most = std::min(most, std::floor(bus::divide(*figures.ratedMa, kMilliampsPerMeter)));
-    if (figures.cutoffMa) {
-        const bus::Extended left =
-            bus::subtract(bus::subtract(*figures.cutoffMa, faultMa), figures.replyMa);
-        most = std::min(most, std::floor(bus::divide(left, kMilliampsPerMeter)));
-    }
-    const bus::Extended c = bus::StrToFloat(texts.capacitance, separator);
-    const bus::Extended l = bus::StrToFloat(texts.length, separator);
-    const bus::Extended load = bus::multiply(c, l);
-    std::array<bus::Extended, 3> meters{};
-    for (std::size_t rate = 0; rate < meters.size(); ++rate) {
-        bus::Extended byCapacitance = 0;
-        if (const auto &rule = figures.capacitance) {
-            const bus::Extended left =
-                bus::subtract(bus::subtract(rule->budgetNf[rate], rule->masterNf), load);
-            byCapacitance = std::floor(bus::divide(left, rule->slaveNf));
-        } else {
-            byCapacitance = std::floor(
-                bus::subtract(static_cast<bus::Extended>(bus::kRates[rate].budgetNf), load));
-        }
-        meters[rate] = std::min(most, byCapacitance);
-    }
-    return meters;
-}
-
 // A whole count as FloatToStr writes it: within 32 bits as IntToStr does, which is the same
 // text and cheaper.
 std::string countText(bus::Extended count, char separator)
@@ -244,7 +198,7 @@ std::string countText(bus::Extended count, char separator)
 // rate in place of the pages' own. The window's entry without a fault keeps the pages' verdict
 // as it is.
 void takeMasterVerdict(MasterVerdict &master, const Segment &texts, char separator,
-                       bus::Extended faultMa, SegmentVerdict &verdict)
+                       SegmentVerdict &verdict)
 {
     verdict = std::move(master.pages);
     master.pages = {};
@@ -255,12 +209,7 @@ void takeMasterVerdict(MasterVerdict &master, const Segment &texts, char separat
     if (!master.judged())
         return;
     const std::int32_t n = bus::StrToInt(texts.meters);
-    std::optional<std::array<bus::Extended, 3>> meters;
-    try {
-        meters = masterMeters(master, texts, separator, verdict.rules.distribution, faultMa);
-    } catch (bus::Exception &) {
-        // A count beyond the range: no margin of meters to show.
-    }
+    const std::optional<std::array<bus::Extended, 3>> &meters = master.mostMeters;
     for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
         const MasterRate &rate = master.rates[r];
         RateVerdict &out = verdict.rates[r];
@@ -306,20 +255,30 @@ void takeMasterVerdict(MasterVerdict &master, const Segment &texts, char separat
     }
 }
 
-// The master's current warnings as the row's note, in both wordings; an empty note where
-// there are none.
+// The master's current warnings as the row's note, in English; an empty note where there are
+// none. The German sentence is made where a front end words the message in German
+// (judgedMessage), not for every row of a plant the command line answers.
 JudgingNote rowCurrentNote(const MasterVerdict &master, char separator)
 {
     JudgingNote note{JudgingNote::Kind::MasterCurrent, {}, {}, {}, {}};
-    auto [english, german] = plan::masterCurrentNotes(master, separator);
+    note.given = plan::masterCurrentNote(master, separator, Wording::English);
     // A note stands in the message without its final period, as the others do.
-    if (!english.empty())
-        english.pop_back();
+    if (!note.given.empty())
+        note.given.pop_back();
+    return note;
+}
+
+// The note in words; a master's current note in German made from the row's master verdict.
+std::string rowNoteText(const JudgedSegment &judged, const JudgingNote &note, Wording wording)
+{
+    if (note.kind != JudgingNote::Kind::MasterCurrent || wording != Wording::German ||
+        !note.figure.empty() || !judged.master)
+        return noteText(note, wording);
+    std::string german =
+        plan::masterCurrentNote(*judged.master, judged.master->separator, Wording::German);
     if (!german.empty())
         german.pop_back();
-    note.given = std::move(english);
-    note.figure = std::move(german);
-    return note;
+    return german;
 }
 
 } // namespace
@@ -530,7 +489,8 @@ PlantSegment readPlantRow(const PlantColumns &columns, std::vector<std::string> 
     return segment;
 }
 
-JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const PlantOptions &options)
+JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const PlantOptions &options,
+                                RowJudging judging)
 {
     JudgedSegment judged;
     judged.segment = std::move(segment);
@@ -561,16 +521,19 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
         return judged;
     }
     const Segment texts{s.resistance, s.capacitance, s.meters, s.length};
+    const bool whole = judging == RowJudging::Whole;
     if (master == nullptr) {
-        judged.verdict = judgeSegment(texts, separator, *rules);
+        judged.verdict = judgeSegment(texts, separator, *rules,
+                                      whole ? Judging::Whole : Judging::PagesAndLimits);
     } else {
         judged.master = judgeWithMaster(texts, separator, *master, *rules, options.faultMa);
-        takeMasterVerdict(*judged.master, texts, separator, options.faultMa, judged.verdict);
-        if (JudgingNote note = rowCurrentNote(*judged.master, separator); !note.given.empty())
+        takeMasterVerdict(*judged.master, texts, separator, judged.verdict);
+        JudgingNote note = whole ? rowCurrentNote(*judged.master, separator) : JudgingNote{};
+        if (!note.given.empty())
             notes.push_back(std::move(note));
     }
     judged.status = judged.verdict.outcome.status;
-    if (judged.verdict.judged()) {
+    if (whole && judged.verdict.judged()) {
         const bool measured = std::any_of(s.measured.begin(), s.measured.end(),
                                           [](const auto &text) { return text.has_value(); });
         if (options.commissioning || measured) {
@@ -608,11 +571,13 @@ std::string judgedMessage(const JudgedSegment &judged, Wording wording)
                    : judged.segment.rowError;
     if (judged.problem)
         return noteText(*judged.problem, wording);
+    if (wording == Wording::German && judged.bus && !judged.bus->germanProblem.empty())
+        return judged.bus->germanProblem;
     std::string message = judged.verdict.outcome.message;
     for (const JudgingNote &note : judged.notes) {
         if (!message.empty())
             message += "; ";
-        message += noteText(note, wording);
+        message += rowNoteText(judged, note, wording);
     }
     return message;
 }

@@ -178,6 +178,9 @@ struct BusCells {
     std::string meters, dropV, farthest, capacitanceNf, marginV; // the bus's
     std::array<std::string, 3> marginNf;                         // in the order of bus::kRates
     bool first = false; // the bus's first row in the file: the plant's verdict counts the bus there
+    // Where the bus cannot be judged, why in German ("Bus Nord: Zeile 7: …"), as judgedMessage
+    // words it for the window and the form; the message has it in English.
+    std::string germanProblem;
 };
 
 // A segment and its verdict: the status ok, missing or error, and the message: the failure's
@@ -211,8 +214,15 @@ struct JudgedSegment {
 //   "master 'W 60' is not in the master catalogue"
 // The master's current warnings are notes of the row (JudgingNote::Kind::MasterCurrent).
 // A measured text that is no number is noted in the message, and the segment judged.
+// For a row of a bus of two or more segments, whose bus's verdict takes the place of the row's
+// own (plan/plant_buses.h), RowJudging::Pages judges what the row keeps of its own: R and C from
+// the catalogue and its notes, its master_ul, distribution and master, its pages and their
+// results, its master's budget and current; no verdict at the rates of the window's, no
+// commissioning figures or measurements, no current warnings.
+enum class RowJudging { Whole, Pages };
 JudgedSegment judgePlantSegment(PlantSegment segment, char separator,
-                                const PlantOptions &options = {});
+                                const PlantOptions &options = {},
+                                RowJudging judging = RowJudging::Whole);
 
 // The row's message in words: the reader's reason for a row it could not read (in German from
 // its problem, plan/read_problem.h), a computation's message as it stands, the problem and the

@@ -92,27 +92,42 @@ BusRow busRow(const PlantSegment &s, char separator, const PlantOptions &options
             if (row.capacitance.empty())
                 row.capacitance = inSeparator(entry->capacitanceNfPerKm, separator);
         }
+    if (s.rowProblem)
+        row.germanRowError = germanText(*s.rowProblem);
+    const auto fails = [&](const JudgingNote &note) {
+        if (!row.rowError.empty())
+            return;
+        row.rowError = noteText(note, Wording::English);
+        row.germanRowError = noteText(note, Wording::German);
+    };
     if (!s.masterUnitLoads.empty()) {
         row.masterUnitLoads = masterUnitLoadsOf(s.masterUnitLoads);
-        if (!row.masterUnitLoads && row.rowError.empty())
-            row.rowError =
-                noteText({JudgingNote::Kind::MasterUnitLoads, {}, s.masterUnitLoads, {}, {}},
-                         Wording::English);
+        if (!row.masterUnitLoads)
+            fails({JudgingNote::Kind::MasterUnitLoads, {}, s.masterUnitLoads, {}, {}});
     }
     if (!s.distribution.empty()) {
         const auto distribution = parseDistribution(s.distribution);
         if (distribution)
             row.distribution = *distribution;
-        else if (row.rowError.empty())
-            row.rowError = noteText({JudgingNote::Kind::Distribution, {}, s.distribution, {}, {}},
-                                    Wording::English);
+        else
+            fails({JudgingNote::Kind::Distribution, {}, s.distribution, {}, {}});
+    }
+    if (options.masters != nullptr) {
+        const MasterEntry *master =
+            options.master != nullptr ? options.master : options.masters->defaultMaster();
+        if (!s.master.empty())
+            master = options.masters->find(s.master);
+        if (master != nullptr)
+            row.master = master->designation;
+        else
+            fails({JudgingNote::Kind::UnknownMaster, s.master, {}, {}, {}});
     }
     return row;
 }
 
 PlantBuses::PlantBuses(const std::deque<PlantSegment> &rows, char separator,
                        const PlantOptions &options)
-    : m_places(rows.size()), m_separator(separator)
+    : m_places(rows.size()), m_separator(separator), m_options(options)
 {
     // The rows of each bus, in the file's order.
     std::map<std::string_view, std::vector<std::size_t>> members;
@@ -131,15 +146,26 @@ PlantBuses::PlantBuses(const std::deque<PlantSegment> &rows, char separator,
                                static_cast<std::uint32_t>(k)};
         }
         bus.judgement = judgeBus(bus.rows, separator, options.masterUnitLoads);
-        if (bus.judgement.error)
+        if (bus.judgement.error) {
             bus.problem = "bus " + bus.name + ": " + busErrorText(*bus.judgement.error, bus.rows);
-        else
+            bus.germanProblem = "Bus " + bus.name + ": " +
+                                busErrorText(*bus.judgement.error, bus.rows, Wording::German);
+        } else
             bus.figures = busFigures(bus.judgement, bus.rows, separator);
         const auto &measured = rows[at[0]].measured;
         if (!bus.judgement.error &&
             (options.commissioning || measured[0] || measured[1] || measured[2]))
             bus.commissioning = busCommissioningFigures(bus.rows, bus.judgement, separator);
     }
+}
+
+JudgedSegment PlantBuses::judge(std::size_t row, PlantSegment segment) const
+{
+    const bool ofBus = row < m_places.size() && m_places[row].bus != 0;
+    JudgedSegment judged = judgePlantSegment(std::move(segment), m_separator, m_options,
+                                             ofBus ? RowJudging::Pages : RowJudging::Whole);
+    apply(row, judged);
+    return judged;
 }
 
 void PlantBuses::apply(std::size_t row, JudgedSegment &judged) const
@@ -151,6 +177,7 @@ void PlantBuses::apply(std::size_t row, JudgedSegment &judged) const
     if (bus.judgement.error) {
         failBus(judged, bus.problem);
         judged.bus = BusCells{};
+        judged.bus->germanProblem = bus.germanProblem;
     } else {
         takeBusVerdict(judged, bus.judgement);
         const BusSegment &segment = bus.judgement.segments[at];

@@ -80,7 +80,9 @@ std::optional<std::array<RateLimit, 3>> rateLimits(const PageAnswer &lengthPage,
     for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
         const bus::Rate &rate = bus::kRates[i];
         RateLimit &at = limits[i];
-        at = limitAt(supplyKm, *lengthPage.value(rate.length, separator));
+        const Extended rateKm = *lengthPage.value(rate.length, separator);
+        at = limitAt(supplyKm, rateKm);
+        at.rateKm = rateKm;
         at.rate = &rate;
         at.separator = separator;
         if (spreadEvenly && at.limit == Limit::Supply)
@@ -116,7 +118,8 @@ const RateVerdict &SegmentVerdict::shownRate() const
     return rates[0];
 }
 
-SegmentVerdict judgeSegment(const Segment &segment, char separator, const SegmentRules &rules)
+SegmentVerdict judgeSegment(const Segment &segment, char separator, const SegmentRules &rules,
+                            Judging judging)
 {
     SegmentVerdict verdict;
     verdict.rules = rules;
@@ -149,6 +152,8 @@ SegmentVerdict judgeSegment(const Segment &segment, char separator, const Segmen
         verdict.outcome = *failure;
         return verdict;
     }
+    if (judging == Judging::PagesAndLimits)
+        return verdict;
 
     // Both pages ran to their end, so every text here reads back (the planned L and N as the
     // pages read them, the spread count as its text reads back).

@@ -87,6 +87,7 @@ struct RateLimit {
     const bus::Rate *rate = nullptr;
     Limit limit = Limit::Supply;
     bus::Extended longest = 0; // min(Edit4, the length at the rate), km
+    bus::Extended rateKm = 0;  // the length at the rate alone, as its text reads back
     char separator = '.';      // of the texts the longest was read from
     // Whether any cable works at this rate: the longest is at least 0 km, and the master
     // supplies the meters. Where the longest is below, the meters alone are too many for the
@@ -153,6 +154,16 @@ struct SegmentVerdict {
     const RateVerdict &shownRate() const;
 };
 
+// How much of a verdict judgeSegment makes. A caller that judges the rates by rules of its
+// own (a named master's, a bus's) takes the pages alone and writes no margin of the window's
+// that it would replace.
+enum class Judging {
+    Whole, // the pages, the limits and every rate's verdict with its margins
+    // The pages (and the spread supply), the outcome and the limits; the rates stay as a
+    // RateVerdict is made and highestRate nullptr.
+    PagesAndLimits,
+};
+
 // Runs both pages for the segment (and for meters spread evenly the spread supply after each)
 // and judges it at every rate.
 //   judgeSegment({"75", "50", "50", "2"}, ',')
@@ -163,7 +174,8 @@ struct SegmentVerdict {
 //        2400 Bits/s works (Kapazität, 5 km; margins 3 km and 91); highest 2400
 //   judgeSegment({"75", "50", "50", "2"}, ',', {Distribution::End, 40})
 //     -> no rate: Master at each, margins 0,844 km, 0,844 km, -1 km and -10 meters
-SegmentVerdict judgeSegment(const Segment &segment, char separator, const SegmentRules &rules = {});
+SegmentVerdict judgeSegment(const Segment &segment, char separator, const SegmentRules &rules = {},
+                            Judging judging = Judging::Whole);
 
 // The verdict at one rate as one German sentence, for the reports.
 //   "2400 Bits/s: möglich – die Versorgung erlaubt 2,844 km; Reserve 0,844 km, 21 Zähler frei."

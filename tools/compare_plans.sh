@@ -35,8 +35,11 @@ printf 'segment;R;C;N;L\nS1;75;50;50;2\nS2;75;50;10;0,5\nS3;75;50;50;2\n' >"$wor
 plants=("$work"/readme-*.csv "$work/rules.csv" "$work/rated.csv" tests/data/plants/*.csv tests/data/plants/*.txt
     tests/data/plants/*.xlsx tests/data/plants/*.ods tests/planner/data/plant.csv
     tests/fuzz/corpus/plant_file/* tests/fuzz/corpus/xlsx/* tests/fuzz/corpus/ods/*)
+# Masters by their designation folded (spaces dropped), so that an option set splits on spaces.
 optionSets=("--decimal-separator=," "--decimal-separator=. --commissioning"
-    "--decimal-separator=, --master-ul=040 --check-cables --commissioning")
+    "--decimal-separator=, --master-ul=040 --check-cables --commissioning"
+    "--decimal-separator=, --master=RelayW60" "--decimal-separator=. --master=SiemensWZC-P250"
+    "--decimal-separator=, --master=WielandMBUSD --fault-ma=30 --commissioning")
 
 # The answer of one build into DIR: standard output, error, exit status, the sheet's cells.
 answer() {

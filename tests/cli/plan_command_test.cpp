@@ -742,7 +742,7 @@ TEST_F(PlanCommand, MastersByTheirOwnFigures)
          {"--master", "Siemens WZC-P250"},
          "Standard;20;120;100;1",
          {{"master", "Standard"},
-          {"budget_v", ""},
+          {"budget_v", "16"},
           {"master_current_ma", ""},
           {"works_9600", "no"},
           {"limit_9600", "Kapazität"},
@@ -782,8 +782,9 @@ TEST_F(PlanCommand, MastersByTheirOwnFigures)
 
 TEST_F(PlanCommand, WithoutANamedMasterTheAnswerIsTheWindowsRules)
 {
-    // Naming the window's own entry changes no cell but adds the master's columns, empty of
-    // figures; neither a plant without a master column nor one whose column is empty gains them.
+    // Naming the window's own entry changes no cell but adds the master's columns, its 16 V the
+    // only figure (where the row is judged); neither a plant without a master column nor one
+    // whose column is empty gains them.
     const std::string plant = write("rules.csv", kRulesPlant);
     const ProcessOptions environment{{}, {"XDG_CONFIG_HOME=" + m_folder.string()}, {}, -1};
     const std::vector<std::string> plain{"plan",           "--decimal-separator=,", "--format=csv",
@@ -799,6 +800,8 @@ TEST_F(PlanCommand, WithoutANamedMasterTheAnswerIsTheWindowsRules)
     const auto master = std::find(records[0].begin(), records[0].end(), "master");
     ASSERT_NE(master, records[0].end());
     const auto at = master - records[0].begin();
+    const auto status = std::find(records[0].begin(), records[0].end(), "status");
+    ASSERT_NE(status, records[0].end());
     for (std::size_t r = 0; r < records.size(); ++r) {
         SCOPED_TRACE(r);
         ASSERT_GE(records[r].size(), static_cast<std::size_t>(at + 4));
@@ -807,7 +810,12 @@ TEST_F(PlanCommand, WithoutANamedMasterTheAnswerIsTheWindowsRules)
         const std::vector<std::string> expected =
             r == 0 ? std::vector<std::string>{"master", "budget_v", "master_current_ma",
                                               "current_margin_ma"}
-                   : std::vector<std::string>{"Standard", "", "", ""};
+                   : std::vector<std::string>{
+                         "Standard",
+                         records[r][static_cast<std::size_t>(status - records[0].begin())] == "ok"
+                             ? "16"
+                             : "",
+                         "", ""};
         EXPECT_EQ(masterCells, expected);
         records[r].erase(records[r].begin() + at, records[r].begin() + at + 4);
         EXPECT_EQ(records[r], today[r]);

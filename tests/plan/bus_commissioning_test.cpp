@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "plan/bus_commissioning.h"
-#include "plan/bus_words.h"
 #include "plan/master_words.h"
 
 namespace {
@@ -146,56 +145,6 @@ TEST(MasterWords, Lines)
               "Fehlerstrom) = 11,865 V");
     // Meters beyond 32 bits: no budget line.
     EXPECT_EQ(plan::masterLines(w60, std::int64_t{1} << 40, 0, ',').size(), 5u);
-}
-
-std::vector<BusRow> changed(std::vector<BusRow> rows, std::size_t at, void (*change)(BusRow &))
-{
-    change(rows[at]);
-    return rows;
-}
-
-// Each problem judging finds, in the form's German (the command line's English is tested with
-// the judging).
-TEST(BusWords, GermanProblems)
-{
-    struct Case {
-        const char *name;
-        std::vector<BusRow> rows;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"a text that does not read",
-         changed(workedExample(), 2, [](BusRow &r) { r.length = "0.15"; }),
-         "Zeile 4 ist nicht lesbar: '0.15' n'est pas une valeur en virgule flottante correcte "
-         "(L)"},
-        {"L below zero", changed(workedExample(), 2, [](BusRow &r) { r.length = "-0,15"; }),
-         "Zeile 4: L ist kleiner als null"},
-        {"two rows of one name", changed(workedExample(), 2, [](BusRow &r) { r.name = "Ast A"; }),
-         "Zeile 4: das Segment „Ast A“ steht zweimal (Zeile 3)"},
-        {"different master_ul",
-         changed(changed(workedExample(), 0, [](BusRow &r) { r.masterUnitLoads = 250; }), 2,
-                 [](BusRow &r) { r.masterUnitLoads = 60; }),
-         "Zeile 4: master_ul weicht von Zeile 2 ab"},
-        {"a parent that names no row",
-         changed(workedExample(), 2, [](BusRow &r) { r.parent = "Stam"; }),
-         "Zeile 4: kein Segment „Stam“ im Bus"},
-        {"a segment its own parent",
-         changed(workedExample(), 2, [](BusRow &r) { r.parent = "Ast B"; }),
-         "Zeile 4: ihre Abzweige führen zu ihr zurück"},
-        {"a drop beyond the extended range",
-         changed(workedExample(), 0,
-                 [](BusRow &r) {
-                     r.resistance = "1E4000";
-                     r.length = "1E1000";
-                 }),
-         "Zeile 2: Débordement en virgule flottante."},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const plan::BusJudgement judgement = plan::judgeBus(c.rows, ',');
-        ASSERT_TRUE(judgement.error);
-        EXPECT_EQ(plan::germanBusErrorText(*judgement.error, c.rows), c.expected);
-    }
 }
 
 } // namespace

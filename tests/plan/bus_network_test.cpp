@@ -289,6 +289,14 @@ std::vector<BusRow> changed(std::vector<BusRow> rows, std::size_t at, void (*cha
     return rows;
 }
 
+// Every row of the bus judged on one master.
+std::vector<BusRow> namedMaster(std::vector<BusRow> rows, const char *designation)
+{
+    for (BusRow &r : rows)
+        r.master = designation;
+    return rows;
+}
+
 TEST(BusNetwork, SaysWhyABusCannotBeJudged)
 {
     const ErrorCase cases[] = {
@@ -315,6 +323,11 @@ TEST(BusNetwork, SaysWhyABusCannotBeJudged)
         {"different master_ul",
          changed(withMaster(workedExample(), 0, 250), 2, [](BusRow &r) { r.masterUnitLoads = 60; }),
          BusProblem::DifferentMasterUnitLoads, 2, "line 4: master_ul differs from line 2"},
+        {"different masters",
+         changed(namedMaster(workedExample(), "Standard"), 2,
+                 [](BusRow &r) { r.master = "Relay W60"; }),
+         BusProblem::DifferentMaster, 2,
+         "line 4: master 'Relay W60' differs from 'Standard' of line 2"},
         {"a parent that names no row",
          changed(workedExample(), 2, [](BusRow &r) { r.parent = "Stam"; }),
          BusProblem::UnknownParent, 2, "line 4: no segment 'Stam' in the bus"},
@@ -356,6 +369,52 @@ TEST(BusNetwork, SaysWhyABusCannotBeJudged)
         EXPECT_EQ(bus.error->problem, c.problem);
         EXPECT_EQ(bus.error->row, c.row);
         EXPECT_EQ(plan::busErrorText(*bus.error, c.rows), c.text);
+    }
+}
+
+// The same reasons in German, for the window and the form; a reader's reason where it gave one
+// in German, a computation's message as it comes.
+TEST(BusNetwork, SaysWhyInGerman)
+{
+    const struct {
+        const char *name;
+        std::vector<BusRow> rows;
+        const char *text;
+    } cases[] = {
+        {"a row the reader could not read",
+         changed(workedExample(), 1,
+                 [](BusRow &r) {
+                     r.rowError = "line 3 has 2 cells where the header has 5";
+                     r.germanRowError = "Zeile 3 hat 2 Zellen, die Kopfzeile hat 5";
+                 }),
+         "Zeile 3 kann nicht gelesen werden: Zeile 3 hat 2 Zellen, die Kopfzeile hat 5"},
+        {"a text that does not read",
+         changed(workedExample(), 2, [](BusRow &r) { r.length = "0.15"; }),
+         "Zeile 4 kann nicht gelesen werden: '0.15' n'est pas une valeur en virgule flottante "
+         "correcte (L)"},
+        {"L below zero", changed(workedExample(), 2, [](BusRow &r) { r.length = "-0,15"; }),
+         "Zeile 4: L ist kleiner als null"},
+        {"two rows of one name", changed(workedExample(), 2, [](BusRow &r) { r.name = "Ast A"; }),
+         "Zeile 4: das Segment 'Ast A' steht zweimal (Zeile 3)"},
+        {"different master_ul",
+         changed(withMaster(workedExample(), 0, 250), 2, [](BusRow &r) { r.masterUnitLoads = 60; }),
+         "Zeile 4: master_ul weicht von Zeile 2 ab"},
+        {"different masters",
+         changed(namedMaster(workedExample(), "Standard"), 1,
+                 [](BusRow &r) { r.master = "Wieland MBUSD"; }),
+         "Zeile 3: Master 'Wieland MBUSD' weicht von 'Standard' in Zeile 2 ab"},
+        {"a parent that names no row",
+         changed(workedExample(), 2, [](BusRow &r) { r.parent = "Stam"; }),
+         "Zeile 4: kein Segment 'Stam' im Bus"},
+        {"a segment its own parent",
+         changed(workedExample(), 2, [](BusRow &r) { r.parent = "Ast B"; }),
+         "Zeile 4: ihre Abzweige führen zu ihr zurück"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const plan::BusJudgement bus = plan::judgeBus(c.rows, ',');
+        ASSERT_TRUE(bus.error);
+        EXPECT_EQ(plan::busErrorText(*bus.error, c.rows, plan::Wording::German), c.text);
     }
 }
 

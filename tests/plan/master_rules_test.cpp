@@ -167,7 +167,8 @@ TEST(MasterRules, TheWindowsCapacitanceRuleFailsTheSiemensCase)
 }
 
 // The window's entry hands back the pages' verdict and computes nothing of its own, whatever
-// the segment's own rules; with a fault it is judged by the rules above, at 16 V.
+// the segment's own rules, and names its budget of 16 V where the pages judged the segment;
+// with a fault it is judged by the rules above, at 16 V.
 TEST(MasterRules, TheWindowsEntryIsThePages)
 {
     const plan::MasterEntry &standard = *catalogue().defaultMaster();
@@ -197,7 +198,7 @@ TEST(MasterRules, TheWindowsEntryIsThePages)
             EXPECT_EQ(verdict.pages.rates[i].marginKm, pages.rates[i].marginKm);
             EXPECT_EQ(verdict.pages.rates[i].marginMeters, pages.rates[i].marginMeters);
         }
-        EXPECT_EQ(verdict.budgetV(), "");
+        EXPECT_EQ(verdict.budgetV(), pages.judged() ? "16" : "");
         EXPECT_EQ(plan::masterCurrentNote(verdict, ','), "");
     }
     const auto faulted = plan::judgeWithMaster({"75", "50", "50", "2"}, ',', standard, {}, 100);
@@ -205,6 +206,65 @@ TEST(MasterRules, TheWindowsEntryIsThePages)
     EXPECT_EQ(faulted.budgetV(), "16");
     EXPECT_EQ(faulted.masterCurrentMa(), "");         // no current published
     EXPECT_EQ(faulted.rates[0].longestKm(), "1,219"); // 16 / 0,175 / 75
+}
+
+// A master's lengths are held against L as their texts read back, as the pages hold theirs:
+// on the window's entry with a fault, where the capacitance limits, the rate's length and its
+// margin are the pages' own texts (1,66666666666667 km, less 1 km: 0,66666666666667, where the
+// length in extended would leave 0,666666666666667).
+TEST(MasterRules, LengthsAsTheirTextsReadBack)
+{
+    const plan::MasterEntry &standard = *catalogue().defaultMaster();
+    struct Case {
+        const char *name;
+        const plan::MasterEntry &master;
+        plan::Segment segment;
+        long double faultMa;
+        std::size_t rate;
+        const char *longest, *margin;
+    };
+    const Case cases[] = {
+        {"the window's rule at 9600 Bit/s",
+         standard,
+         {"1", "30", "50", "1"},
+         100,
+         2,
+         "1,66666666666667",
+         "0,66666666666667"},
+        {"the window's rule at 2400 Bit/s",
+         standard,
+         {"1", "30", "50", "1"},
+         100,
+         1,
+         "8,33333333333333",
+         "7,33333333333333"},
+        {"the supply's whole metres",
+         master("Relay W60"),
+         {"71", "120", "60", "1,9"},
+         0,
+         0,
+         "1,901",
+         "0,001"},
+        {"the master's own capacitance rule",
+         master("Siemens WZC-P250"),
+         {"1", "30", "50", "1"},
+         0,
+         2,
+         "5,23333333333333",
+         "4,23333333333333"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto verdict = plan::judgeWithMaster(c.segment, ',', c.master, {}, c.faultMa);
+        ASSERT_TRUE(verdict.judged());
+        EXPECT_EQ(verdict.rates[c.rate].longestKm(), c.longest);
+        EXPECT_EQ(verdict.rates[c.rate].marginKm(), c.margin);
+    }
+    // Where the window's rule limits, the margin is the pages' own.
+    const auto pages = plan::judgeSegment({"1", "30", "50", "1"}, ',');
+    const auto faulted = plan::judgeWithMaster({"1", "30", "50", "1"}, ',', standard, {}, 100);
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(faulted.rates[i].marginKm(), pages.rates[i].marginKm) << i;
 }
 
 // The margins: km left at each rate, as the pages' margins are written.
@@ -225,7 +285,9 @@ TEST(MasterRules, AMasterUlCellWinsForTheUnitLoads)
     ASSERT_TRUE(verdict.judged());
     EXPECT_EQ(verdict.rates[0].limit, plan::MasterLimit::UnitLoads);
     EXPECT_EQ(verdict.highestRate, nullptr);
-    EXPECT_EQ(verdict.pages.rates[0].limit, plan::Limit::Master);
+    // The pages' limits see the cell's unit loads too (their rates are the master's to judge).
+    ASSERT_TRUE(verdict.pages.limits.has_value());
+    EXPECT_EQ((*verdict.pages.limits)[0].limit, plan::Limit::Master);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "plan/answer_columns.h"
 #include "plan/cable_catalogue.h"
 #include "plan/commissioning.h"
+#include "plan/master_catalogue.h"
 #include "plan/page_answer.h"
 #include "plan/plant.h"
 #include "plan/plant_file.h"
@@ -656,6 +657,73 @@ TEST(PlantRules, MasterAndDistributionCells)
         SCOPED_TRACE(c.name);
         const plan::JudgedSegment judged = plan::judgePlantSegment(
             plan::readPlantRow(columns, Cells(c.row), 2), ',', {nullptr, false, c.option, false});
+        const Row row = answerRow(columns, judged, layout);
+        for (const auto &[column, cell] : c.expected)
+            EXPECT_EQ(row.at(column), cell) << column;
+    }
+}
+
+// A master's current note in the row's message: in English for the command line, and in
+// German, made from the row's master verdict, for the window and the form.
+TEST(PlantRules, TheMastersCurrentNoteInBothWordings)
+{
+    const auto masters = std::get<plan::MasterCatalogue>(plan::loadMasterCatalogue({}));
+    const plan::PlantColumns columns = columnsOf({"segment", "R", "C", "N", "L", "master"});
+    plan::PlantOptions options;
+    options.masters = &masters;
+    const struct {
+        const char *name;
+        Cells row;
+        const char *english, *german;
+    } cases[] = {
+        {"W60: the warning reached, a reply above the rated current",
+         {"S", "71", "120", "60", "1,9", "Relay W60"},
+         "The master warns from 90 mA (90 mA idle); with a reply 110 mA, above its 90 mA rated "
+         "current",
+         "Der Master warnt ab 90 mA (90 mA im Ruhezustand); mit einer Antwort 110 mA, über "
+         "seinen 90 mA Nennstrom"},
+        {"MBUSD: a reply above the rated current",
+         {"S", "71", "120", "30", "1", "Wieland MBUSD"},
+         "With a reply 65 mA, above its 45 mA rated current",
+         "Mit einer Antwort 65 mA, über seinen 45 mA Nennstrom"},
+        {"no note", {"S", "20", "120", "100", "1", "Siemens WZC-P250"}, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const plan::JudgedSegment judged =
+            plan::judgePlantSegment(plan::readPlantRow(columns, Cells(c.row), 2), ',', options);
+        EXPECT_EQ(judged.message, c.english);
+        EXPECT_EQ(plan::judgedMessage(judged, plan::Wording::English), c.english);
+        EXPECT_EQ(plan::judgedMessage(judged, plan::Wording::German), c.german);
+    }
+}
+
+// On a named master the meters left are the fewest its rules and the row's master_ul allow: a
+// master_ul below the master's own unit loads bounds them too.
+TEST(PlantRules, AMasterUlCellBoundsTheMetersLeftOnANamedMaster)
+{
+    const auto masters = std::get<plan::MasterCatalogue>(plan::loadMasterCatalogue({}));
+    const plan::PlantColumns columns =
+        columnsOf({"segment", "R", "C", "N", "L", "master_ul", "master"});
+    plan::PlantOptions options;
+    options.masters = &masters;
+    const plan::PlanLayout layout = plan::planLayout(columns, options);
+    const struct {
+        const char *name;
+        Cells row;
+        Row expected;
+    } cases[] = {
+        {"W60 on 25 unit loads: 30 meters are 5 too many",
+         {"S", "74", "100", "30", "1,5", "25", "Relay W60"},
+         {{"limit_300", "Master"}, {"margin_meters_300", "-5"}, {"margin_meters_2400", "-5"}}},
+        {"WZC-P250 on 60 unit loads: 10 meters left of 50",
+         {"S", "71", "120", "50", "2", "60", "Siemens WZC-P250"},
+         {{"limit_300", "Versorgung"}, {"margin_meters_300", "10"}, {"margin_meters_2400", "10"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const plan::JudgedSegment judged =
+            plan::judgePlantSegment(plan::readPlantRow(columns, Cells(c.row), 2), ',', options);
         const Row row = answerRow(columns, judged, layout);
         for (const auto &[column, cell] : c.expected)
             EXPECT_EQ(row.at(column), cell) << column;

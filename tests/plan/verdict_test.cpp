@@ -219,6 +219,44 @@ TEST(Verdict, MasterAndSpreadRules)
         expectVerdicts(c);
 }
 
+// The pages alone, for a caller with rules of its own: the pages, the spread supply, the
+// outcome and the limits as the whole verdict has them, and no rate judged.
+TEST(Verdict, PagesAndLimitsAlone)
+{
+    const struct {
+        const char *name;
+        plan::Segment segment;
+        plan::SegmentRules rules;
+    } cases[] = {
+        {"works at 2400", {"75", "50", "50", "2"}, {}},
+        {"spread evenly", {"75", "50", "50", "2"}, {kEven, {}}},
+        {"more meters than the master supplies", {"75", "50", "50", "2"}, {kEnd, 40}},
+        {"a page that fails", {"75", "50", "0", "2"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto whole = plan::judgeSegment(c.segment, ',', c.rules);
+        const auto pages =
+            plan::judgeSegment(c.segment, ',', c.rules, plan::Judging::PagesAndLimits);
+        EXPECT_EQ(pages.outcome.status, whole.outcome.status);
+        EXPECT_EQ(pages.outcome.message, whole.outcome.message);
+        EXPECT_EQ(pages.lengthPage.written(), whole.lengthPage.written());
+        EXPECT_EQ(pages.countPage.written(), whole.countPage.written());
+        EXPECT_EQ(pages.spreadLength.has_value(), whole.spreadLength.has_value());
+        ASSERT_EQ(pages.limits.has_value(), whole.limits.has_value());
+        for (std::size_t i = 0; pages.limits && i < 3; ++i) {
+            EXPECT_EQ((*pages.limits)[i].limit, (*whole.limits)[i].limit);
+            EXPECT_EQ((*pages.limits)[i].longestKm(), (*whole.limits)[i].longestKm());
+        }
+        EXPECT_EQ(pages.highestRate, nullptr);
+        for (const plan::RateVerdict &rate : pages.rates) {
+            EXPECT_EQ(rate.rate, nullptr);
+            EXPECT_TRUE(rate.marginKm.empty());
+            EXPECT_TRUE(rate.marginMeters.empty());
+        }
+    }
+}
+
 TEST(Verdict, Sentences)
 {
     const plan::SegmentVerdict defaults = plan::judgeSegment({"75", "50", "50", "2"}, ',');
