@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "bus/conversions.h"
+#include "plan/bus_master.h"
 #include "plan/cable_catalogue.h"
 #include "plan/plan_options.h"
 
@@ -25,8 +26,10 @@ BusCells busFigures(const BusJudgement &judgement, const std::vector<BusRow> &ro
     return cells;
 }
 
-// The row's verdict made its bus's: the pages' results stay as they were.
-void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement)
+// The row's verdict made its bus's: the pages' results stay as they were; on a named master,
+// the master's figures and current warnings are the bus's too.
+void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement,
+                    const std::optional<MasterVerdict> &master, char separator)
 {
     SegmentVerdict &verdict = judged.verdict;
     verdict.outcome = {bus::Status::Ok, {}};
@@ -54,7 +57,63 @@ void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement)
             note.kind == JudgingNote::Kind::NotCataloguesFigure)
             notes.push_back(std::move(note));
     judged.notes = std::move(notes);
+    if (master) {
+        judged.master = *master;
+        auto [english, german] = masterCurrentNotes(*master, separator);
+        if (!english.empty()) {
+            // A note stands in the message without its final period, as the others do.
+            english.pop_back();
+            german.pop_back();
+            JudgingNote note{JudgingNote::Kind::MasterCurrent, {}, {}, {}, {}};
+            note.given = std::move(english);
+            note.figure = std::move(german);
+            judged.notes.push_back(std::move(note));
+        }
+    }
     judged.message = judgedMessage(judged, Wording::English);
+}
+
+// The master the bus is judged on: the rows' master cells (all the same), else the option's;
+// the window's entry where a fault current is asked and none is named; nullptr where none is,
+// so that the bus is judged as it always was. A master the catalogue does not hold, or rows
+// on different masters, is the bus's problem ("line 4: master 'Wieland MBUSD' differs from
+// 'Relay W60' of line 2"); a row naming the window's entry and one naming none share it.
+const MasterEntry *busMaster(const std::deque<PlantSegment> &rows,
+                             const std::vector<std::size_t> &members, const PlantOptions &options,
+                             std::string &problem)
+{
+    const MasterCatalogue *masters = options.masters;
+    const MasterEntry *fallback = options.master;
+    if (fallback == nullptr && masters != nullptr)
+        fallback = masters->defaultMaster();
+    const MasterEntry *found = nullptr;
+    const PlantSegment *first = nullptr;
+    bool named = options.master != nullptr || options.faultMa != 0;
+    for (const std::size_t at : members) {
+        const PlantSegment &s = rows[at];
+        const MasterEntry *master = fallback;
+        if (!s.master.empty() && masters != nullptr) {
+            master = masters->find(s.master);
+            if (master == nullptr) {
+                problem = "line " + std::to_string(s.line) + ": " +
+                          noteText({JudgingNote::Kind::UnknownMaster, s.master, {}, {}, {}},
+                                   Wording::English);
+                return nullptr;
+            }
+            named = true;
+        }
+        if (first == nullptr) {
+            first = &s;
+            found = master;
+        } else if (master != found) {
+            problem = "line " + std::to_string(s.line) + ": master '" +
+                      (master ? master->designation : std::string()) + "' differs from '" +
+                      (found ? found->designation : std::string()) + "' of line " +
+                      std::to_string(first->line);
+            return nullptr;
+        }
+    }
+    return named ? found : nullptr;
 }
 
 void failBus(JudgedSegment &judged, const std::string &message)
@@ -129,7 +188,20 @@ PlantBuses::PlantBuses(const std::deque<PlantSegment> &rows, char separator,
             m_places[at[k]] = {static_cast<std::uint32_t>(m_buses.size()),
                                static_cast<std::uint32_t>(k)};
         }
-        bus.judgement = judgeBus(bus.rows, separator, options.masterUnitLoads);
+        std::string masterProblem;
+        const MasterEntry *master = busMaster(rows, at, options, masterProblem);
+        if (!masterProblem.empty()) {
+            bus.problem = "bus " + bus.name + ": " + masterProblem;
+            continue;
+        }
+        if (master == nullptr) {
+            bus.judgement = judgeBus(bus.rows, separator, options.masterUnitLoads);
+        } else {
+            BusMasterJudgement judged = judgeBusWithMaster(
+                bus.rows, separator, *master, options.masterUnitLoads, options.faultMa);
+            bus.master = judged.verdict(separator);
+            bus.judgement = std::move(judged.bus);
+        }
         if (bus.judgement.error)
             bus.problem = "bus " + bus.name + ": " + busErrorText(*bus.judgement.error, bus.rows);
         else
@@ -143,11 +215,11 @@ void PlantBuses::apply(std::size_t row, JudgedSegment &judged) const
         return;
     const Bus &bus = m_buses[m_places[row].bus - 1];
     const std::size_t at = m_places[row].row;
-    if (bus.judgement.error) {
+    if (!bus.problem.empty()) {
         failBus(judged, bus.problem);
         judged.bus = BusCells{};
     } else {
-        takeBusVerdict(judged, bus.judgement);
+        takeBusVerdict(judged, bus.judgement, bus.master, m_separator);
         const BusSegment &segment = bus.judgement.segments[at];
         judged.bus = bus.figures;
         judged.bus->currentMa = bus::FloatToStr(bus::multiply(segment.current, 1000), m_separator);
