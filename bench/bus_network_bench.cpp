@@ -1,7 +1,8 @@
 // A bus of 1,000 segments judged whole, judged again after one edit (one row's length typed
 // anew, as the plant window's edit re-judges the bus it touches), and laid out for its diagram.
 // The tree: a trunk, ten risers from its far end, each with a chain of floors and a branch off
-// every floor, the meters spread evenly on every other branch.
+// every floor, the meters spread evenly on every other branch. The same bus judged on a named
+// master with its own capacitance rule, without and with a fault current (each far end's loop).
 
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include "plan/bus_diagram.h"
+#include "plan/bus_master.h"
 #include "plan/bus_network.h"
+#include "plan/master_catalogue.h"
 
 namespace {
 
@@ -71,5 +74,16 @@ void layOutDiagram(benchmark::State &state)
         benchmark::DoNotOptimize(plan::busDiagram("Haus", rows, judgement, ','));
 }
 BENCHMARK(layOutDiagram)->Unit(benchmark::kMicrosecond);
+
+void judgeBusOnMaster(benchmark::State &state)
+{
+    const std::vector<plan::BusRow> rows = building();
+    const auto masters = std::get<plan::MasterCatalogue>(plan::loadMasterCatalogue({}));
+    const plan::MasterEntry &master = *masters.find("Siemens WZC-P250");
+    const bus::Extended faultMa = static_cast<bus::Extended>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plan::judgeBusWithMaster(rows, ',', master, {}, faultMa));
+}
+BENCHMARK(judgeBusOnMaster)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace

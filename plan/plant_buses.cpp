@@ -5,6 +5,7 @@
 
 #include "bus/conversions.h"
 #include "plan/bus_commissioning.h"
+#include "plan/bus_master.h"
 #include "plan/cable_catalogue.h"
 #include "plan/plan_options.h"
 
@@ -26,8 +27,10 @@ BusCells busFigures(const BusJudgement &judgement, const std::vector<BusRow> &ro
     return cells;
 }
 
-// The row's verdict made its bus's: the pages' results stay as they were.
-void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement)
+// The row's verdict made its bus's: the pages' results stay as they were; on a named master,
+// the master's figures and current warnings are the bus's too.
+void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement,
+                    const std::optional<MasterVerdict> &master, char separator)
 {
     SegmentVerdict &verdict = judged.verdict;
     verdict.outcome = {bus::Status::Ok, {}};
@@ -55,7 +58,36 @@ void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement)
             note.kind == JudgingNote::Kind::NotCataloguesFigure)
             notes.push_back(std::move(note));
     judged.notes = std::move(notes);
+    if (master) {
+        judged.master = *master;
+        auto [english, german] = masterCurrentNotes(*master, separator);
+        if (!english.empty()) {
+            // A note stands in the message without its final period, as the others do.
+            english.pop_back();
+            german.pop_back();
+            JudgingNote note{JudgingNote::Kind::MasterCurrent, {}, {}, {}, {}};
+            note.given = std::move(english);
+            note.figure = std::move(german);
+            judged.notes.push_back(std::move(note));
+        }
+    }
     judged.message = judgedMessage(judged, Wording::English);
+}
+
+// The master a bus is judged on by that master's own rules: where masters are read and one is
+// named (a row's master cell, --master or a fault current), the rows' master, which judgeBus
+// holds to one (a row naming the window's entry and one naming none share it); nullptr
+// otherwise, so that the bus is judged by the window's rules as it always was.
+const MasterEntry *busMaster(const std::deque<PlantSegment> &rows,
+                             const std::vector<std::size_t> &members,
+                             const std::vector<BusRow> &busRows, const PlantOptions &options)
+{
+    if (options.masters == nullptr)
+        return nullptr;
+    bool named = options.master != nullptr || options.faultMa != 0;
+    for (const std::size_t at : members)
+        named = named || !rows[at].master.empty();
+    return named ? options.masters->find(busRows.front().master) : nullptr;
 }
 
 void failBus(JudgedSegment &judged, const std::string &message)
@@ -145,7 +177,14 @@ PlantBuses::PlantBuses(const std::deque<PlantSegment> &rows, char separator,
             m_places[at[k]] = {static_cast<std::uint32_t>(m_buses.size()),
                                static_cast<std::uint32_t>(k)};
         }
-        bus.judgement = judgeBus(bus.rows, separator, options.masterUnitLoads);
+        if (const MasterEntry *master = busMaster(rows, at, bus.rows, options)) {
+            BusMasterJudgement judged = judgeBusWithMaster(
+                bus.rows, separator, *master, options.masterUnitLoads, options.faultMa);
+            bus.master = judged.verdict(separator);
+            bus.judgement = std::move(judged.bus);
+        } else {
+            bus.judgement = judgeBus(bus.rows, separator, options.masterUnitLoads);
+        }
         if (bus.judgement.error) {
             bus.problem = "bus " + bus.name + ": " + busErrorText(*bus.judgement.error, bus.rows);
             bus.germanProblem = "Bus " + bus.name + ": " +
@@ -174,12 +213,12 @@ void PlantBuses::apply(std::size_t row, JudgedSegment &judged) const
         return;
     const Bus &bus = m_buses[m_places[row].bus - 1];
     const std::size_t at = m_places[row].row;
-    if (bus.judgement.error) {
+    if (!bus.problem.empty()) {
         failBus(judged, bus.problem);
         judged.bus = BusCells{};
         judged.bus->germanProblem = bus.germanProblem;
     } else {
-        takeBusVerdict(judged, bus.judgement);
+        takeBusVerdict(judged, bus.judgement, bus.master, m_separator);
         const BusSegment &segment = bus.judgement.segments[at];
         judged.bus = bus.figures;
         judged.bus->currentMa = bus::FloatToStr(bus::multiply(segment.current, 1000), m_separator);

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,10 @@ BusRow busRow(const PlantSegment &segment, char separator, const PlantOptions &o
 class PlantBuses {
 public:
     // Judges every bus of two or more rows among the rows (in the file's order). The bus's
-    // master is the rows' master_ul, else options.masterUnitLoads.
+    // unit loads are the rows' master_ul, else options.masterUnitLoads, else those of its
+    // master: the one its rows' master cells name (all the same), else options.master; judged
+    // on that master's rules (plan/bus_master.h) where one is named or a fault current asked,
+    // else on the window's alone (plan/bus_network.h).
     PlantBuses(const std::deque<PlantSegment> &rows, char separator,
                const PlantOptions &options = {});
 
@@ -60,6 +64,7 @@ public:
         BusCells figures;          // the bus's own, the same on every row
         std::string problem;       // where it cannot be judged: "bus Nord: line 3: ..."
         std::string germanProblem; // the same in German: "Bus Nord: Zeile 3: ..."
+        std::optional<MasterVerdict> master; // the named master's figures for the bus
         // Each row's, where asked or measured (plan/bus_commissioning.h); empty otherwise.
         std::vector<CommissioningFigures> commissioning;
     };

@@ -602,7 +602,7 @@ TEST_F(PlanBuses, FormOfABusThatCannotBeJudged)
                    testing_support::ProcessOptions{{}, {"DISPLAY=", "QT_QPA_PLATFORM="}, {}, -1});
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitStatus, 1);
-    const std::string why = "Bus Ost: Zeile 6: kein Segment „O9“ im Bus";
+    const std::string why = "Bus Ost: Zeile 6: kein Segment 'O9' im Bus";
     // The summary, the buses' pages (Nord, Ost), five reports, the buses' sheets, five sheets.
     EXPECT_NE(pdfText(form, 1).find("Seite 1 von 15"), std::string::npos);
     EXPECT_NE(pdfText(form, 1).find(why), std::string::npos);

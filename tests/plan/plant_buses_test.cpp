@@ -99,8 +99,8 @@ TEST(PlantBuses, OneMasterABus)
             rowsOf(columns, {{"Nord", "Stamm", "", "71", "120", "0", "0,3", c.masters[0]},
                              {"Nord", "Ast A", "Stamm", "71", "120", "10", "0,1", c.masters[1]},
                              {"Nord", "Ast B", "Stamm", "71", "120", "10", "0,15", c.masters[2]},
-                             {"Süd", "Stamm", "", "71", "120", "10", "0,3", ""},
-                             {"Süd", "Ast", "Stamm", "71", "120", "10", "0,1", ""}});
+                             {"Süd", "Stamm", "", "71", "120", "10", "0,3", "Standard"},
+                             {"Süd", "Ast", "Stamm", "71", "120", "10", "0,1", "Standard"}});
         plan::PlantOptions options;
         options.masters = &masters();
         options.master = c.option != nullptr ? masters().find(c.option) : nullptr;
