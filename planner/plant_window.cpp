@@ -74,7 +74,10 @@ PlantWindow::PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
     : QMainWindow(parent), m_catalogue(std::move(catalogue)),
       m_prompter(prompter ? std::move(prompter) : std::make_unique<DialogPrompter>()),
       m_model(new PlantModel(
-          std::shared_ptr<const plan::CableCatalogue>(m_catalogue, &m_catalogue->catalogue), this)),
+          std::shared_ptr<const plan::CableCatalogue>(m_catalogue, &m_catalogue->catalogue),
+          std::shared_ptr<const plan::MasterCatalogue>(m_catalogue,
+                                                       &m_catalogue->masters.catalogue),
+          this)),
       m_table(new PlantTable), m_summary(new PlantSummary), m_detail(new SegmentDetail)
 {
     setObjectName(QStringLiteral("plantWindow"));
@@ -145,6 +148,17 @@ void PlantWindow::setUpTable()
             [this](const QModelIndex &index, const QString &text) {
                 chooseCable(index.row(), text);
             }));
+    m_table->setItemDelegateForColumn(
+        int(inputColumn("master")),
+        new ListDelegate(
+            [this] { return masterOffers(m_catalogue->masters.catalogue, m_model->separator()); },
+            QStringLiteral("masterEditor"), QStringLiteral("Mastertyp"), m_table));
+    m_table->setItemDelegateForColumn(
+        int(inputColumn("parent")),
+        new ListDelegate(ListDelegate::OffersAt([this](const QModelIndex &index) {
+                             return branchOffers(m_model->branchPoints(index.row()));
+                         }),
+                         QStringLiteral("parentEditor"), QStringLiteral("Abzweig von"), m_table));
     m_table->setItemDelegateForColumn(int(inputColumn("distribution")),
                                       new ListDelegate(distributionOffers,
                                                        QStringLiteral("distributionEditor"),
@@ -298,12 +312,16 @@ void PlantWindow::focusPreviousPane()
 void PlantWindow::tellCatalogueProblem()
 {
     const std::string &problem = m_catalogue->problem;
-    if (problem.empty())
-        return;
-    m_prompter->tell(this, QMessageBox::Warning,
-                     QStringLiteral("Der eigene Kabelkatalog ist nicht lesbar: %1\nEs gelten die "
-                                    "mitgelieferten Kabel.")
-                         .arg(qt(problem)));
+    if (!problem.empty())
+        m_prompter->tell(this, QMessageBox::Warning,
+                         QStringLiteral("Der eigene Kabelkatalog ist nicht lesbar: %1\nEs gelten "
+                                        "die mitgelieferten Kabel.")
+                             .arg(qt(problem)));
+    if (const std::string &masters = m_catalogue->masters.problem; !masters.empty())
+        m_prompter->tell(this, QMessageBox::Warning,
+                         QStringLiteral("Der eigene Masterkatalog ist nicht lesbar: %1\nEs gelten "
+                                        "die mitgelieferten Master.")
+                             .arg(qt(masters)));
 }
 
 PlantWindow::~PlantWindow()
@@ -616,9 +634,14 @@ void PlantWindow::showCurrentSegment()
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid() || current.row() >= m_model->rowCount()) {
         m_detail->showSegment(nullptr, 0, m_model->separator());
+        m_detail->showBus(nullptr, nullptr, 0, nullptr, m_model->separator());
         return;
     }
     m_detail->showSegment(&m_model->judged(current.row()), current.row() + 1, m_model->separator());
+    const std::optional<RowBus> bus = m_model->busOf(current.row());
+    m_detail->showBus(bus ? &*bus : nullptr, m_model->masterOf(current.row()),
+                      faultMaOf(m_model->settings()), &m_model->judged(current.row()),
+                      m_model->separator());
 }
 
 // Qt's accessibility bridge reads the table through its current cell: keep one while there are

@@ -240,6 +240,9 @@ TEST(PlantModel, HeadingsAndANewPlant)
                                "Schleife gemessen (Ohm)",
                                "Ruhestrom gemessen (mA)",
                                "Spannungsabfall gemessen (V)",
+                               "Bus",
+                               "Abzweig von",
+                               "Mastertyp",
                                "300 Bits/s",
                                "Grenze bei 300",
                                "Reserve bei 300",
@@ -257,7 +260,8 @@ TEST(PlantModel, HeadingsAndANewPlant)
     // A new plant: one row with the window's defaults.
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(leading(shown(model), kInputs),
-              (std::vector<Cells>{{"S1", "", "75", "50", "50", "2", "", "", "", "", "", ""}}));
+              (std::vector<Cells>{
+                  {"S1", "", "75", "50", "50", "2", "", "", "", "", "", "", "", "", ""}}));
     EXPECT_TRUE(model.undoStack()->isClean());
     EXPECT_TRUE(model.flags(model.index(0, L)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.index(0, kHighest)) & Qt::ItemIsEditable);
@@ -364,10 +368,11 @@ TEST(PlantModel, PasteOfAnyShape)
         {"wider than the inputs: cut at the last",
          0,
          IdleMeasured,
-         {{"75", "11", "x", "y"}},
+         {{"75", "11", "Nord", "Stamm", "Standard", "x", "y"}},
          0,
          2,
-         {{"S1", "", "75", "50", "50", "2", "", "", "", "", "75", "11"}}},
+         {{"S1", "", "75", "50", "50", "2", "", "", "", "", "75", "11", "Nord", "Stamm",
+           "Standard"}}},
         {"longer than the plant: rows added, their other cells empty",
          0,
          N,

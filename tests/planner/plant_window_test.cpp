@@ -320,7 +320,7 @@ void PlantWindowTest::pasteThatFindsNoRoom_data()
     QTest::newRow("into a verdict column")
         << kHighest << "x\n"
         << "Die Spalten des Urteils ergeben sich aus den Eingaben: eingefügt wird ab einer "
-           "Eingabespalte (Segment bis Spannungsabfall gemessen (V))."
+           "Eingabespalte (Segment bis Mastertyp)."
         << 4;
     QTest::newRow("longer than the plant: rows added") << int(Segment) << "A\nB\nC\nD\nE\nF\n"
                                                        << "" << 6;
