@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "planner/bus_diagram_widget.h"
 #include "planner/catalogue.h"
 #include "planner/chart_widget.h"
 #include "planner/plant_model.h"
@@ -121,6 +122,7 @@ private slots:
     void theCableEditorOffersTheCatalogue();
     void aCableChosenIsJudgedByItsFigures();
     void aBrokenUserCatalogueIsToldOnce();
+    void aBusInTheWindow();
     void thePlansOptionsAsSettings();
     void theSegmentsOwnRulesInDetail();
     void theDetailShowsEachFieldFromItsStart();
@@ -868,6 +870,82 @@ void PlantWindowTest::aCableChosenIsJudgedByItsFigures()
     action("actionUndo")->trigger();
     QCOMPARE(cellText(0, Cable), "");
     QCOMPARE(cellText(0, R), "75");
+}
+
+// A plant of one bus with branches and a lone segment: the Bus and Abzweig von columns shown,
+// the Abzweig von list offering the bus's other segments, the Mastertyp list the catalogue, the
+// detail the bus's diagram with the segment marked and its figures, a named master's budget.
+void PlantWindowTest::aBusInTheWindow()
+{
+    const QString path = m_folder->filePath("bus.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("segment;R;C;N;L;bus;parent\nStamm;71;120;0;0,3;Nord;\n"
+               "Ast A;71;120;125;0,1;Nord;Stamm\nKeller;75;50;50;1;;\n"
+               "Ast B;71;120;125;0,15;Nord;Stamm\n");
+    file.close();
+    openPlant(path);
+    QTableView &table = m_window->table();
+    auto &model = m_window->model();
+    const int bus = int(planner::inputColumn("bus")), parent = int(planner::inputColumn("parent")),
+              master = int(planner::inputColumn("master"));
+    QVERIFY(!table.isColumnHidden(bus));
+    QVERIFY(!table.isColumnHidden(parent));
+    QVERIFY(table.isColumnHidden(master));
+    QCOMPARE(cellText(3, kHighest), "300 Bits/s");
+    QCOMPARE(m_window->summary().countLine(),
+             "2 Busse (1 mit mehreren Segmenten, 1 Segment für sich), 2 beurteilt, 0 ohne "
+             "Baudrate oder nicht beurteilbar");
+    QCOMPARE(m_window->summary().failingLine(), "Bei 2400 Bits/s scheitert 1 Bus: Nord");
+
+    // The branch point from the list: the bus's segments but the row's own.
+    table.setCurrentIndex(model.index(1, parent));
+    table.edit(model.index(1, parent));
+    QPointer<QComboBox> parents = table.viewport()->findChild<QComboBox *>("parentEditor");
+    QVERIFY(parents != nullptr);
+    QStringList offered;
+    for (int i = 0; i < parents->count(); ++i)
+        offered << parents->itemText(i);
+    QCOMPARE(offered, (QStringList{"Stamm", "Ast B"}));
+    parents->showPopup();
+    QTRY_VERIFY(parents->view()->isVisible());
+    parents->view()->setCurrentIndex(parents->model()->index(1, 0));
+    QTest::keyClick(parents->view(), Qt::Key_Return);
+    QTRY_VERIFY(parents.isNull());
+    // Ast A now hangs off Ast B: the farthest, and its drop adds up along the path.
+    QCOMPARE(cellText(1, parent), "Ast B");
+    table.setCurrentIndex(model.index(1, planner::inputColumn("segment")));
+    const planner::SegmentDetail &detail = m_window->detail();
+    auto *figures = detail.findChild<QLabel *>("busFigures");
+    QVERIFY(figures != nullptr);
+    QTRY_VERIFY(figures->text().contains("Am weitesten: Ast A"));
+    QVERIFY(detail.busDiagram()->isVisibleTo(m_window.get()));
+    QVERIFY(detail.busDiagram()->marked().has_value());
+    QCOMPARE(detail.busDiagram()->diagram().segments[*detail.busDiagram()->marked()].name, "Ast A");
+    QCOMPARE(detail.busDiagram()->accessibleDescription(), "Bus Nord, gewählt: Ast A");
+    action("actionUndo")->trigger();
+    QCOMPARE(cellText(1, parent), "Stamm");
+
+    // The lone segment: no bus shown; with a master named, the budget its figures leave.
+    action("actionColumn_master")->trigger();
+    QVERIFY(!table.isColumnHidden(master));
+    table.setCurrentIndex(model.index(2, master));
+    table.edit(model.index(2, master));
+    QPointer<QComboBox> masters = table.viewport()->findChild<QComboBox *>("masterEditor");
+    QVERIFY(masters != nullptr);
+    QCOMPARE(masters->count(), int(model.masters().entries().size()));
+    const int w60 = masters->findText("Relay W60");
+    QVERIFY(w60 >= 0);
+    masters->showPopup();
+    QTRY_VERIFY(masters->view()->isVisible());
+    masters->view()->setCurrentIndex(masters->model()->index(w60, 0));
+    QTest::keyClick(masters->view(), Qt::Key_Return);
+    QTRY_VERIFY(masters.isNull());
+    QCOMPARE(cellText(2, master), "Relay W60");
+    auto *budget = detail.findChild<QLabel *>("masterBudget");
+    QTRY_COMPARE(budget->text(), "Relay W60 (Relay, MR004 manual, p.6), 50 Zähler:\n"
+                                 "Ruhepegel 25,5 V − 12 V − Ri 15 Ohm × 0,075 A = 12,375 V");
+    QVERIFY(!detail.busDiagram()->isVisibleTo(m_window.get()));
 }
 
 // A user's cable catalogue that cannot be read: the window it is handed to says so once, in a
