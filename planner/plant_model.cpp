@@ -286,17 +286,27 @@ plan::JudgedSegment PlantModel::judgeRow(const Row &row) const
     return plan::judgePlantSegment(std::move(segment), m_separator, judging());
 }
 
-void PlantModel::setJudged(std::size_t row, plan::JudgedSegment judged)
+void PlantModel::leaveTally(std::size_t row)
 {
     if (counts(m_judged[row])) {
         m_tally.remove(plan::standingOf(m_judged[row]));
         m_buses -= m_judged[row].bus ? 1 : 0;
     }
-    m_judged[row] = std::move(judged);
+}
+
+void PlantModel::enterTally(std::size_t row)
+{
     if (counts(m_judged[row])) {
         m_tally.add(plan::standingOf(m_judged[row]));
         m_buses += m_judged[row].bus ? 1 : 0;
     }
+}
+
+void PlantModel::setJudged(std::size_t row, plan::JudgedSegment judged)
+{
+    leaveTally(row);
+    m_judged[row] = std::move(judged);
+    enterTally(row);
 }
 
 void PlantModel::rejudge(std::size_t row)
@@ -373,7 +383,14 @@ PlantModel::judgeMembers(const std::vector<std::size_t> &members)
     const plan::PlantBuses buses(rows, m_separator, options);
     std::optional<std::string> german;
     for (std::size_t k = 0; k < members.size(); ++k) {
-        plan::JudgedSegment judged = *m_alone[members[k]];
+        const std::size_t r = members[k];
+        leaveTally(r);
+        // A row that shows a judged bus's verdict made from its own verdict as it stands takes
+        // the bus's new verdict in place, as the bus's verdict replaces all it made of the
+        // row's own; any other starts again from its own (a copy of a kilobyte and more).
+        const bool inPlace =
+            members.size() > 1 && m_judged[r].bus && m_judged[r].status == bus::Status::Ok;
+        plan::JudgedSegment judged = inPlace ? std::move(m_judged[r]) : *m_alone[r];
         buses.apply(k, judged);
         if (judged.bus && judged.status == bus::Status::Error) {
             // The bus's reason in the window's German: its problem found again from its rows.
@@ -390,7 +407,8 @@ PlantModel::judgeMembers(const std::vector<std::size_t> &members)
             }
             judged.verdict.outcome.message = *german;
         }
-        setJudged(members[k], std::move(judged));
+        m_judged[r] = std::move(judged);
+        enterTally(r);
     }
     return std::pair{members.front(), members.back()};
 }

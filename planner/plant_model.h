@@ -214,6 +214,8 @@ private:
     std::optional<std::pair<std::size_t, std::size_t>>
     judgeMembers(const std::vector<std::size_t> &members);
     void setJudged(std::size_t row, plan::JudgedSegment judged);
+    void leaveTally(std::size_t row); // the row's standing out of the tally
+    void enterTally(std::size_t row); // and in
     std::vector<std::size_t> membersOf(const std::string &bus) const;
     // Adds the names of the buses that cannot be judged with a row from that row on: their
     // reasons name rows by their numbers, which a row inserted or removed before them changes.
