@@ -25,11 +25,13 @@
 #include <QVBoxLayout>
 
 #include "generated/version.h"
+#include "plan/plan_options.h"
 #include "plan/verdict_words.h"
 #include "planner/catalogue.h"
 #include "planner/cell_block.h"
 #include "planner/column_widths.h"
 #include "planner/list_editor.h"
+#include "planner/masters.h"
 #include "planner/plant_export.h"
 #include "planner/plant_io.h"
 #include "planner/plant_model.h"
@@ -550,6 +552,9 @@ void PlantWindow::createSettingsMenu()
     settingsMenu->addAction(action("actionMasterUnitLoads",
                                    QStringLiteral("&Lasteinheiten des Masters …"), QKeySequence(),
                                    &PlantWindow::askMasterUnitLoads, true));
+    createMasterMenu(settingsMenu);
+    settingsMenu->addAction(action("actionFaultCurrent", QStringLiteral("&Fehlerstrom …"),
+                                   QKeySequence(), &PlantWindow::askFaultCurrent, true));
     m_checkCables = settingsMenu->addAction(QStringLiteral("&Kabel mit dem Katalog prüfen"));
     m_checkCables->setObjectName(QStringLiteral("actionCheckCables"));
     m_checkCables->setCheckable(true);
@@ -590,6 +595,47 @@ void PlantWindow::askMasterUnitLoads()
         return;
     PlanSettings settings = m_model->settings();
     settings.masterUnitLoads = unitLoads;
+    changePlanSettings(settings);
+}
+
+// The master of every row that names none, from the master catalogue; its first entry, the
+// window's rules, is no master named.
+void PlantWindow::createMasterMenu(QMenu *settingsMenu)
+{
+    QMenu *masters = settingsMenu->addMenu(QStringLiteral("&Mastertyp"));
+    masters->setObjectName(QStringLiteral("menuMaster"));
+    auto *group = new QActionGroup(masters);
+    const plan::MasterCatalogue &catalogue = m_catalogue->masters.catalogue;
+    const plan::MasterEntry *kept = catalogue.find(m_model->settings().master);
+    for (const plan::MasterEntry &entry : catalogue.entries()) {
+        QAction *choice = masters->addAction(qt(entry.designation));
+        choice->setCheckable(true);
+        choice->setToolTip(qt(masterDetails(entry, separator())));
+        const bool windowRules = &entry == catalogue.defaultMaster();
+        choice->setData(windowRules ? QString() : qt(entry.designation));
+        choice->setChecked(kept != nullptr ? &entry == kept : windowRules);
+        group->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, choice] {
+            PlanSettings settings = m_model->settings();
+            settings.master = choice->data().toString().toStdString();
+            changePlanSettings(settings);
+        });
+    }
+    masters->setToolTipsVisible(true);
+}
+
+void PlantWindow::askFaultCurrent()
+{
+    const QChar shown = QLatin1Char(separator());
+    QString fault = qt(m_model->settings().faultMa).replace(QLatin1Char('.'), shown);
+    if (!m_prompter->askFaultCurrent(this, fault, shown))
+        return;
+    PlanSettings settings = m_model->settings();
+    const std::string text = fault.toStdString();
+    // Kept with '.', whatever the separator: none where the text is no decimal from 0.
+    settings.faultMa = plan::faultMaOf(text, separator())
+                           ? fault.replace(shown, QLatin1Char('.')).toStdString()
+                           : std::string();
     changePlanSettings(settings);
 }
 

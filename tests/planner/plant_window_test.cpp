@@ -123,6 +123,7 @@ private slots:
     void aCableChosenIsJudgedByItsFigures();
     void aBrokenUserCatalogueIsToldOnce();
     void aBusInTheWindow();
+    void theMasterAndTheFaultAsSettings();
     void thePlansOptionsAsSettings();
     void theSegmentsOwnRulesInDetail();
     void theDetailShowsEachFieldFromItsStart();
@@ -946,6 +947,52 @@ void PlantWindowTest::aBusInTheWindow()
     QTRY_COMPARE(budget->text(), "Relay W60 (Relay, MR004 manual, p.6), 50 Zähler:\n"
                                  "Ruhepegel 25,5 V − 12 V − Ri 15 Ohm × 0,075 A = 12,375 V");
     QVERIFY(!detail.busDiagram()->isVisibleTo(m_window.get()));
+}
+
+// The master of the rows that name none and the fault current from the Einstellungen menu:
+// the rows judged again on them, both kept for the next window and named as the plan command's
+// options.
+void PlantWindowTest::theMasterAndTheFaultAsSettings()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    type(0, N, "60");
+    type(0, L, "1,95");
+    QCOMPARE(cellText(0, kHighest), "2400 Bits/s");
+    auto *masters = m_window->findChild<QMenu *>("menuMaster");
+    QVERIFY(masters != nullptr);
+    QCOMPARE(masters->actions().front()->text(), "Standard");
+    QVERIFY(masters->actions().front()->isChecked());
+    QAction *w60 = nullptr;
+    for (QAction *choice : masters->actions())
+        if (choice->text() == "Relay W60")
+            w60 = choice;
+    QVERIFY(w60 != nullptr);
+    w60->trigger();
+    // Past the W60's 1,901 km for 60 meters.
+    QCOMPARE(cellText(0, kHighest), "keine");
+    QCOMPARE(m_window->model().settings().master, "Relay W60");
+
+    // The dialog opens from the event loop.
+    m_prompter->faultAnswer = "2,5";
+    action("actionFaultCurrent")->trigger();
+    QTRY_COMPARE(m_window->model().settings().faultMa, "2.5");
+    QCOMPARE(planner::commandLineOptions(m_window->model().settings(), ','),
+             (std::vector<std::string>{"--decimal-separator=,", "--master=Relay W60",
+                                       "--fault-ma=2,5"}));
+    m_prompter->faultAnswer = "x";
+    action("actionFaultCurrent")->trigger();
+    QTRY_COMPARE(m_window->model().settings().faultMa, "");
+    m_prompter->faultAnswer = "2,5";
+    action("actionFaultCurrent")->trigger();
+    QTRY_COMPARE(m_window->model().settings().faultMa, "2.5");
+
+    planner::PlantWindow second(std::make_unique<RecordingPrompter>());
+    QCOMPARE(second.model().settings().master, "Relay W60");
+    QCOMPARE(second.model().settings().faultMa, "2.5");
+    masters->actions().front()->trigger();
+    QCOMPARE(m_window->model().settings().master, "");
+    QCOMPARE(cellText(0, kHighest), "2400 Bits/s");
 }
 
 // A user's cable catalogue that cannot be read: the window it is handed to says so once, in a
