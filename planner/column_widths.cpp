@@ -16,6 +16,8 @@ constexpr std::array<int, kInputColumnCount> kInputCharacters = [] {
     characters[inputColumn("segment")] = 12;
     characters[inputColumn("cable")] = 16;
     characters[inputColumn("remarks")] = 16;
+    characters[inputColumn("parent")] = 12;
+    characters[inputColumn("master")] = 16;
     return characters;
 }();
 

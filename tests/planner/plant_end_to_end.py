@@ -22,12 +22,12 @@ Role = Atspi.Role
 CAPTION = "M-Bus Anlagenplanung"
 HEADINGS = ["Segment", "Kabel", "R (Ohm/km)", "C (nF/km)", "N", "L (km)", "Bemerkungen",
             "Master (Lasteinheiten)", "Verteilung", "Schleife gemessen (Ohm)",
-            "Ruhestrom gemessen (mA)", "Spannungsabfall gemessen (V)",
-            "300 Bits/s", "Grenze bei 300", "Reserve bei 300", "2400 Bits/s", "Grenze bei 2400",
-            "Reserve bei 2400", "9600 Bits/s", "Grenze bei 9600", "Reserve bei 9600",
+            "Ruhestrom gemessen (mA)", "Spannungsabfall gemessen (V)", "Bus", "Abzweig von",
+            "Mastertyp", "300 Bits/s", "Grenze bei 300", "Reserve bei 300", "2400 Bits/s",
+            "Grenze bei 2400", "Reserve bei 2400", "9600 Bits/s", "Grenze bei 9600", "Reserve bei 9600",
             "Höchste Rate", "Abweichung Schleife", "Abweichung Ruhestrom", "Abweichung Abfall",
             "Meldung"]
-L, MASTER, LIMIT300, MARGIN300, HIGHEST = 5, 7, 13, 14, 21
+L, MASTER, LIMIT300, MARGIN300, HIGHEST = 5, 7, 16, 17, 24
 
 
 def key(*names):
@@ -110,9 +110,9 @@ def main():
         if rows != ["1", "2", "3", "4"]:
             atspi.fail(f"the row headings are {rows}")
         table_cells = cells(table)
-        if table_cells[0][:16] != ["Keller", "J-Y(St)Y 2x2x0,8", "75", "50", "50", "2",
-                                   "Zählerraum", "", "", "", "", "", "ja", "Versorgung",
-                                   "0,844 km, 21 Zähler", "ja"] or table_cells[3][HIGHEST] != "keine":
+        if table_cells[0][:19] != ["Keller", "J-Y(St)Y 2x2x0,8", "75", "50", "50", "2",
+                                   "Zählerraum", "", "", "", "", "", "", "", "", "ja",
+                                   "Versorgung", "0,844 km, 21 Zähler", "ja"] or table_cells[3][HIGHEST] != "keine":
             atspi.fail(f"the table reads {table_cells}")
         expected = ["Anlage: keine Baudrate, bei der jedes Segment arbeitet",
                     "Bei 300 Bits/s scheitert 1 Segment: Haus C",
