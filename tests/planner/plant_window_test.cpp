@@ -124,6 +124,7 @@ private slots:
     void aBrokenUserCatalogueIsToldOnce();
     void aBusInTheWindow();
     void theMasterAndTheFaultAsSettings();
+    void theUsersMastersAreOffered();
     void thePlansOptionsAsSettings();
     void theSegmentsOwnRulesInDetail();
     void theDetailShowsEachFieldFromItsStart();
@@ -993,6 +994,59 @@ void PlantWindowTest::theMasterAndTheFaultAsSettings()
     masters->actions().front()->trigger();
     QCOMPARE(m_window->model().settings().master, "");
     QCOMPARE(cellText(0, kHighest), "2400 Bits/s");
+}
+
+// The user's masters.csv, loaded as main() loads it: its entries offered and judged by; one
+// that cannot be read told once, the shipped masters standing.
+void PlantWindowTest::theUsersMastersAreOffered()
+{
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("mbusplan")));
+    const QString userMasters = m_folder->filePath(QStringLiteral("mbusplan/masters.csv"));
+    const QByteArray header = "designation;unit_loads;space_v;ri_ohm;rated_ma;cutoff_ma;"
+                              "warning_ma;reply_ma;master_nf;slave_nf;budget_300_nf;"
+                              "budget_2400_nf;budget_9600_nf;source;note\n";
+    const QByteArray folder = QFile::encodeName(m_folder->path());
+    const auto loaded = [&](const QByteArray &row) {
+        QFile file(userMasters);
+        if (!file.open(QIODevice::WriteOnly))
+            return std::shared_ptr<const planner::CatalogueInForce>();
+        file.write(header + row);
+        file.close();
+        planner::CatalogueInForce catalogues =
+            planner::loadCatalogueInForce(plan::catalogueSources(folder.constData(), nullptr));
+        catalogues.masters =
+            planner::loadMastersInForce(plan::masterCatalogueSources(folder.constData(), nullptr));
+        return std::make_shared<const planner::CatalogueInForce>(std::move(catalogues));
+    };
+
+    auto prompter = std::make_unique<RecordingPrompter>();
+    auto *told = &prompter->told;
+    planner::PlantWindow own(loaded("Eigener Master;40;26;0;60;100;;20;;;;;;ein Datenblatt;\n"),
+                             std::move(prompter));
+    own.show();
+    QTest::qWait(50);
+    QVERIFY(told->empty());
+    QVERIFY(own.model().masters().find("Eigener Master") != nullptr);
+    QVERIFY(own.model().setCells(
+        {{0, N, "10"}, {0, int(planner::inputColumn("master")), "eigener master"}}, "Master"));
+    QCOMPARE(own.model().masterOf(0), own.model().masters().find("Eigener Master"));
+    own.table().edit(own.model().index(0, int(planner::inputColumn("master"))));
+    auto *editor = own.table().viewport()->findChild<QComboBox *>("masterEditor");
+    QVERIFY(editor != nullptr);
+    QVERIFY(editor->findText("Eigener Master") >= 0);
+
+    auto brokenPrompter = std::make_unique<RecordingPrompter>();
+    auto *toldBroken = &brokenPrompter->told;
+    planner::PlantWindow broken(loaded("Eigener Master;40;12;0;60;100;;20;;;;;;ein Datenblatt;\n"),
+                                std::move(brokenPrompter));
+    broken.show();
+    QTRY_COMPARE(toldBroken->size(), 1u);
+    QCOMPARE(toldBroken->front().text,
+             "Der eigene Masterkatalog ist nicht lesbar: " + userMasters +
+                 " line 2: space_v '12' of Eigener Master is not above 12 V\n"
+                 "Es gelten die mitgelieferten Master.");
+    QVERIFY(broken.model().masters().find("Eigener Master") == nullptr);
+    QVERIFY(broken.model().masters().find("Relay W60") != nullptr);
 }
 
 // A user's cable catalogue that cannot be read: the window it is handed to says so once, in a
