@@ -88,6 +88,12 @@ QSizeF busDiagramSize(const plan::BusDiagram &diagram)
     return {std::max(width, 420.0), height};
 }
 
+QRectF busSegmentArea(const plan::BusDiagram &diagram, std::size_t segment)
+{
+    const plan::DiagramSegment &shown = diagram.segments.at(segment);
+    return {columnX(shown.column), laneY(shown.lane) - kLineAbove, kColumnWidth, kLaneHeight};
+}
+
 void paintBusDiagram(QPainter &painter, const plan::BusDiagram &diagram)
 {
     const QSizeF size = busDiagramSize(diagram);

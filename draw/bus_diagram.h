@@ -6,6 +6,9 @@
 // PNG or a PDF of one page the diagram's size. It paints the data it is handed and judges
 // nothing.
 
+#include <cstddef>
+
+#include <QRectF>
 #include <QSizeF>
 #include <QtGlobal>
 
@@ -22,6 +25,10 @@ inline constexpr double kFarthestPen = 5;
 
 // The diagram's size in points (pixels in the images): its columns, lanes and figures.
 QSizeF busDiagramSize(const plan::BusDiagram &diagram);
+
+// Where a segment of the diagram (into diagram.segments) is drawn: its column and lane, its
+// line and its texts, in the points busDiagramSize counts; for a view that marks it.
+QRectF busSegmentArea(const plan::BusDiagram &diagram, std::size_t segment);
 
 // Paints the diagram from the painter's origin, at busDiagramSize, on a white background.
 void paintBusDiagram(QPainter &painter, const plan::BusDiagram &diagram);

@@ -8,7 +8,7 @@
 //     "Ruhespannung (Space, ohne Last) 25,5 V; Innenwiderstand 15 Ohm"
 //     "Nennstrom 90 mA; Abschaltung 130 mA; Warnung 90 mA; Antwortstrom 20 mA"
 //     "Kapazität: wie im Fenster (1 nF je Zähler; 1000 / 300 / 100 nF)"
-//     "Quelle: Relay, MR004 manual, p.6"
+//     "Quelle: Relay, Handbuch MR004, S. 6"
 //     "Budget bei 60 Zählern: U = 25,5 V − 12 V − 15 Ohm · 0,09 A = 12,15 V"
 
 #include <cstdint>

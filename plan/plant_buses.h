@@ -61,9 +61,9 @@ public:
         std::string name;
         std::vector<BusRow> rows;
         BusJudgement judgement;
-        BusCells figures;          // the bus's own, the same on every row
-        std::string problem;       // where it cannot be judged: "bus Nord: line 3: ..."
-        std::string germanProblem; // the same in German: "Bus Nord: Zeile 3: ..."
+        BusCells figures;                    // the bus's own, the same on every row
+        std::string problem;                 // where it cannot be judged: "bus Nord: line 3: ..."
+        std::string germanProblem;           // the same in German: "Bus Nord: Zeile 3: ..."
         std::optional<MasterVerdict> master; // the named master's figures for the bus
         // Each row's, where asked or measured (plan/bus_commissioning.h); empty otherwise.
         std::vector<CommissioningFigures> commissioning;

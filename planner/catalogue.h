@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plan/cable_catalogue.h"
+#include "planner/masters.h"
 
 namespace planner {
 
@@ -15,6 +16,9 @@ struct CatalogueInForce {
     // Why the user's file was left out, e.g. "/home/u/.config/mbusplan/cables.csv line 3: ...";
     // empty where it was read or there is none.
     std::string problem;
+    // The master catalogue beside it, loaded by whoever starts the window as the cables are
+    // (loadMastersInForce); the shipped masters alone where nobody loads the user's.
+    MastersInForce masters = {shippedMasters(), {}};
 };
 
 // Loads the catalogue from the sources, as the command line does (plan::loadCatalogue); where

@@ -19,6 +19,8 @@ constexpr std::array<int, kInputColumnCount> kInputCharacters = [] {
     characters[inputColumn("segment")] = 10;
     characters[inputColumn("cable")] = 13;
     characters[inputColumn("remarks")] = 10;
+    characters[inputColumn("parent")] = 10;
+    characters[inputColumn("master")] = 13;
     return characters;
 }();
 

@@ -33,7 +33,7 @@ consteval std::string_view plantHeading(std::string_view key)
 }
 
 // clang-format off
-inline constexpr std::array<InputColumn, 12> kInputColumns{{
+inline constexpr std::array<InputColumn, 15> kInputColumns{{
     {"segment", plantHeading("segment"), "", "Name des Segments"},
     {"cable", plantHeading("cable"), "", "Kabeltyp, eine Bezeichnung des Kabelkatalogs oder ein eigener Name"},
     {"R", plantHeading("R"), bus::kResistance.defaultText, "Kabelwiderstand in Ohm/km"},
@@ -50,6 +50,12 @@ inline constexpr std::array<InputColumn, 12> kInputColumns{{
     {"measured_idle_ma", plantHeading("measured_idle_ma"), "", "Gemessener Ruhestrom in mA", true},
     {"measured_voltage_v", plantHeading("measured_voltage_v"), "",
      "Gemessener Spannungsabfall am fernen Ende in V", true},
+    {"bus", plantHeading("bus"), "",
+     "Bus des Segments: Zeilen mit demselben Bus werden zusammen beurteilt; leer: ein Bus für sich", true},
+    {"parent", plantHeading("parent"), "",
+     "Segment desselben Busses, an dessen fernem Ende dieses beginnt; leer: am Master", true},
+    {"master", plantHeading("master"), "",
+     "Mastertyp, eine Bezeichnung des Masterkatalogs; leer: die Einstellung", true},
 }};
 // clang-format on
 
@@ -57,11 +63,9 @@ inline constexpr std::size_t kInputColumnCount = kInputColumns.size();
 // A new row is named in the first; the segments failing are named by it.
 static_assert(kInputColumns[0].key == "segment");
 
-// The plant file's columns the window keeps as the file has them without showing them yet:
-// the master's designation, until the window judges by the master catalogue, and the bus and
-// the parent, which pass through the window as the columns it does not read, until it judges
-// buses.
-inline constexpr std::string_view kKeptNotShown[] = {"master", "bus", "parent"};
+// The plant file's columns the window keeps as the file has them without showing them: none,
+// since it judges buses and masters; a column the plan reads before the window does stands here.
+inline constexpr std::array<std::string_view, 0> kKeptNotShown{};
 
 // Every column the plan reads is shown, so that the window keeps and edits it, or kept.
 consteval bool showsEveryPlantColumn()

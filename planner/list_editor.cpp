@@ -15,6 +15,7 @@
 #include "plan/verdict.h"
 #include "planner/catalogue.h"
 #include "planner/distribution_words.h"
+#include "planner/masters.h"
 
 namespace planner {
 
@@ -160,7 +161,32 @@ std::vector<Offer> distributionOffers()
     return offers;
 }
 
+std::vector<Offer> masterOffers(const plan::MasterCatalogue &masters, char separator)
+{
+    std::vector<Offer> offers;
+    for (const plan::MasterEntry &entry : masters.entries())
+        offers.push_back(
+            {entry.designation, {}, masterLine(entry, separator), masterDetails(entry, separator)});
+    return offers;
+}
+
+std::vector<Offer> branchOffers(const std::vector<std::string> &segments)
+{
+    std::vector<Offer> offers;
+    for (const std::string &segment : segments)
+        offers.push_back(
+            {segment, {}, "an seinem fernen Ende", "Abzweig am fernen Ende von " + segment});
+    return offers;
+}
+
 ListDelegate::ListDelegate(Offers offers, QString name, QString accessibleName, QObject *parent,
+                           Chosen chosen)
+    : ListDelegate(OffersAt([offers = std::move(offers)](const QModelIndex &) { return offers(); }),
+                   std::move(name), std::move(accessibleName), parent, std::move(chosen))
+{
+}
+
+ListDelegate::ListDelegate(OffersAt offers, QString name, QString accessibleName, QObject *parent,
                            Chosen chosen)
     : QStyledItemDelegate(parent), m_offers(std::move(offers)), m_chosen(std::move(chosen)),
       m_name(std::move(name)), m_accessibleName(std::move(accessibleName))
@@ -181,7 +207,7 @@ QWidget *ListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     editor->setMaxVisibleItems(12);
     editor->setItemDelegate(new EntryLines(editor));
     auto *items = new QStandardItemModel(editor);
-    for (const Offer &offer : m_offers()) {
+    for (const Offer &offer : m_offers(index)) {
         auto *item = new QStandardItem(qt(offer.label.empty() ? offer.text : offer.label));
         item->setData(qt(offer.text), kTextRole);
         const QString line = qt(offer.line);

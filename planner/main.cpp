@@ -1,5 +1,7 @@
 // mbusplant: planning a whole M-Bus plant in a window.
 
+#include <utility>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
@@ -58,10 +60,12 @@ int main(int argc, char *argv[])
     describe(parser);
     parser.process(application);
 
-    // The catalogue is loaded once, for the program's life; its window says what was wrong
-    // with the user's file.
-    planner::PlantWindow window(std::make_shared<const planner::CatalogueInForce>(
-        planner::loadCatalogueInForce(plan::catalogueSources())));
+    // The catalogues are loaded once, for the program's life; its window says what was wrong
+    // with the user's files.
+    planner::CatalogueInForce catalogues = planner::loadCatalogueInForce(plan::catalogueSources());
+    catalogues.masters = planner::loadMastersInForce(plan::masterCatalogueSources());
+    planner::PlantWindow window(
+        std::make_shared<const planner::CatalogueInForce>(std::move(catalogues)));
     window.show();
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())

@@ -5,11 +5,14 @@
 // can be made again from the command line:
 //
 //   {unit loads 40, check cables}  ->  --decimal-separator=, --master-ul=40 --check-cables
+//   {master Relay W60, fault 2.5}  ->  --decimal-separator=, --master=Relay W60 --fault-ma=2,5
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "bus/arithmetic.h"
 
 namespace planner {
 
@@ -20,6 +23,12 @@ struct PlanSettings {
     bool checkCables = false;
     // The commissioning figures as columns of their own (--commissioning).
     bool commissioning = false;
+    // The master of every bus and lone segment whose Mastertyp cell is empty (--master): a
+    // designation of the master catalogue; empty: the window's rules, as without masters.
+    std::string master = {};
+    // The current of one shorted slave at the farthest meters, mA (--fault-ma): a decimal from
+    // 0 with '.' as its mark, whatever separator the plant is judged with; empty: none.
+    std::string faultMa = {};
 
     bool operator==(const PlanSettings &) const = default;
 };
@@ -28,10 +37,16 @@ struct PlanSettings {
 // command's form names them:
 //   commandLineOptions({40, true, true}, ',')
 //     -> {"--decimal-separator=,", "--master-ul=40", "--check-cables", "--commissioning"}
+//   commandLineOptions({.master = "Relay W60", .faultMa = "2.5"}, ',')
+//     -> {"--decimal-separator=,", "--master=Relay W60", "--fault-ma=2,5"}
 std::vector<std::string> commandLineOptions(const PlanSettings &settings, char separator);
 
-// The settings as QSettings keeps them (under "plan/"); the defaults where none are kept, and
-// no master's capacity where the one kept is no whole number from 0.
+// The fault current of the settings in mA: 0 where none is set or the text is no decimal from 0.
+bus::Extended faultMaOf(const PlanSettings &settings);
+
+// The settings as QSettings keeps them (under "plan/"); the defaults where none are kept, no
+// master's capacity where the one kept is no whole number from 0, and no fault current where the
+// one kept is no decimal from 0.
 PlanSettings loadPlanSettings();
 void storePlanSettings(const PlanSettings &settings);
 

@@ -1,6 +1,8 @@
 #include "planner/plant_model.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <utility>
 
 #include <QBrush>
@@ -9,9 +11,11 @@
 #include <QUndoCommand>
 
 #include "draw/page.h"
+#include "plan/plant_buses.h"
 #include "planner/catalogue.h"
 #include "planner/cell_text.h"
 #include "planner/distribution_words.h"
+#include "planner/masters.h"
 
 namespace planner {
 
@@ -30,6 +34,13 @@ const QColor kFailsTint = draw::kFailsFill;
 const QColor kMessageText = draw::kFailsColour;
 // A figure the cell does not hold but judging takes from the catalogue.
 const QColor kCatalogueText{0x80, 0x80, 0x80};
+
+// Whether the row counts in the plant's tally: a bus of two or more counts at its first row
+// alone, as plan::PlantVerdict counts it.
+bool counts(const plan::JudgedSegment &judged)
+{
+    return !judged.bus || judged.bus->first;
+}
 
 } // namespace
 
@@ -121,15 +132,23 @@ private:
     int m_delta;
 };
 
-PlantModel::PlantModel(std::shared_ptr<const plan::CableCatalogue> catalogue, QObject *parent)
+PlantModel::PlantModel(std::shared_ptr<const plan::CableCatalogue> catalogue,
+                       std::shared_ptr<const plan::MasterCatalogue> masters, QObject *parent)
     : QAbstractTableModel(parent),
       m_catalogue(catalogue ? std::move(catalogue)
-                            : std::make_shared<const plan::CableCatalogue>(shippedCatalogue()))
+                            : std::make_shared<const plan::CableCatalogue>(shippedCatalogue())),
+      m_masters(masters ? std::move(masters)
+                        : std::make_shared<const plan::MasterCatalogue>(shippedMasters()))
 {
     setDocument(newPlant(), '.');
 }
 
-PlantModel::PlantModel(QObject *parent) : PlantModel(nullptr, parent) {}
+PlantModel::PlantModel(std::shared_ptr<const plan::CableCatalogue> catalogue, QObject *parent)
+    : PlantModel(std::move(catalogue), nullptr, parent)
+{
+}
+
+PlantModel::PlantModel(QObject *parent) : PlantModel(nullptr, nullptr, parent) {}
 
 PlantModel::~PlantModel()
 {
@@ -146,13 +165,10 @@ void PlantModel::setDocument(PlantDocument document, char separator)
     m_columns = plan::readPlantHeader(m_document.header);
     m_positions = inputPositions(m_document);
     m_separator = separator;
-    m_judged.clear();
-    m_judged.reserve(m_document.rows.size());
-    m_tally = {};
-    for (const Row &row : m_document.rows) {
-        m_judged.push_back(judgeRow(row));
-        m_tally.add(plan::standingOf(m_judged.back()));
-    }
+    m_judged.assign(m_document.rows.size(), {});
+    m_alone.clear();
+    m_alone.resize(m_document.rows.size());
+    judgeAll();
     endResetModel();
     emit plantChanged();
 }
@@ -217,19 +233,41 @@ plan::PlantOptions PlantModel::judging() const
     options.checkCables = m_settings.checkCables;
     options.masterUnitLoads = m_settings.masterUnitLoads;
     options.commissioning = m_settings.commissioning;
+    options.masters = m_masters.get();
+    // A master kept in the settings that the catalogue no longer holds: the window's rules.
+    if (!m_settings.master.empty())
+        options.master = m_masters->find(m_settings.master);
+    options.faultMa = faultMaOf(m_settings);
     return options;
 }
 
 void PlantModel::rejudgeAll()
 {
-    m_tally = {};
-    for (std::size_t r = 0; r < m_document.rows.size(); ++r) {
-        m_judged[r] = judgeRow(m_document.rows[r]);
-        m_tally.add(plan::standingOf(m_judged[r]));
-    }
+    judgeAll();
     if (!m_document.rows.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit plantChanged();
+}
+
+void PlantModel::judgeAll()
+{
+    m_tally = {};
+    m_buses = 0;
+    std::map<std::string, std::vector<std::size_t>> buses;
+    for (std::size_t r = 0; r < m_document.rows.size(); ++r) {
+        plan::JudgedSegment judged = judgeRow(m_document.rows[r]);
+        if (const std::string &bus = busCell(r); !bus.empty()) {
+            m_alone[r] = std::make_unique<plan::JudgedSegment>(judged);
+            buses[bus].push_back(r);
+        } else {
+            m_alone[r].reset();
+        }
+        m_judged[r] = std::move(judged);
+        if (counts(m_judged[r]))
+            m_tally.add(plan::standingOf(m_judged[r]));
+    }
+    for (const auto &[name, members] : buses)
+        judgeMembers(members);
 }
 
 plan::JudgedSegment PlantModel::judgeRow(const Row &row) const
@@ -247,11 +285,117 @@ plan::JudgedSegment PlantModel::judgeRow(const Row &row) const
     return plan::judgePlantSegment(std::move(segment), m_separator, judging());
 }
 
+void PlantModel::leaveTally(std::size_t row)
+{
+    if (counts(m_judged[row])) {
+        m_tally.remove(plan::standingOf(m_judged[row]));
+        m_buses -= m_judged[row].bus ? 1 : 0;
+    }
+}
+
+void PlantModel::enterTally(std::size_t row)
+{
+    if (counts(m_judged[row])) {
+        m_tally.add(plan::standingOf(m_judged[row]));
+        m_buses += m_judged[row].bus ? 1 : 0;
+    }
+}
+
+void PlantModel::setJudged(std::size_t row, plan::JudgedSegment judged)
+{
+    leaveTally(row);
+    m_judged[row] = std::move(judged);
+    enterTally(row);
+}
+
 void PlantModel::rejudge(std::size_t row)
 {
-    m_tally.remove(plan::standingOf(m_judged[row]));
-    m_judged[row] = judgeRow(m_document.rows[row]);
-    m_tally.add(plan::standingOf(m_judged[row]));
+    plan::JudgedSegment judged = judgeRow(m_document.rows[row]);
+    if (!busCell(row).empty())
+        m_alone[row] = std::make_unique<plan::JudgedSegment>(judged);
+    else
+        m_alone[row].reset();
+    setJudged(row, std::move(judged));
+}
+
+const std::string &PlantModel::busCell(std::size_t row) const
+{
+    return m_document.rows[row][m_positions[inputColumn("bus")]];
+}
+
+std::vector<std::size_t> PlantModel::membersOf(const std::string &bus) const
+{
+    std::vector<std::size_t> members;
+    if (bus.empty())
+        return members;
+    for (std::size_t r = 0; r < m_document.rows.size(); ++r)
+        if (busCell(r) == bus)
+            members.push_back(r);
+    return members;
+}
+
+void PlantModel::shiftedBuses(std::size_t from, std::vector<std::string> &names) const
+{
+    // Only a reason names rows by number: the buses that cannot be judged.
+    for (std::size_t r = from; r < m_judged.size(); ++r)
+        if (m_judged[r].bus && m_judged[r].status == bus::Status::Error)
+            names.push_back(busCell(r));
+}
+
+std::optional<std::pair<std::size_t, std::size_t>>
+PlantModel::rejudgeBuses(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
+    if (names.empty())
+        return std::nullopt;
+    // One pass over the rows finds the members of every bus asked for.
+    std::map<std::string_view, std::vector<std::size_t>> buses;
+    for (const std::string &name : names)
+        buses[name];
+    for (std::size_t r = 0; r < m_document.rows.size(); ++r)
+        if (const auto at = buses.find(busCell(r)); at != buses.end())
+            at->second.push_back(r);
+    std::optional<std::pair<std::size_t, std::size_t>> span;
+    for (const auto &[name, members] : buses)
+        if (const auto set = judgeMembers(members))
+            span = span ? std::pair{std::min(span->first, set->first),
+                                    std::max(span->second, set->second)}
+                        : *set;
+    return span;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>>
+PlantModel::judgeMembers(const std::vector<std::size_t> &members)
+{
+    if (members.empty())
+        return std::nullopt;
+    // Each row's own verdict is where its bus's verdict starts from, as the plan command applies
+    // the bus to the row it judged alone; a bus of one row keeps it as it is.
+    std::deque<plan::PlantSegment> rows;
+    for (const std::size_t r : members) {
+        rows.push_back(m_alone[r]->segment);
+        rows.back().line = r + 1; // as the window numbers its rows
+    }
+    const plan::PlantOptions options = judging();
+    const plan::PlantBuses buses(rows, m_separator, options);
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        const std::size_t r = members[k];
+        leaveTally(r);
+        // A row that shows a judged bus's verdict made from its own verdict as it stands takes
+        // the bus's new verdict in place, as the bus's verdict replaces all it made of the
+        // row's own; any other starts again from its own (a copy of a kilobyte and more).
+        const bool inPlace =
+            members.size() > 1 && m_judged[r].bus && m_judged[r].status == bus::Status::Ok;
+        plan::JudgedSegment judged = inPlace ? std::move(m_judged[r]) : *m_alone[r];
+        buses.apply(k, judged);
+        if (judged.bus && judged.status == bus::Status::Error)
+            judged.verdict.outcome.message = plan::judgedMessage(judged, plan::Wording::German);
+        m_judged[r] = std::move(judged);
+        enterTally(r);
+    }
+    return std::pair{members.front(), members.back()};
 }
 
 void PlantModel::applyCells(const std::vector<CellChange> &changes, bool after)
@@ -260,7 +404,9 @@ void PlantModel::applyCells(const std::vector<CellChange> &changes, bool after)
         return;
     std::size_t low = changes.front().row, high = low;
     std::vector<std::size_t> touched;
+    std::vector<std::string> buses; // each touched row's bus, before the change and after
     for (const CellChange &change : changes) {
+        buses.push_back(busCell(change.row));
         m_document.rows[change.row][change.position] = after ? change.after : change.before;
         touched.push_back(change.row);
         low = std::min(low, change.row);
@@ -268,8 +414,14 @@ void PlantModel::applyCells(const std::vector<CellChange> &changes, bool after)
     }
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    for (const std::size_t row : touched)
+    for (const std::size_t row : touched) {
         rejudge(row);
+        buses.push_back(busCell(row));
+    }
+    if (const auto set = rejudgeBuses(std::move(buses))) {
+        low = std::min(low, set->first);
+        high = std::max(high, set->second);
+    }
     emit dataChanged(index(int(low), 0), index(int(high), columnCount() - 1));
     emit plantChanged();
 }
@@ -279,18 +431,25 @@ void PlantModel::insertRaw(std::size_t at, std::vector<Row> rows)
     if (rows.empty())
         return;
     beginInsertRows({}, int(at), int(at + rows.size() - 1));
-    std::vector<plan::JudgedSegment> judged;
-    judged.reserve(rows.size());
-    for (const Row &row : rows) {
-        judged.push_back(judgeRow(row));
-        m_tally.add(plan::standingOf(judged.back()));
-    }
+    const std::size_t count = rows.size();
     m_document.rows.insert(m_document.rows.begin() + std::ptrdiff_t(at),
                            std::make_move_iterator(rows.begin()),
                            std::make_move_iterator(rows.end()));
-    m_judged.insert(m_judged.begin() + std::ptrdiff_t(at), std::make_move_iterator(judged.begin()),
-                    std::make_move_iterator(judged.end()));
+    m_judged.insert(m_judged.begin() + std::ptrdiff_t(at), count, {});
+    std::vector<std::unique_ptr<plan::JudgedSegment>> alone(count);
+    m_alone.insert(m_alone.begin() + std::ptrdiff_t(at), std::make_move_iterator(alone.begin()),
+                   std::make_move_iterator(alone.end()));
+    std::vector<std::string> buses;
+    for (std::size_t r = at; r < at + count; ++r) {
+        // A new row's empty verdict counts for nothing until it is judged.
+        m_judged[r].bus = plan::BusCells{};
+        rejudge(r);
+        buses.push_back(busCell(r));
+    }
     endInsertRows();
+    shiftedBuses(at + count, buses);
+    if (const auto set = rejudgeBuses(std::move(buses)))
+        emit dataChanged(index(int(set->first), 0), index(int(set->second), columnCount() - 1));
     emit plantChanged();
 }
 
@@ -304,10 +463,22 @@ std::vector<Row> PlantModel::removeRaw(std::size_t at, std::size_t count)
                              std::make_move_iterator(first + std::ptrdiff_t(count)));
     m_document.rows.erase(first, first + std::ptrdiff_t(count));
     const auto judged = m_judged.begin() + std::ptrdiff_t(at);
-    for (auto it = judged; it != judged + std::ptrdiff_t(count); ++it)
-        m_tally.remove(plan::standingOf(*it));
+    std::vector<std::string> buses;
+    for (auto it = judged; it != judged + std::ptrdiff_t(count); ++it) {
+        if (counts(*it)) {
+            m_tally.remove(plan::standingOf(*it));
+            m_buses -= it->bus ? 1 : 0;
+        }
+        buses.push_back(it->segment.bus);
+    }
     m_judged.erase(judged, judged + std::ptrdiff_t(count));
+    m_alone.erase(m_alone.begin() + std::ptrdiff_t(at),
+                  m_alone.begin() + std::ptrdiff_t(at + count));
     endRemoveRows();
+    // The buses the rows leave are judged without them.
+    shiftedBuses(at, buses);
+    if (const auto set = rejudgeBuses(std::move(buses)))
+        emit dataChanged(index(int(set->first), 0), index(int(set->second), columnCount() - 1));
     emit plantChanged();
     return removed;
 }
@@ -328,7 +499,16 @@ void PlantModel::moveRaw(std::size_t first, std::size_t count, int delta)
     };
     rotate(m_document.rows);
     rotate(m_judged);
+    rotate(m_alone);
     endMoveRows();
+    // A bus's first row, where its verdict counts, and its rows' order follow the move.
+    const std::size_t low = delta < 0 ? first - 1 : first;
+    const std::size_t high = delta < 0 ? first + count - 1 : first + count;
+    std::vector<std::string> buses;
+    for (std::size_t r = low; r <= high; ++r)
+        buses.push_back(busCell(r));
+    if (const auto set = rejudgeBuses(std::move(buses)))
+        emit dataChanged(index(int(set->first), 0), index(int(set->second), columnCount() - 1));
     emit plantChanged();
 }
 
@@ -658,10 +838,56 @@ std::vector<std::string> PlantModel::failingNames(std::size_t most, Failing whic
     if (!next)
         return names;
     for (std::size_t r = 0; r < m_judged.size() && names.size() < most; ++r) {
+        if (!counts(m_judged[r]))
+            continue;
         const plan::SegmentStanding standing = plan::standingOf(m_judged[r]);
+        // A bus is named by its name, as the plan command names it.
         if (!standing.works[*next] &&
             (which == Failing::All || standing.judged == (which == Failing::Judged)))
-            names.push_back(m_judged[r].segment.name);
+            names.push_back(m_judged[r].bus ? m_judged[r].segment.bus : m_judged[r].segment.name);
+    }
+    return names;
+}
+
+std::optional<RowBus> PlantModel::busOf(int row) const
+{
+    if (row < 0 || row >= rowCount() || !m_judged[std::size_t(row)].bus)
+        return std::nullopt;
+    RowBus bus;
+    bus.name = busCell(std::size_t(row));
+    const plan::PlantOptions options = judging();
+    for (const std::size_t r : membersOf(bus.name)) {
+        if (r == std::size_t(row))
+            bus.at = bus.rows.size();
+        plan::PlantSegment segment = m_alone[r]->segment;
+        segment.line = r + 1;
+        bus.rows.push_back(plan::busRow(segment, m_separator, options));
+    }
+    bus.judgement = plan::judgeBus(bus.rows, m_separator, options.masterUnitLoads);
+    return bus;
+}
+
+const plan::MasterEntry *PlantModel::masterOf(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    const std::string &named = cell(row, int(inputColumn("master")));
+    if (!named.empty())
+        return m_masters->find(named);
+    return judging().master;
+}
+
+std::vector<std::string> PlantModel::branchPoints(int row) const
+{
+    std::vector<std::string> names;
+    if (row < 0 || row >= rowCount())
+        return names;
+    const std::string &own = cell(row, int(inputColumn("segment")));
+    for (const std::size_t r : membersOf(busCell(std::size_t(row)))) {
+        const std::string &name = cell(int(r), int(inputColumn("segment")));
+        if (r != std::size_t(row) && name != own && !name.empty() &&
+            std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
     }
     return names;
 }

@@ -7,17 +7,23 @@
 //     -> the row is judged again: plan::readPlantRow and plan::judgePlantSegment, the plan
 //        command's own code path, on the row's cells with the options the settings give
 //        (judging()); the verdict is kept per row
-//     -> the plant's verdict (plan::PlantTally) takes the row's old standing out and its new one in
-//     -> dataChanged for the row, then plantChanged()
-// Nothing but the rows that change is judged again, so an edit costs the same with one row or
-// with ten thousand. Every change of the document, a typed cell, a paste or a row operation, is
-// one command on the one undo stack; the document is unmodified where the stack is clean.
+//     -> the buses the row was and is in (its Bus cell before and after) are judged again as
+//        the plan command judges them (plan::PlantBuses): each row of a bus of two or more
+//        takes its bus's verdict over its own, which is kept beside it
+//     -> the plant's verdict (plan::PlantTally) takes the row's old standing out and its new one
+//        in; a bus counts once, at its first row, as the plan command counts it
+//     -> dataChanged for the rows, then plantChanged()
+// Nothing but the rows that change and their buses is judged again, so an edit costs the same
+// with one row or with ten thousand. Every change of the document, a typed cell, a paste or a row
+// operation, is one command on the one undo stack; the document is unmodified where the stack is
+// clean.
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,6 +32,7 @@
 #include <QUndoStack>
 
 #include "plan/plant.h"
+#include "planner/bus_figures.h"
 #include "planner/cell_block.h"
 #include "planner/plan_settings.h"
 #include "planner/plant_document.h"
@@ -40,6 +47,10 @@ public:
     // R and C from it); without one, by the shipped catalogue alone.
     explicit PlantModel(std::shared_ptr<const plan::CableCatalogue> catalogue,
                         QObject *parent = nullptr);
+    // The same with the master catalogue the Mastertyp cells and the settings' master name
+    // entries of; without one, the shipped masters alone.
+    PlantModel(std::shared_ptr<const plan::CableCatalogue> catalogue,
+               std::shared_ptr<const plan::MasterCatalogue> masters, QObject *parent = nullptr);
     explicit PlantModel(QObject *parent = nullptr);
     ~PlantModel() override;
 
@@ -57,8 +68,10 @@ public:
     void setSettings(const PlanSettings &settings);
     const PlanSettings &settings() const { return m_settings; }
     const plan::CableCatalogue &catalogue() const { return *m_catalogue; }
+    const plan::MasterCatalogue &masters() const { return *m_masters; }
     // What a row is judged by beside its cells: the cable catalogue, as the plan command fills R
-    // and C from it, and the settings as the plan command's options.
+    // and C from it, the master catalogue, and the settings as the plan command's options (the
+    // settings' master where the catalogue holds it).
     plan::PlantOptions judging() const;
     // The verdict's columns as shown, after the input columns.
     const std::vector<VerdictColumn> &verdictColumns() const { return m_verdictColumns; }
@@ -89,7 +102,20 @@ public:
     // catalogue's figure, with the separator in force; empty where the cell holds a text, where
     // the column is neither, or where the cable is not in the catalogue.
     std::string catalogueFigure(int row, int column) const;
+    // The bus of a row of a bus of two or more segments, judged as its rows stand now, for its
+    // diagram and figures; none for a row without a bus cell or alone in its bus.
+    std::optional<RowBus> busOf(int row) const;
+    // The master the row is judged on: its Mastertyp cell's entry, else the settings'; nullptr
+    // for the window's rules and for a name the catalogue does not hold.
+    const plan::MasterEntry *masterOf(int row) const;
+    // The segments the row may branch off (the Abzweig von list): the other rows' segment names
+    // in the row's bus, in the plant's order, each once; none without a bus cell.
+    std::vector<std::string> branchPoints(int row) const;
+    // The plant's tally: a lone segment counts as one, a bus of two or more as one at its first
+    // row.
     const plan::PlantTally &tally() const { return m_tally; }
+    // Of the tally's segments, the buses of two or more segments.
+    std::size_t buses() const { return m_buses; }
     // The names of the first `most` segments that fail at the tally's next rate, in order: all
     // of them as the tally counts them, the judged ones alone, or those that cannot be judged
     // (which the tally counts as failing at every rate).
@@ -177,19 +203,38 @@ private:
     std::vector<Row> removeRaw(std::size_t at, std::size_t count);
     void moveRaw(std::size_t first, std::size_t count, int delta);
     plan::JudgedSegment judgeRow(const Row &row) const;
+    // The row judged on its own (and kept as its own where it has a bus cell).
     void rejudge(std::size_t row);
     void rejudgeAll();
+    void judgeAll(); // every row and bus, without a signal
+    const std::string &busCell(std::size_t row) const;
+    // Judges the buses of those names again (empty names skipped); the rows whose verdicts it
+    // set, as the lowest and highest, where any.
+    std::optional<std::pair<std::size_t, std::size_t>> rejudgeBuses(std::vector<std::string> names);
+    std::optional<std::pair<std::size_t, std::size_t>>
+    judgeMembers(const std::vector<std::size_t> &members);
+    void setJudged(std::size_t row, plan::JudgedSegment judged);
+    void leaveTally(std::size_t row); // the row's standing out of the tally
+    void enterTally(std::size_t row); // and in
+    std::vector<std::size_t> membersOf(const std::string &bus) const;
+    // Adds the names of the buses that cannot be judged with a row from that row on: their
+    // reasons name rows by their numbers, which a row inserted or removed before them changes.
+    void shiftedBuses(std::size_t from, std::vector<std::string> &names) const;
     Row emptyRow() const { return Row(m_document.header.size()); }
 
     std::shared_ptr<const plan::CableCatalogue> m_catalogue;
+    std::shared_ptr<const plan::MasterCatalogue> m_masters;
     PlantDocument m_document;
     std::variant<plan::PlantColumns, std::string> m_columns; // or why the header is unusable
     std::array<std::size_t, kInputColumnCount> m_positions{};
     char m_separator = '.';
     PlanSettings m_settings;
     std::vector<VerdictColumn> m_verdictColumns = planner::verdictColumns(false);
-    std::vector<plan::JudgedSegment> m_judged; // one a row
+    std::vector<plan::JudgedSegment> m_judged; // one a row, as shown
+    // One a row: the row's own verdict where it has a bus cell (its bus's stands in m_judged).
+    std::vector<std::unique_ptr<plan::JudgedSegment>> m_alone;
     plan::PlantTally m_tally;
+    std::size_t m_buses = 0;
     QUndoStack m_undo;
 };
 

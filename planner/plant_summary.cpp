@@ -31,6 +31,15 @@ QString segments(std::size_t count)
     return qtText(plan::segmentCount(count));
 }
 
+// What the tally counts: segments, or where the plant has buses of two or more segments, buses
+// (a lone segment is one), as the plan command counts them.
+QString counted(const PlantModel &model, std::size_t count)
+{
+    if (model.buses() == 0)
+        return segments(count);
+    return count == 1 ? QStringLiteral("1 Bus") : QStringLiteral("%1 Busse").arg(count);
+}
+
 } // namespace
 
 QString plantRateText(const PlantModel &model)
@@ -44,8 +53,10 @@ QString plantFailingText(const PlantModel &model, std::size_t names)
     const bus::Rate *next = tally.nextRate();
     if (next == nullptr)
         return tally.segments() == 0 ? QString()
-                                     : QStringLiteral("Jedes Segment arbeitet bei %1.")
-                                           .arg(qtText(bus::kRates.back().label));
+               : model.buses() == 0  ? QStringLiteral("Jedes Segment arbeitet bei %1.")
+                                          .arg(qtText(bus::kRates.back().label))
+                                    : QStringLiteral("Jeder Bus arbeitet bei %1.")
+                                          .arg(qtText(bus::kRates.back().label));
     // A segment that cannot be judged fails at every rate in the tally, but it does not fail:
     // it is named apart, so that re-sizing is asked only of the ones that were judged.
     const auto list = [&](std::size_t count, PlantModel::Failing which) {
@@ -64,18 +75,24 @@ QString plantFailingText(const PlantModel &model, std::size_t names)
         parts << QStringLiteral("Bei %1 %2 %3: %4")
                      .arg(qtText(next->label),
                           failing == 1 ? QStringLiteral("scheitert") : QStringLiteral("scheitern"),
-                          segments(failing), list(failing, PlantModel::Failing::Judged));
+                          counted(model, failing), list(failing, PlantModel::Failing::Judged));
     if (unjudged > 0)
         parts << QStringLiteral("%1 nicht beurteilbar: %2")
-                     .arg(segments(unjudged), list(unjudged, PlantModel::Failing::Unjudged));
+                     .arg(counted(model, unjudged), list(unjudged, PlantModel::Failing::Unjudged));
     return parts.join(QStringLiteral("; "));
 }
 
 QString plantCountText(const PlantModel &model)
 {
     const plan::PlantTally &tally = model.tally();
+    QString what = segments(tally.segments());
+    if (model.buses() > 0)
+        what = QStringLiteral("%1 (%2 mit mehreren Segmenten, %3 für sich)")
+                   .arg(counted(model, tally.segments()))
+                   .arg(model.buses())
+                   .arg(segments(tally.segments() - model.buses()));
     return QStringLiteral("%1, %2 beurteilt, %3 ohne Baudrate oder nicht beurteilbar")
-        .arg(segments(tally.segments()))
+        .arg(what)
         .arg(tally.judged())
         .arg(tally.withoutRate());
 }

@@ -26,11 +26,13 @@
 #include <QVBoxLayout>
 
 #include "generated/version.h"
+#include "plan/plan_options.h"
 #include "plan/verdict_words.h"
 #include "planner/catalogue.h"
 #include "planner/cell_block.h"
 #include "planner/column_widths.h"
 #include "planner/list_editor.h"
+#include "planner/masters.h"
 #include "planner/plant_export.h"
 #include "planner/plant_io.h"
 #include "planner/plant_model.h"
@@ -75,7 +77,10 @@ PlantWindow::PlantWindow(std::shared_ptr<const CatalogueInForce> catalogue,
     : QMainWindow(parent), m_catalogue(std::move(catalogue)),
       m_prompter(prompter ? std::move(prompter) : std::make_unique<DialogPrompter>()),
       m_model(new PlantModel(
-          std::shared_ptr<const plan::CableCatalogue>(m_catalogue, &m_catalogue->catalogue), this)),
+          std::shared_ptr<const plan::CableCatalogue>(m_catalogue, &m_catalogue->catalogue),
+          std::shared_ptr<const plan::MasterCatalogue>(m_catalogue,
+                                                       &m_catalogue->masters.catalogue),
+          this)),
       m_table(new PlantTable), m_summary(new PlantSummary), m_detail(new SegmentDetail)
 {
     setObjectName(QStringLiteral("plantWindow"));
@@ -158,6 +163,17 @@ void PlantWindow::setUpTable()
             [this](const QModelIndex &index, const QString &text) {
                 chooseCable(index.row(), text);
             }));
+    m_table->setItemDelegateForColumn(
+        int(inputColumn("master")),
+        new ListDelegate(
+            [this] { return masterOffers(m_catalogue->masters.catalogue, m_model->separator()); },
+            QStringLiteral("masterEditor"), QStringLiteral("Mastertyp"), m_table));
+    m_table->setItemDelegateForColumn(
+        int(inputColumn("parent")),
+        new ListDelegate(ListDelegate::OffersAt([this](const QModelIndex &index) {
+                             return branchOffers(m_model->branchPoints(index.row()));
+                         }),
+                         QStringLiteral("parentEditor"), QStringLiteral("Abzweig von"), m_table));
     m_table->setItemDelegateForColumn(int(inputColumn("distribution")),
                                       new ListDelegate(distributionOffers,
                                                        QStringLiteral("distributionEditor"),
@@ -311,12 +327,16 @@ void PlantWindow::focusPreviousPane()
 void PlantWindow::tellCatalogueProblem()
 {
     const std::string &problem = m_catalogue->problem;
-    if (problem.empty())
-        return;
-    m_prompter->tell(this, QMessageBox::Warning,
-                     QStringLiteral("Der eigene Kabelkatalog ist nicht lesbar: %1\nEs gelten die "
-                                    "mitgelieferten Kabel.")
-                         .arg(qt(problem)));
+    if (!problem.empty())
+        m_prompter->tell(this, QMessageBox::Warning,
+                         QStringLiteral("Der eigene Kabelkatalog ist nicht lesbar: %1\nEs gelten "
+                                        "die mitgelieferten Kabel.")
+                             .arg(qt(problem)));
+    if (const std::string &masters = m_catalogue->masters.problem; !masters.empty())
+        m_prompter->tell(this, QMessageBox::Warning,
+                         QStringLiteral("Der eigene Masterkatalog ist nicht lesbar: %1\nEs gelten "
+                                        "die mitgelieferten Master.")
+                             .arg(qt(masters)));
 }
 
 PlantWindow::~PlantWindow()
@@ -545,6 +565,9 @@ void PlantWindow::createSettingsMenu()
     settingsMenu->addAction(action("actionMasterUnitLoads",
                                    QStringLiteral("&Lasteinheiten des Masters …"), QKeySequence(),
                                    &PlantWindow::askMasterUnitLoads, true));
+    createMasterMenu(settingsMenu);
+    settingsMenu->addAction(action("actionFaultCurrent", QStringLiteral("&Fehlerstrom …"),
+                                   QKeySequence(), &PlantWindow::askFaultCurrent, true));
     m_checkCables = settingsMenu->addAction(QStringLiteral("&Kabel mit dem Katalog prüfen"));
     m_checkCables->setObjectName(QStringLiteral("actionCheckCables"));
     m_checkCables->setCheckable(true);
@@ -585,6 +608,47 @@ void PlantWindow::askMasterUnitLoads()
         return;
     PlanSettings settings = m_model->settings();
     settings.masterUnitLoads = unitLoads;
+    changePlanSettings(settings);
+}
+
+// The master of every row that names none, from the master catalogue; its first entry, the
+// window's rules, is no master named.
+void PlantWindow::createMasterMenu(QMenu *settingsMenu)
+{
+    QMenu *masters = settingsMenu->addMenu(QStringLiteral("&Mastertyp"));
+    masters->setObjectName(QStringLiteral("menuMaster"));
+    auto *group = new QActionGroup(masters);
+    const plan::MasterCatalogue &catalogue = m_catalogue->masters.catalogue;
+    const plan::MasterEntry *kept = catalogue.find(m_model->settings().master);
+    for (const plan::MasterEntry &entry : catalogue.entries()) {
+        QAction *choice = masters->addAction(qt(entry.designation));
+        choice->setCheckable(true);
+        choice->setToolTip(qt(masterDetails(entry, separator())));
+        const bool windowRules = &entry == catalogue.defaultMaster();
+        choice->setData(windowRules ? QString() : qt(entry.designation));
+        choice->setChecked(kept != nullptr ? &entry == kept : windowRules);
+        group->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, choice] {
+            PlanSettings settings = m_model->settings();
+            settings.master = choice->data().toString().toStdString();
+            changePlanSettings(settings);
+        });
+    }
+    masters->setToolTipsVisible(true);
+}
+
+void PlantWindow::askFaultCurrent()
+{
+    const QChar shown = QLatin1Char(separator());
+    QString fault = qt(m_model->settings().faultMa).replace(QLatin1Char('.'), shown);
+    if (!m_prompter->askFaultCurrent(this, fault, shown))
+        return;
+    PlanSettings settings = m_model->settings();
+    const std::string text = fault.toStdString();
+    // Kept with '.', whatever the separator: none where the text is no decimal from 0.
+    settings.faultMa = plan::faultMaOf(text, separator())
+                           ? fault.replace(shown, QLatin1Char('.')).toStdString()
+                           : std::string();
     changePlanSettings(settings);
 }
 
@@ -629,9 +693,14 @@ void PlantWindow::showCurrentSegment()
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid() || current.row() >= m_model->rowCount()) {
         m_detail->showSegment(nullptr, 0, m_model->separator());
+        m_detail->showBus(nullptr, nullptr, 0, nullptr, m_model->separator());
         return;
     }
     m_detail->showSegment(&m_model->judged(current.row()), current.row() + 1, m_model->separator());
+    const std::optional<RowBus> bus = m_model->busOf(current.row());
+    m_detail->showBus(bus ? &*bus : nullptr, m_model->masterOf(current.row()),
+                      faultMaOf(m_model->settings()), &m_model->judged(current.row()),
+                      m_model->separator());
 }
 
 // Qt's accessibility bridge reads the table through its current cell: keep one while there are

@@ -14,7 +14,8 @@
 //             Shift+F6: the table, the verdict's text, the detail), the optional columns
 //   Einstellungen  the decimal separator (the locale's, or ',' or '.'), and what the plan
 //             command takes as options (planner/plan_settings.h): the master's unit loads,
-//             cables checked against the catalogue, the commissioning figures as columns
+//             the master (Mastertyp) of every row that names none, the fault current, cables
+//             checked against the catalogue, the commissioning figures as columns
 // Settings (window size, last folder, recent files, the separator, the plan's options, the
 // form's fields by plant file) go through WindowSettings (planner/window_settings.h), in the XDG
 // config folder. Boxes and dialogs go through a Prompter (planner/prompter.h).
@@ -146,6 +147,8 @@ private:
     void selectRows(int first, int last, int column);
     void setSeparatorSetting(const QString &setting);
     void askMasterUnitLoads();
+    void createMasterMenu(QMenu *settingsMenu);
+    void askFaultCurrent();
     void changePlanSettings(const PlanSettings &settings);
     void sizeColumns(int first, int last);
     // Shows the optional input columns the plant uses, hides the others (and the deviations of

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -205,6 +206,29 @@ bool DialogPrompter::askMasterUnitLoads(QWidget *parent, std::optional<std::int3
     if (dialog.exec() != QDialog::Accepted)
         return false;
     unitLoads = spin->value() < 0 ? std::nullopt : std::optional<std::int32_t>(spin->value());
+    return true;
+}
+
+bool DialogPrompter::askFaultCurrent(QWidget *parent, QString &faultMa, QChar separator)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Fehlerstrom"));
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(plainLabel(
+        QStringLiteral("Der Strom eines kurzgeschlossenen Zählers am fernen Ende, in mA: für "
+                       "Busse, die mit einem Kurzschluss weiterarbeiten sollen. Er zählt in der "
+                       "Spannung und im Strom des Masters. Leer: keiner.")));
+    auto *form = new QFormLayout;
+    auto *field = new QLineEdit(faultMa);
+    field->setObjectName(QStringLiteral("faultMa"));
+    field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*(\\%1[0-9]*)?").arg(separator)), field));
+    form->addRow(QStringLiteral("&Fehlerstrom (mA):"), field);
+    layout->addLayout(form);
+    layout->addWidget(okAndCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    faultMa = field->text();
     return true;
 }
 

@@ -42,6 +42,9 @@ public:
     // The master's unit loads for the segments without their own, offered as they are (none:
     // no limit); false, and unitLoads as it was, where the user cancels.
     virtual bool askMasterUnitLoads(QWidget *parent, std::optional<std::int32_t> &unitLoads) = 0;
+    // The current of one shorted slave, mA, as a decimal from 0 with the separator given;
+    // offered as it is (empty: none). False, and the text as it was, on cancel.
+    virtual bool askFaultCurrent(QWidget *parent, QString &faultMa, QChar separator) = 0;
     // The form's fields, offered as they are; false, and fields as they were, on cancel.
     virtual bool askFormFields(QWidget *parent, FormFields &fields) = 0;
 };
@@ -59,6 +62,7 @@ public:
     Recode askRecode(QWidget *parent, const QString &name, const QString &encoding) override;
     Recode askDropLines(QWidget *parent, const QString &name) override;
     bool askMasterUnitLoads(QWidget *parent, std::optional<std::int32_t> &unitLoads) override;
+    bool askFaultCurrent(QWidget *parent, QString &faultMa, QChar separator) override;
     bool askFormFields(QWidget *parent, FormFields &fields) override;
 
 private:

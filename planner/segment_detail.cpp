@@ -6,11 +6,15 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "bus/conversions.h"
 #include "draw/page.h"
 #include "draw/typeset.h"
+#include "plan/bus_diagram.h"
 #include "plan/commissioning.h"
+#include "plan/master_words.h"
 #include "plan/segment_report.h"
 #include "plan/verdict_words.h"
+#include "planner/bus_diagram_widget.h"
 #include "planner/cell_text.h"
 #include "planner/chart_widget.h"
 #include "planner/verdict_colour.h"
@@ -96,6 +100,22 @@ SegmentDetail::SegmentDetail(QWidget *parent) : QWidget(parent)
     sentences->addWidget(m_message);
     layout->addStretch(1);
     right->addWidget(verdict);
+
+    m_bus = new QGroupBox(tr("Bus und Master"), this);
+    m_bus->setObjectName(QStringLiteral("segmentBus"));
+    auto *busLayout = new QVBoxLayout(m_bus);
+    m_busFigures = plainLabel(m_bus);
+    m_busFigures->setObjectName(QStringLiteral("busFigures"));
+    m_busFigures->setWordWrap(true);
+    busLayout->addWidget(m_busFigures);
+    m_budget = plainLabel(m_bus);
+    m_budget->setObjectName(QStringLiteral("masterBudget"));
+    m_budget->setWordWrap(true);
+    busLayout->addWidget(m_budget);
+    m_busDiagram = new BusDiagramWidget(m_bus);
+    busLayout->addWidget(m_busDiagram);
+    m_bus->setVisible(false);
+    right->addWidget(m_bus);
 
     m_chart = new ChartWidget(this);
     right->addWidget(m_chart, 1);
@@ -352,6 +372,46 @@ void SegmentDetail::showSegment(const plan::JudgedSegment *judged, int row, char
     m_chart->setData(plan::reportSegment({s.resistance, s.capacitance, s.meters, s.length},
                                          judged->verdict, separator, master)
                          .chart);
+}
+
+void SegmentDetail::showBus(const RowBus *bus, const plan::MasterEntry *master,
+                            bus::Extended faultMa, const plan::JudgedSegment *judged,
+                            char separator)
+{
+    QStringList figures;
+    if (bus != nullptr) {
+        for (const std::string &line : busFigureLines(*bus, separator))
+            figures << qtText(shownText(line));
+        if (!bus->judgement.judged() && judged != nullptr)
+            figures << tr("Meldung: %1").arg(qtText(shownText(judged->verdict.outcome.message)));
+    }
+    m_busFigures->setText(figures.join(QLatin1Char('\n')));
+    m_busFigures->setVisible(!figures.isEmpty());
+    if (bus != nullptr && bus->judgement.judged())
+        m_busDiagram->setDiagram(plan::busDiagram(bus->name, bus->rows, bus->judgement, separator),
+                                 bus->at);
+    else
+        m_busDiagram->clear();
+    m_busDiagram->setVisible(bus != nullptr && bus->judgement.judged());
+
+    // The budget for the bus's meters, or the lone segment's N where it reads.
+    std::vector<std::string> budget;
+    if (master != nullptr && judged != nullptr && judged->status == bus::Status::Ok) {
+        std::optional<std::int64_t> meters;
+        if (bus != nullptr && bus->judgement.judged())
+            meters = bus->judgement.meters;
+        else if (bus == nullptr)
+            if (const auto n = bus::tryStrToInt(judged->segment.meters))
+                meters = *n;
+        if (meters && !plan::isWindowRules(master->figures))
+            budget = plan::masterLines(*master, *meters, faultMa, separator);
+    }
+    QStringList lines;
+    for (const std::string &line : budget)
+        lines << qtText(shownText(line));
+    m_budget->setText(lines.join(QLatin1Char('\n')));
+    m_budget->setVisible(!lines.isEmpty());
+    m_bus->setVisible(!figures.isEmpty() || !lines.isEmpty());
 }
 
 } // namespace planner

@@ -4,15 +4,18 @@
 // (its distribution with, for meters spread evenly, the spread supply's length and meters, and
 // the master's capacity), the commissioning figures a technician checks (plan/commissioning.h)
 // beside what was measured, the verdict at each rate in one sentence, and its chart with the
-// segment's rules (plan::reportSegment, as the form draws it). Every field is a read-only text
-// named by its label, so that assistive technology reads it as it reads the fixed window's
-// fields.
+// segment's rules (plan::reportSegment, as the form draws it); for a segment of a bus of two or
+// more, the bus's diagram with the segment marked and the bus's figures, and for a named master
+// how its voltage budget follows from its figures (planner/bus_figures.h). Every field is a
+// read-only text named by its label, so that assistive technology reads it as it reads the fixed
+// window's fields.
 
 #include <vector>
 
 #include <QWidget>
 
 #include "plan/plant.h"
+#include "planner/bus_figures.h"
 
 class QGroupBox;
 class QLabel;
@@ -20,6 +23,7 @@ class QLineEdit;
 
 namespace planner {
 
+class BusDiagramWidget;
 class ChartWidget;
 
 class SegmentDetail final : public QWidget {
@@ -31,9 +35,17 @@ public:
     // with; nothing where judged is nullptr.
     void showSegment(const plan::JudgedSegment *judged, int row, char separator);
 
+    // Shows the segment's bus (none: a lone segment, the box hidden) with the segment marked,
+    // and, where a master other than the window's rules is named (the row's Mastertyp or the
+    // settings'), how its budget follows for the bus's meters (a lone segment's N) and the
+    // fault current. After showSegment, for the same row.
+    void showBus(const RowBus *bus, const plan::MasterEntry *master, bus::Extended faultMa,
+                 const plan::JudgedSegment *judged, char separator);
+
     // The read-only fields in their order, for the window's Tab order.
     const std::vector<QLineEdit *> &fields() const { return m_fields; }
     ChartWidget *chart() const { return m_chart; }
+    BusDiagramWidget *busDiagram() const { return m_busDiagram; }
 
 private:
     struct PageFields {
@@ -68,6 +80,10 @@ private:
     QLabel *m_highest;
     QLabel *m_message;
     ChartWidget *m_chart;
+    QGroupBox *m_bus;
+    QLabel *m_busFigures;
+    QLabel *m_budget;
+    BusDiagramWidget *m_busDiagram;
     std::vector<QLineEdit *> m_fields;
 };
 

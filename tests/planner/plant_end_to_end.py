@@ -22,11 +22,11 @@ Role = Atspi.Role
 CAPTION = "M-Bus Anlagenplanung"
 HEADINGS = ["Segment", "Kabel", "R (Ohm/km)", "C (nF/km)", "N", "L (km)", "Bemerkungen",
             "Master (Lasteinheiten)", "Verteilung", "Schleife gemessen (Ohm)",
-            "Ruhestrom gemessen (mA)", "Spannungsabfall gemessen (V)", "Höchste Rate", "Meldung",
-            "300 Bits/s", "Grenze bei 300", "Reserve bei 300", "2400 Bits/s", "Grenze bei 2400",
-            "Reserve bei 2400", "9600 Bits/s", "Grenze bei 9600", "Reserve bei 9600",
-            "Abweichung Schleife", "Abweichung Ruhestrom", "Abweichung Abfall"]
-L, MASTER, HIGHEST, WORKS300, LIMIT300, MARGIN300 = 5, 7, 12, 14, 15, 16
+            "Ruhestrom gemessen (mA)", "Spannungsabfall gemessen (V)", "Bus", "Abzweig von",
+            "Mastertyp", "Höchste Rate", "Meldung", "300 Bits/s", "Grenze bei 300", "Reserve bei 300",
+            "2400 Bits/s", "Grenze bei 2400", "Reserve bei 2400", "9600 Bits/s", "Grenze bei 9600",
+            "Reserve bei 9600", "Abweichung Schleife", "Abweichung Ruhestrom", "Abweichung Abfall"]
+L, MASTER, HIGHEST, WORKS300, LIMIT300, MARGIN300 = 5, 7, 15, 17, 18, 19
 
 
 def key(*names):
@@ -109,9 +109,9 @@ def main():
         if rows != ["1", "2", "3", "4"]:
             atspi.fail(f"the row headings are {rows}")
         table_cells = cells(table)
-        if table_cells[0][:18] != ["Keller", "J-Y(St)Y 2x2x0,8", "75", "50", "50", "2",
-                                   "Zählerraum", "", "", "", "", "", "2400 Bits/s", "", "ja",
-                                   "Versorgung", "0,844 km, 21 Zähler", "ja"] \
+        if table_cells[0][:21] != ["Keller", "J-Y(St)Y 2x2x0,8", "75", "50", "50", "2",
+                                   "Zählerraum", "", "", "", "", "", "", "", "", "2400 Bits/s", "",
+                                   "ja", "Versorgung", "0,844 km, 21 Zähler", "ja"] \
                 or table_cells[3][HIGHEST] != "keine":
             atspi.fail(f"the table reads {table_cells}")
         expected = ["Anlage: keine Baudrate, bei der jedes Segment arbeitet",

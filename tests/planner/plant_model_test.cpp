@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QTextDocument>
 
+#include "planner/bus_figures.h"
 #include "planner/catalogue.h"
 #include "planner/cell_block.h"
 #include "planner/cell_text.h"
@@ -275,6 +276,9 @@ TEST(PlantModel, HeadingsAndANewPlant)
                                "Schleife gemessen (Ohm)",
                                "Ruhestrom gemessen (mA)",
                                "Spannungsabfall gemessen (V)",
+                               "Bus",
+                               "Abzweig von",
+                               "Mastertyp",
                                "Höchste Rate",
                                "Meldung",
                                "300 Bits/s",
@@ -292,7 +296,8 @@ TEST(PlantModel, HeadingsAndANewPlant)
     // A new plant: one row with the window's defaults.
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(leading(shown(model), kInputs),
-              (std::vector<Cells>{{"S1", "", "75", "50", "50", "2", "", "", "", "", "", ""}}));
+              (std::vector<Cells>{
+                  {"S1", "", "75", "50", "50", "2", "", "", "", "", "", "", "", "", ""}}));
     EXPECT_TRUE(model.undoStack()->isClean());
     EXPECT_TRUE(model.flags(model.index(0, L)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.index(0, kHighest)) & Qt::ItemIsEditable);
@@ -399,10 +404,11 @@ TEST(PlantModel, PasteOfAnyShape)
         {"wider than the inputs: cut at the last",
          0,
          IdleMeasured,
-         {{"75", "11", "x", "y"}},
+         {{"75", "11", "Nord", "Stamm", "Standard", "x", "y"}},
          0,
          2,
-         {{"S1", "", "75", "50", "50", "2", "", "", "", "", "75", "11"}}},
+         {{"S1", "", "75", "50", "50", "2", "", "", "", "", "75", "11", "Nord", "Stamm",
+           "Standard"}}},
         {"longer than the plant: rows added, their other cells empty",
          0,
          N,
@@ -483,6 +489,155 @@ TEST(PlantModel, FailingNamesAndCounts)
     EXPECT_EQ(model.tally().judged(), 1u);
     EXPECT_EQ(model.cellText(1, kMessage),
               "'0,5' n'est pas une valeur en virgule flottante correcte.");
+}
+
+// A row of a bus: segment, R, C, N, L, bus and parent in their places, the rest empty.
+Cells busRow(const std::string &name, const std::string &meters, const std::string &length,
+             const std::string &bus, const std::string &parent)
+{
+    Cells row(static_cast<std::size_t>(kInputs));
+    row[Segment] = name;
+    row[R] = "71";
+    row[C] = "120";
+    row[N] = meters;
+    row[L] = length;
+    row[planner::inputColumn("bus")] = bus;
+    row[planner::inputColumn("parent")] = parent;
+    return row;
+}
+
+// The worked example: a trunk of 0,3 km and two branches with 125 meters each, which alone
+// work at 2400 Bits/s and together at 300 Bits/s; and a lone segment beside them.
+std::vector<Cells> workedExample()
+{
+    return {busRow("Stamm", "0", "0,3", "Nord", ""), busRow("Ast A", "125", "0,1", "Nord", "Stamm"),
+            busRow("Keller", "50", "1", "", ""), busRow("Ast B", "125", "0,15", "Nord", "Stamm")};
+}
+
+TEST(PlantModel, ABusIsJudgedAsOneAndCountsOnce)
+{
+    PlantModel model;
+    const Watched watched(model);
+    model.setDocument(plant(workedExample()), ',');
+    const auto highest = [&](int row) { return model.cellText(row, kHighest); };
+    // Every row of the bus the bus's rate; the lone segment its own.
+    EXPECT_EQ(highest(0), "300 Bits/s");
+    EXPECT_EQ(highest(1), "300 Bits/s");
+    EXPECT_EQ(highest(3), "300 Bits/s");
+    EXPECT_EQ(highest(2), "2400 Bits/s");
+    EXPECT_EQ(model.cellText(3, kInputs + 3), "Versorgung");
+    EXPECT_EQ(model.cellText(1, kInputs + 5), "nein");
+    EXPECT_EQ(model.cellText(1, kInputs + 6), "Kapazität");
+    // The bus counts once, at its first row, the lone segment once: two in all.
+    EXPECT_EQ(model.tally().segments(), 2u);
+    EXPECT_EQ(model.buses(), 1u);
+    EXPECT_EQ(model.tally().highestRate(), &bus::kRates[0]);
+    EXPECT_EQ(model.failingNames(10), (Cells{"Nord"}));
+
+    const std::optional<planner::RowBus> bus = model.busOf(3);
+    ASSERT_TRUE(bus);
+    EXPECT_EQ(bus->name, "Nord");
+    EXPECT_EQ(bus->at, 2u);
+    EXPECT_EQ(planner::busFigureLines(*bus, ','),
+              (Cells{"Bus Nord: 3 Segmente, 250 Zähler",
+                     "Am weitesten: Ast B, 9,984375 V Spannungsabfall (Reserve 6,015625 V)",
+                     "Kapazität: 316 nF", "Höchste Rate: 300 Bits/s, begrenzt durch Versorgung",
+                     "Dieses Segment: 187,5 mA, 9,984375 V am fernen Ende"}));
+    EXPECT_FALSE(model.busOf(2));
+    EXPECT_EQ(model.branchPoints(1), (Cells{"Stamm", "Ast B"}));
+    EXPECT_TRUE(model.branchPoints(2).empty());
+
+    // Ast B leaves the bus: the rest is judged again without it, and it stands alone.
+    model.setData(model.index(3, int(planner::inputColumn("bus"))), QString());
+    EXPECT_EQ(highest(3), "2400 Bits/s");
+    EXPECT_EQ(highest(0), "2400 Bits/s");
+    EXPECT_EQ(model.tally().segments(), 3u);
+    // Back in, by undo: as at first.
+    model.undoStack()->undo();
+    EXPECT_EQ(highest(3), "300 Bits/s");
+    EXPECT_EQ(model.tally().segments(), 2u);
+    // The trunk removed: the branches name a parent the bus no longer has.
+    model.removeRows({0});
+    for (const int row : {0, 2})
+        EXPECT_EQ(model.cellText(row, kMessage), "Bus Nord: Zeile 1: kein Segment 'Stamm' im Bus");
+    EXPECT_EQ(model.tally().judged(), 1u);
+    EXPECT_EQ(model.failingNames(10, PlantModel::Failing::Unjudged), (Cells{"Nord"}));
+    // The lone row moved above the bus: the reason follows the rows' numbers.
+    model.moveRows(1, 1, -1);
+    EXPECT_EQ(model.cellText(1, kMessage), "Bus Nord: Zeile 2: kein Segment 'Stamm' im Bus");
+    model.undoStack()->undo();
+    model.undoStack()->undo();
+    EXPECT_EQ(highest(0), "300 Bits/s");
+    EXPECT_EQ(model.tally().segments(), 2u);
+}
+
+TEST(PlantModel, ABusThatCannotBeJudgedSaysWhyOnEachRow)
+{
+    struct Case {
+        const char *name;
+        std::vector<Cells> rows;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a parent of no row of the bus",
+         {busRow("A", "5", "1", "B1", ""), busRow("B", "5", "1", "B1", "X")},
+         "Bus B1: Zeile 2: kein Segment 'X' im Bus"},
+        {"a circle of parents",
+         {busRow("A", "5", "1", "B1", "B"), busRow("B", "5", "1", "B1", "A")},
+         "Bus B1: Zeile 1: ihre Abzweige führen zu ihr zurück"},
+        {"two rows of one name",
+         {busRow("A", "5", "1", "B1", ""), busRow("A", "5", "1", "B1", "")},
+         "Bus B1: Zeile 2: das Segment 'A' steht zweimal (Zeile 1)"},
+        {"a length below zero",
+         {busRow("A", "5", "1", "B1", ""), busRow("B", "5", "-1", "B1", "A")},
+         "Bus B1: Zeile 2: L ist kleiner als null"},
+        {"a text that does not read keeps the computation's message",
+         {busRow("A", "5", "1", "B1", ""), busRow("B", "x", "1", "B1", "A")},
+         "Bus B1: Zeile 2 kann nicht gelesen werden: 'x' n'est pas une valeur entière correcte "
+         "(N)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlantModel model;
+        model.setDocument(plant(c.rows), ',');
+        for (int r = 0; r < model.rowCount(); ++r) {
+            EXPECT_EQ(model.cellText(r, kMessage), c.message);
+            EXPECT_EQ(model.cellText(r, kHighest), "keine");
+        }
+        EXPECT_EQ(model.tally().segments(), 1u);
+        EXPECT_EQ(model.tally().judged(), 0u);
+    }
+}
+
+TEST(PlantModel, AMasterNamedOrSetJudgesByItsFigures)
+{
+    // 60 meters on 1,95 km of 71 Ohm/km: within the window's 16 V budget (2,504 km), past the
+    // Relay W60's 12,15 V (1,901 km).
+    Cells row = busRow("S1", "60", "1,95", "", "");
+    PlantModel model;
+    model.setDocument(plant({row}), ',');
+    EXPECT_EQ(model.cellText(0, kHighest), "2400 Bits/s");
+    EXPECT_EQ(model.masterOf(0), nullptr);
+    row[planner::inputColumn("master")] = "Relay W60";
+    model.setDocument(plant({row}), ',');
+    EXPECT_EQ(model.cellText(0, kHighest), "keine");
+    ASSERT_NE(model.masterOf(0), nullptr);
+    // The same master from the settings, for a row of 1,5 km that names none; then with a
+    // shorted slave of 100 mA, past its cut-off (90 + 100 + 20 mA of 130).
+    row[planner::inputColumn("master")].clear();
+    row[L] = "1,5";
+    model.setDocument(plant({row}), ',');
+    planner::PlanSettings settings;
+    settings.master = "Relay W60";
+    model.setSettings(settings);
+    EXPECT_EQ(model.cellText(0, kHighest), "2400 Bits/s");
+    EXPECT_EQ(model.masterOf(0), model.masters().find("Relay W60"));
+    settings.faultMa = "100";
+    model.setSettings(settings);
+    EXPECT_EQ(model.cellText(0, kHighest), "keine");
+    EXPECT_EQ(model.cellText(0, kInputs + 3), "Master (Strom)");
+    EXPECT_EQ(planner::commandLineOptions(settings, ','),
+              (Cells{"--decimal-separator=,", "--master=Relay W60", "--fault-ma=100"}));
 }
 
 TEST(CellBlock, AsSpreadsheetsPutItOnTheClipboard)

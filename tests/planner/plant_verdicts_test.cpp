@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -252,8 +253,37 @@ protected:
     // computations' French and the reader's reasons as they stand.
     static std::string inGerman(std::string message)
     {
+        // A bus's reason names its rows by the table's numbers, one less than the file's lines
+        // of these plants (one header line, no line breaks in cells).
+        if (message.rfind("bus ", 0) == 0) {
+            static const std::pair<std::regex, std::string> kBusPhrases[] = {
+                {std::regex("^bus "), "Bus "},
+                {std::regex(" cannot be read: "), " kann nicht gelesen werden: "},
+                {std::regex(" is below zero$"), " ist kleiner als null"},
+                {std::regex("the segment '(.*)' stands twice"), "das Segment '$1' steht zweimal"},
+                {std::regex("master_ul differs from (line [0-9]+)$"), "master_ul weicht von $1 ab"},
+                {std::regex("no segment '(.*)' in the bus$"), "kein Segment '$1' im Bus"},
+                {std::regex("its parents lead back to it$"), "ihre Abzweige führen zu ihr zurück"},
+            };
+            for (const auto &[english, german] : kBusPhrases)
+                message = std::regex_replace(message, english, german,
+                                             std::regex_constants::format_first_only);
+            const std::regex line("line ([0-9]+)");
+            std::string numbered;
+            auto from = message.cbegin();
+            for (std::sregex_iterator it(message.begin(), message.end(), line), end; it != end;
+                 ++it) {
+                numbered.append(from, (*it)[0].first);
+                numbered += "Zeile " + std::to_string(std::stoul((*it)[1].str()) - 1);
+                from = (*it)[0].second;
+            }
+            numbered.append(from, message.cend());
+            message = std::move(numbered);
+        }
         static const std::pair<std::string_view, std::string_view> kPhrases[] = {
             {"cable '", "Kabel '"},
+            {"master '", "Master '"},
+            {"' is not in the master catalogue", "' steht nicht im Masterkatalog"},
             {"' is not in the catalogue and ", "' steht nicht im Katalog, und "},
             {" are empty", " sind leer"},
             {" is empty", " ist leer"},

@@ -9,6 +9,7 @@
 // followed by a paste, and the real dialogs: the first box over the window, the file dialogs'
 // columns and size.
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string_view>
@@ -42,6 +43,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "planner/bus_diagram_widget.h"
 #include "planner/catalogue.h"
 #include "planner/chart_widget.h"
 #include "planner/plant_model.h"
@@ -156,6 +158,9 @@ private slots:
     void theCableEditorOffersTheCatalogue();
     void aCableChosenIsJudgedByItsFigures();
     void aBrokenUserCatalogueIsToldOnce();
+    void aBusInTheWindow();
+    void theMasterAndTheFaultAsSettings();
+    void theUsersMastersAreOffered();
     void thePlansOptionsAsSettings();
     void theSegmentsOwnRulesInDetail();
     void theDetailShowsEachFieldFromItsStart();
@@ -363,7 +368,7 @@ void PlantWindowTest::pasteThatFindsNoRoom_data()
     QTest::newRow("into a verdict column")
         << kHighest << "x\n"
         << "Die Spalten des Urteils ergeben sich aus den Eingaben: eingefügt wird ab einer "
-           "Eingabespalte (Segment bis Spannungsabfall gemessen (V))."
+           "Eingabespalte (Segment bis Mastertyp)."
         << 4;
     QTest::newRow("longer than the plant: rows added") << int(Segment) << "A\nB\nC\nD\nE\nF\n"
                                                        << "" << 6;
@@ -436,7 +441,8 @@ void PlantWindowTest::optionalColumnsWhereTheyAreUsed()
     QVERIFY(table.isColumnHidden(Distribution));
 }
 
-// At the default size, with every optional input column shown, the verdict in a word and its
+// At the default size, with every optional input column of a plant without buses shown (the
+// master's unit loads, the distribution, the measured values), the verdict in a word and its
 // message stand in view beside the inputs, before the rates' columns.
 void PlantWindowTest::theVerdictStandsBesideTheInputs()
 {
@@ -444,8 +450,9 @@ void PlantWindowTest::theVerdictStandsBesideTheInputs()
     openPlant();
     QTableView &table = m_window->table();
     auto &model = m_window->model();
+    constexpr std::string_view kOfBuses[] = {"bus", "parent", "master"};
     for (const planner::InputColumn &column : planner::kInputColumns) {
-        if (!column.optional)
+        if (!column.optional || std::ranges::find(kOfBuses, column.key) != std::end(kOfBuses))
             continue;
         QAction *shown = action(
             qPrintable("actionColumn_" + QString::fromUtf8(column.key.data(), column.key.size())));
@@ -453,8 +460,6 @@ void PlantWindowTest::theVerdictStandsBesideTheInputs()
         if (!shown->isChecked())
             shown->trigger();
     }
-    for (int c = 0; c < kInputs; ++c)
-        QVERIFY(!table.isColumnHidden(c));
     QCOMPARE(model.headerData(kHighest, Qt::Horizontal).toString(), "Höchste Rate");
     QCOMPARE(model.headerData(kMessage, Qt::Horizontal).toString(), "Meldung");
     QCOMPARE(model.headerData(kWorks300, Qt::Horizontal).toString(), "300 Bits/s");
@@ -1041,6 +1046,184 @@ void PlantWindowTest::aCableChosenIsJudgedByItsFigures()
     action("actionUndo")->trigger();
     QCOMPARE(cellText(0, Cable), "");
     QCOMPARE(cellText(0, R), "75");
+}
+
+// A plant of one bus with branches and a lone segment: the Bus and Abzweig von columns shown,
+// the Abzweig von list offering the bus's other segments, the Mastertyp list the catalogue, the
+// detail the bus's diagram with the segment marked and its figures, a named master's budget.
+void PlantWindowTest::aBusInTheWindow()
+{
+    const QString path = m_folder->filePath("bus.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("segment;R;C;N;L;bus;parent\nStamm;71;120;0;0,3;Nord;\n"
+               "Ast A;71;120;125;0,1;Nord;Stamm\nKeller;75;50;50;1;;\n"
+               "Ast B;71;120;125;0,15;Nord;Stamm\n");
+    file.close();
+    openPlant(path);
+    QTableView &table = m_window->table();
+    auto &model = m_window->model();
+    const int bus = int(planner::inputColumn("bus")), parent = int(planner::inputColumn("parent")),
+              master = int(planner::inputColumn("master"));
+    QVERIFY(!table.isColumnHidden(bus));
+    QVERIFY(!table.isColumnHidden(parent));
+    QVERIFY(table.isColumnHidden(master));
+    QCOMPARE(cellText(3, kHighest), "300 Bits/s");
+    QCOMPARE(m_window->summary().countLine(),
+             "2 Busse (1 mit mehreren Segmenten, 1 Segment für sich), 2 beurteilt, 0 ohne "
+             "Baudrate oder nicht beurteilbar");
+    QCOMPARE(m_window->summary().failingLine(), "Bei 2400 Bits/s scheitert 1 Bus: Nord");
+
+    // The branch point from the list: the bus's segments but the row's own.
+    table.setCurrentIndex(model.index(1, parent));
+    table.edit(model.index(1, parent));
+    QPointer<QComboBox> parents = table.viewport()->findChild<QComboBox *>("parentEditor");
+    QVERIFY(parents != nullptr);
+    QStringList offered;
+    for (int i = 0; i < parents->count(); ++i)
+        offered << parents->itemText(i);
+    QCOMPARE(offered, (QStringList{"Stamm", "Ast B"}));
+    parents->showPopup();
+    QTRY_VERIFY(parents->view()->isVisible());
+    parents->view()->setCurrentIndex(parents->model()->index(1, 0));
+    QTest::keyClick(parents->view(), Qt::Key_Return);
+    QTRY_VERIFY(parents.isNull());
+    // Ast A now hangs off Ast B: the farthest, and its drop adds up along the path.
+    QCOMPARE(cellText(1, parent), "Ast B");
+    table.setCurrentIndex(model.index(1, planner::inputColumn("segment")));
+    const planner::SegmentDetail &detail = m_window->detail();
+    auto *figures = detail.findChild<QLabel *>("busFigures");
+    QVERIFY(figures != nullptr);
+    QTRY_VERIFY(figures->text().contains("Am weitesten: Ast A"));
+    QVERIFY(detail.busDiagram()->isVisibleTo(m_window.get()));
+    QVERIFY(detail.busDiagram()->marked().has_value());
+    QCOMPARE(detail.busDiagram()->diagram().segments[*detail.busDiagram()->marked()].name, "Ast A");
+    QCOMPARE(detail.busDiagram()->accessibleDescription(), "Bus Nord, gewählt: Ast A");
+    action("actionUndo")->trigger();
+    QCOMPARE(cellText(1, parent), "Stamm");
+
+    // The lone segment: no bus shown; with a master named, the budget its figures leave.
+    action("actionColumn_master")->trigger();
+    QVERIFY(!table.isColumnHidden(master));
+    table.setCurrentIndex(model.index(2, master));
+    table.edit(model.index(2, master));
+    QPointer<QComboBox> masters = table.viewport()->findChild<QComboBox *>("masterEditor");
+    QVERIFY(masters != nullptr);
+    QCOMPARE(masters->count(), int(model.masters().entries().size()));
+    const int w60 = masters->findText("Relay W60");
+    QVERIFY(w60 >= 0);
+    masters->showPopup();
+    QTRY_VERIFY(masters->view()->isVisible());
+    masters->view()->setCurrentIndex(masters->model()->index(w60, 0));
+    QTest::keyClick(masters->view(), Qt::Key_Return);
+    QTRY_VERIFY(masters.isNull());
+    QCOMPARE(cellText(2, master), "Relay W60");
+    auto *budget = detail.findChild<QLabel *>("masterBudget");
+    // The master in the documents' words: its figures, their source and the budget for 50 meters.
+    QTRY_VERIFY(budget->text().startsWith("Master: Relay W60 (60 Lasteinheiten)\n"));
+    QVERIFY(budget->text().contains("Quelle: Relay, Handbuch MR004, S. 6\n"));
+    QVERIFY(budget->text().endsWith(
+        "Budget bei 50 Zählern: U = 25,5 V − 12 V − 15 Ohm · 0,075 A = 12,375 V"));
+    QVERIFY(!detail.busDiagram()->isVisibleTo(m_window.get()));
+}
+
+// The master of the rows that name none and the fault current from the Einstellungen menu:
+// the rows judged again on them, both kept for the next window and named as the plan command's
+// options.
+void PlantWindowTest::theMasterAndTheFaultAsSettings()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    type(0, N, "60");
+    type(0, L, "1,95");
+    QCOMPARE(cellText(0, kHighest), "2400 Bits/s");
+    auto *masters = m_window->findChild<QMenu *>("menuMaster");
+    QVERIFY(masters != nullptr);
+    QCOMPARE(masters->actions().front()->text(), "Standard");
+    QVERIFY(masters->actions().front()->isChecked());
+    QAction *w60 = nullptr;
+    for (QAction *choice : masters->actions())
+        if (choice->text() == "Relay W60")
+            w60 = choice;
+    QVERIFY(w60 != nullptr);
+    w60->trigger();
+    // Past the W60's 1,901 km for 60 meters.
+    QCOMPARE(cellText(0, kHighest), "keine");
+    QCOMPARE(m_window->model().settings().master, "Relay W60");
+
+    // The dialog opens from the event loop.
+    m_prompter->faultAnswer = "2,5";
+    action("actionFaultCurrent")->trigger();
+    QTRY_COMPARE(m_window->model().settings().faultMa, "2.5");
+    QCOMPARE(planner::commandLineOptions(m_window->model().settings(), ','),
+             (std::vector<std::string>{"--decimal-separator=,", "--master=Relay W60",
+                                       "--fault-ma=2,5"}));
+    m_prompter->faultAnswer = "x";
+    action("actionFaultCurrent")->trigger();
+    QTRY_COMPARE(m_window->model().settings().faultMa, "");
+    m_prompter->faultAnswer = "2,5";
+    action("actionFaultCurrent")->trigger();
+    QTRY_COMPARE(m_window->model().settings().faultMa, "2.5");
+
+    planner::PlantWindow second(std::make_unique<RecordingPrompter>());
+    QCOMPARE(second.model().settings().master, "Relay W60");
+    QCOMPARE(second.model().settings().faultMa, "2.5");
+    masters->actions().front()->trigger();
+    QCOMPARE(m_window->model().settings().master, "");
+    QCOMPARE(cellText(0, kHighest), "2400 Bits/s");
+}
+
+// The user's masters.csv, loaded as main() loads it: its entries offered and judged by; one
+// that cannot be read told once, the shipped masters standing.
+void PlantWindowTest::theUsersMastersAreOffered()
+{
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("mbusplan")));
+    const QString userMasters = m_folder->filePath(QStringLiteral("mbusplan/masters.csv"));
+    const QByteArray header = "designation;unit_loads;space_v;ri_ohm;rated_ma;cutoff_ma;"
+                              "warning_ma;reply_ma;master_nf;slave_nf;budget_300_nf;"
+                              "budget_2400_nf;budget_9600_nf;source;note\n";
+    const QByteArray folder = QFile::encodeName(m_folder->path());
+    const auto loaded = [&](const QByteArray &row) {
+        QFile file(userMasters);
+        if (!file.open(QIODevice::WriteOnly))
+            return std::shared_ptr<const planner::CatalogueInForce>();
+        file.write(header + row);
+        file.close();
+        planner::CatalogueInForce catalogues =
+            planner::loadCatalogueInForce(plan::catalogueSources(folder.constData(), nullptr));
+        catalogues.masters =
+            planner::loadMastersInForce(plan::masterCatalogueSources(folder.constData(), nullptr));
+        return std::make_shared<const planner::CatalogueInForce>(std::move(catalogues));
+    };
+
+    auto prompter = std::make_unique<RecordingPrompter>();
+    auto *told = &prompter->told;
+    planner::PlantWindow own(loaded("Eigener Master;40;26;0;60;100;;20;;;;;;ein Datenblatt;\n"),
+                             std::move(prompter));
+    own.show();
+    QTest::qWait(50);
+    QVERIFY(told->empty());
+    QVERIFY(own.model().masters().find("Eigener Master") != nullptr);
+    QVERIFY(own.model().setCells(
+        {{0, N, "10"}, {0, int(planner::inputColumn("master")), "eigener master"}}, "Master"));
+    QCOMPARE(own.model().masterOf(0), own.model().masters().find("Eigener Master"));
+    own.table().edit(own.model().index(0, int(planner::inputColumn("master"))));
+    auto *editor = own.table().viewport()->findChild<QComboBox *>("masterEditor");
+    QVERIFY(editor != nullptr);
+    QVERIFY(editor->findText("Eigener Master") >= 0);
+
+    auto brokenPrompter = std::make_unique<RecordingPrompter>();
+    auto *toldBroken = &brokenPrompter->told;
+    planner::PlantWindow broken(loaded("Eigener Master;40;12;0;60;100;;20;;;;;;ein Datenblatt;\n"),
+                                std::move(brokenPrompter));
+    broken.show();
+    QTRY_COMPARE(toldBroken->size(), 1u);
+    QCOMPARE(toldBroken->front().text,
+             "Der eigene Masterkatalog ist nicht lesbar: " + userMasters +
+                 " line 2: space_v '12' of Eigener Master is not above 12 V\n"
+                 "Es gelten die mitgelieferten Master.");
+    QVERIFY(broken.model().masters().find("Eigener Master") == nullptr);
+    QVERIFY(broken.model().masters().find("Relay W60") != nullptr);
 }
 
 // A user's cable catalogue that cannot be read: the window it is handed to says so once, in a

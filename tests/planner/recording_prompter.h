@@ -28,6 +28,7 @@ public:
     Recode dropLinesAnswer = Recode::Cancel;
     // The answers of the settings' dialogs: nullopt cancels.
     std::optional<std::optional<std::int32_t>> unitLoadsAnswer;
+    std::optional<QString> faultAnswer; // none: cancelled
     std::vector<std::optional<std::int32_t>> unitLoadsOffered;
     std::optional<planner::FormFields> formFieldsAnswer;
     std::vector<planner::FormFields> formFieldsOffered;
@@ -65,6 +66,13 @@ public:
         if (!unitLoadsAnswer)
             return false;
         unitLoads = *unitLoadsAnswer;
+        return true;
+    }
+    bool askFaultCurrent(QWidget *, QString &faultMa, QChar) override
+    {
+        if (!faultAnswer)
+            return false;
+        faultMa = *faultAnswer;
         return true;
     }
     bool askFormFields(QWidget *, planner::FormFields &fields) override

@@ -1,0 +1,50 @@
+#include "planner/bus_figures.h"
+
+#include <limits>
+
+#include "bus/conversions.h"
+#include "plan/catalogue_file.h"
+#include "plan/master_rules.h"
+#include "plan/verdict_words.h"
+
+namespace planner {
+
+namespace {
+
+std::string volts(bus::Extended value, char separator)
+{
+    return bus::FloatToStr(value, separator) + " V";
+}
+
+} // namespace
+
+std::vector<std::string> busFigureLines(const RowBus &bus, char separator)
+{
+    const plan::BusJudgement &judged = bus.judgement;
+    std::vector<std::string> lines;
+    lines.push_back("Bus " + bus.name + ": " + plan::segmentCount(bus.rows.size()) + ", " +
+                    std::to_string(judged.meters) + " Zähler");
+    if (!judged.judged())
+        return lines;
+    lines.push_back("Am weitesten: " + bus.rows[judged.farthest].name + ", " +
+                    volts(judged.farthestDrop, separator) + " Spannungsabfall (Reserve " +
+                    volts(judged.marginV, separator) + ")");
+    lines.push_back("Kapazität: " + bus::FloatToStr(judged.capacitanceNf, separator) + " nF");
+    // The rule that limits: at the highest rate where the bus works, else at the lowest.
+    std::size_t at = 0;
+    for (std::size_t r = 0; r < judged.rates.size(); ++r)
+        if (judged.rates[r].rate == judged.highestRate)
+            at = r;
+    lines.push_back("Höchste Rate: " + std::string(plan::rateWords(judged.highestRate)) +
+                    ", begrenzt durch " + std::string(plan::limitName(judged.rates[at].limit)));
+    if (judged.masterUnitLoads)
+        lines.push_back("Master: " + bus::IntToStr(*judged.masterUnitLoads) + " Lasteinheiten, " +
+                        std::to_string(*judged.marginMeters) + " frei");
+    const plan::BusSegment &own = judged.segments[bus.at];
+    lines.push_back(
+        "Dieses Segment: " + bus::FloatToStr(bus::multiply(own.current, 1000), separator) +
+        " mA, " + volts(own.pathDrop, separator) + " am fernen Ende");
+    return lines;
+}
+
+} // namespace planner
