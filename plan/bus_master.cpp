@@ -20,44 +20,6 @@ Extended shareLeft(Extended budget, Extended used)
     return bus::divide(bus::subtract(budget, used), budget);
 }
 
-// Steps 1 to 6.
-MasterBudget busBudget(const MasterFigures &master, Extended meters, Extended faultMa)
-{
-    MasterBudget budget;
-    budget.idleAmps = bus::multiply(meters, bus::kAmpsPerMeter);
-    const Extended fault = bus::divide(faultMa, 1000);
-    budget.drawnAmps = bus::add(budget.idleAmps, fault);
-    const Extended headroom = bus::subtract(master.spaceV, kSlaveSpaceVolts);
-    const Extended inner = bus::multiply(master.riOhm, budget.drawnAmps);
-    budget.volts = bus::subtract(headroom, inner);
-    return budget;
-}
-
-// Step 10.
-MasterCurrent busCurrent(const MasterFigures &master, Extended meters, Extended faultMa)
-{
-    MasterCurrent current;
-    current.idleMa = bus::multiply(meters, kMilliampsPerMeter);
-    current.drawnMa = bus::add(current.idleMa, faultMa);
-    current.replyingMa = bus::add(current.drawnMa, master.replyMa);
-    const auto least = [&](Extended margin) {
-        if (!current.marginMa || margin < *current.marginMa)
-            current.marginMa = margin;
-    };
-    if (master.ratedMa) {
-        current.holds = current.idleMa <= *master.ratedMa;
-        current.replyAboveRated = current.replyingMa > *master.ratedMa;
-        least(bus::subtract(*master.ratedMa, current.idleMa));
-    }
-    if (master.cutoffMa) {
-        current.holds = current.holds && current.replyingMa <= *master.cutoffMa;
-        least(bus::subtract(*master.cutoffMa, current.replyingMa));
-    }
-    if (master.warningMa)
-        current.warns = current.drawnMa >= *master.warningMa;
-    return current;
-}
-
 } // namespace
 
 MasterVerdict BusMasterJudgement::verdict(char separator) const
@@ -91,7 +53,7 @@ BusMasterJudgement judgeBusWithMaster(const std::vector<BusRow> &rows, char sepa
         return judgement;
     if (judgement.windowRules) {
         // The pages' 16 V, as the answers name every master's budget; judgeBus's verdict stands.
-        judgement.budget = busBudget(figures, static_cast<Extended>(network.meters), 0);
+        judgement.budget = masterBudget(figures, static_cast<Extended>(network.meters), 0);
         return judgement;
     }
 
@@ -99,8 +61,8 @@ BusMasterJudgement judgeBusWithMaster(const std::vector<BusRow> &rows, char sepa
     std::size_t working = 0;
     try {
         const Extended meters = static_cast<Extended>(network.meters);
-        judgement.budget = busBudget(figures, meters, faultMa);
-        judgement.current = busCurrent(figures, meters, faultMa);
+        judgement.budget = masterBudget(figures, meters, faultMa);
+        judgement.current = masterCurrent(figures, meters, faultMa);
 
         // Steps 7 to 9; judgeBus read and checked every text already.
         judgement.worst = network.farthest;

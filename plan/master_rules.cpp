@@ -142,7 +142,7 @@ Extended masterMeterCount(const MasterFigures &master, Extended r, Extended l,
 
 } // namespace detail
 
-MasterBudget masterBudget(const MasterFigures &master, std::int32_t meters, Extended faultMa)
+MasterBudget masterBudget(const MasterFigures &master, Extended meters, Extended faultMa)
 {
     MasterBudget budget;
     budget.idleAmps = bus::multiply(meters, bus::kAmpsPerMeter);
@@ -178,7 +178,7 @@ SpreadAnswer masterCount(const MasterFigures &master, std::string_view resistanc
     });
 }
 
-MasterCurrent masterCurrent(const MasterFigures &master, std::int32_t meters, Extended faultMa)
+MasterCurrent masterCurrent(const MasterFigures &master, Extended meters, Extended faultMa)
 {
     MasterCurrent current;
     current.idleMa = bus::multiply(meters, kMilliampsPerMeter);

@@ -83,13 +83,14 @@ namespace plan {
 // The voltage the farthest slave needs in the space state.
 inline constexpr bus::Extended kSlaveSpaceVolts = 12;
 
-// Steps 1 to 6: the budget for N meters.
+// Steps 1 to 6: the budget for N meters, a lone segment's or a bus's (its 64-bit sum, exact in
+// extended).
 struct MasterBudget {
     bus::Extended idleAmps = 0;
     bus::Extended drawnAmps = 0; // idle and the fault
     bus::Extended volts = 0;     // U
 };
-MasterBudget masterBudget(const MasterFigures &master, std::int32_t meters, bus::Extended faultMa);
+MasterBudget masterBudget(const MasterFigures &master, bus::Extended meters, bus::Extended faultMa);
 
 // The longest cable for N meters, in whole metres, within the master's budget; Ok with the km
 // as FloatToStr writes them, or Error with the message as the error box shows it. Fails as the
@@ -119,7 +120,7 @@ struct MasterCurrent {
     // The least of rated − idle and cut-off − replying, where either is published.
     std::optional<bus::Extended> marginMa;
 };
-MasterCurrent masterCurrent(const MasterFigures &master, std::int32_t meters,
+MasterCurrent masterCurrent(const MasterFigures &master, bus::Extended meters,
                             bus::Extended faultMa);
 
 namespace detail {
