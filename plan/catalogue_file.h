@@ -53,6 +53,23 @@ struct CatalogueSources {
     std::string user;    // the user's own file; empty: none. A file that is not there is none.
 };
 
+// A catalogue in force: the sources' entries, or where the user's file cannot be read, the
+// shipped entries alone and the reason, so that a fault in the user's file costs none of ours.
+// load is the catalogue's loader (loadCatalogue, loadMasterCatalogue), which returns the
+// catalogue or the reason.
+template <class Catalogue, class Load>
+Catalogue catalogueOrShipped(Load load, const CatalogueSources &sources, std::string &problem)
+{
+    auto all = load(sources);
+    if (auto *catalogue = std::get_if<Catalogue>(&all))
+        return std::move(*catalogue);
+    problem = std::get<std::string>(all);
+    auto shipped = load(CatalogueSources{sources.shipped, {}});
+    if (auto *catalogue = std::get_if<Catalogue>(&shipped))
+        return std::move(*catalogue);
+    return {};
+}
+
 // The user's file of the name: $XDG_CONFIG_HOME/mbusplan/<name>, or
 // $HOME/.config/mbusplan/<name> where XDG_CONFIG_HOME is unset, empty or not an absolute path;
 // empty where neither is set.

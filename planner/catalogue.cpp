@@ -1,22 +1,15 @@
 #include "planner/catalogue.h"
 
-#include <variant>
+#include "plan/catalogue_file.h"
 
 namespace planner {
 
 CatalogueInForce loadCatalogueInForce(const plan::CatalogueSources &sources)
 {
     CatalogueInForce loaded;
-    auto all = plan::loadCatalogue(sources);
-    if (auto *catalogue = std::get_if<plan::CableCatalogue>(&all)) {
-        loaded.catalogue = std::move(*catalogue);
-        return loaded;
-    }
-    loaded.problem = std::get<std::string>(all);
-    // The shipped entries still stand where only the user's file is wrong.
-    if (auto shipped = plan::loadCatalogue({sources.shipped, {}});
-        auto *catalogue = std::get_if<plan::CableCatalogue>(&shipped))
-        loaded.catalogue = std::move(*catalogue);
+    loaded.catalogue = plan::catalogueOrShipped<plan::CableCatalogue>(
+        [](const plan::CatalogueSources &from) { return plan::loadCatalogue(from); }, sources,
+        loaded.problem);
     return loaded;
 }
 

@@ -1,7 +1,6 @@
 #include "planner/masters.h"
 
 #include <cstddef>
-#include <variant>
 
 #include "plan/catalogue_file.h"
 
@@ -23,16 +22,9 @@ std::size_t figure(std::string_view column)
 MastersInForce loadMastersInForce(const plan::CatalogueSources &sources)
 {
     MastersInForce loaded;
-    auto all = plan::loadMasterCatalogue(sources);
-    if (auto *catalogue = std::get_if<plan::MasterCatalogue>(&all)) {
-        loaded.catalogue = std::move(*catalogue);
-        return loaded;
-    }
-    loaded.problem = std::get<std::string>(all);
-    // The shipped masters still stand where only the user's file is wrong.
-    if (auto shipped = plan::loadMasterCatalogue({sources.shipped, {}});
-        auto *catalogue = std::get_if<plan::MasterCatalogue>(&shipped))
-        loaded.catalogue = std::move(*catalogue);
+    loaded.catalogue = plan::catalogueOrShipped<plan::MasterCatalogue>(
+        [](const plan::CatalogueSources &from) { return plan::loadMasterCatalogue(from); }, sources,
+        loaded.problem);
     return loaded;
 }
 
