@@ -10,31 +10,13 @@
 
 #include "plan/bus_commissioning.h"
 #include "plan/master_words.h"
+#include "tests/plan/bus_rows.h"
 
 namespace {
 
+using bus_rows::row;
+using bus_rows::workedExample;
 using plan::BusRow;
-
-BusRow row(std::size_t line, std::string name, std::string parent, std::string length,
-           std::string meters)
-{
-    BusRow r;
-    r.line = line;
-    r.name = std::move(name);
-    r.parent = std::move(parent);
-    r.resistance = "71";
-    r.capacitance = "120";
-    r.length = std::move(length);
-    r.meters = std::move(meters);
-    return r;
-}
-
-// 71 Ohm/km, 120 nF/km: a 0,3 km trunk and two branches of 125 meters at its far end.
-std::vector<BusRow> workedExample()
-{
-    return {row(2, "Stamm", "", "0,3", "0"), row(3, "Ast A", "Stamm", "0,1", "125"),
-            row(4, "Ast B", "Stamm", "0,15", "125")};
-}
 
 // Relay W60 as the catalogue reads it: 38,5 V less the 13 V step, 15 Ohm, 90/130/90/20 mA.
 plan::MasterEntry relayW60()

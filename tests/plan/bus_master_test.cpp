@@ -14,9 +14,11 @@
 #include "plan/master_catalogue.h"
 #include "plan/master_rules.h"
 #include "plan/plant_buses.h"
+#include "tests/plan/bus_rows.h"
 
 namespace {
 
+using bus_rows::row;
 using plan::BusRow;
 using plan::Limit;
 
@@ -32,20 +34,6 @@ const plan::MasterEntry &master(const char *designation)
     const plan::MasterEntry *entry = catalogue().find(designation);
     EXPECT_NE(entry, nullptr) << designation;
     return *entry;
-}
-
-BusRow row(std::size_t line, std::string name, std::string parent, std::string length,
-           std::string meters)
-{
-    BusRow r;
-    r.line = line;
-    r.name = std::move(name);
-    r.parent = std::move(parent);
-    r.resistance = "71";
-    r.capacitance = "120";
-    r.length = std::move(length);
-    r.meters = std::move(meters);
-    return r;
 }
 
 // 71 Ohm/km, 120 nF/km: a 0,3 km trunk and two branches with meters at their far ends.

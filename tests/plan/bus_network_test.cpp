@@ -10,35 +10,16 @@
 #include "bus/conversions.h"
 #include "plan/bus_network.h"
 #include "plan/verdict.h"
+#include "tests/plan/bus_rows.h"
 
 namespace {
 
+using bus_rows::row;
+using bus_rows::workedExample;
 using plan::BusProblem;
 using plan::BusRow;
 using plan::Distribution;
 using plan::Limit;
-
-BusRow row(std::size_t line, std::string name, std::string parent, std::string length,
-           std::string meters, Distribution distribution = Distribution::End)
-{
-    BusRow r;
-    r.line = line;
-    r.name = std::move(name);
-    r.parent = std::move(parent);
-    r.resistance = "71";
-    r.capacitance = "120";
-    r.length = std::move(length);
-    r.meters = std::move(meters);
-    r.distribution = distribution;
-    return r;
-}
-
-// 71 Ohm/km, 120 nF/km: a 0,3 km trunk and two branches of 125 meters at its far end.
-std::vector<BusRow> workedExample(Distribution astB = Distribution::End)
-{
-    return {row(2, "Stamm", "", "0,3", "0"), row(3, "Ast A", "Stamm", "0,1", "125"),
-            row(4, "Ast B", "Stamm", "0,15", "125", astB)};
-}
 
 std::string text(bus::Extended value)
 {
