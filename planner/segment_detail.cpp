@@ -359,8 +359,11 @@ void SegmentDetail::showSegment(const plan::JudgedSegment *judged, int row, char
                            ? tr("Höchste Rate des Segments: %1").arg(qtText(highest->label))
                            : tr("Das Segment arbeitet bei keiner Baudrate."));
     setVerdictColour(m_highest, highest != nullptr);
-    m_message->setText(judgedOk ? QString()
-                                : tr("Meldung: %1").arg(qtText(shownText(judged->message))));
+    m_message->setText(
+        judgedOk
+            ? QString()
+            : tr("Meldung: %1")
+                  .arg(qtText(shownText(plan::judgedMessage(*judged, plan::Wording::German)))));
     m_message->setVisible(!judgedOk);
 
     // The chart as the segment's report draws it: N marked, L drawn, where they are numbers.

@@ -1102,6 +1102,15 @@ void PlantWindowTest::aBusInTheWindow()
     action("actionUndo")->trigger();
     QCOMPARE(cellText(1, parent), "Stamm");
 
+    // A bus that cannot be judged says why in the detail as in the table, in German.
+    QVERIFY(model.setCells({{1, parent, "X"}}, "X"));
+    const QString why = QStringLiteral("Bus Nord: Zeile 2: kein Segment 'X' im Bus");
+    QCOMPARE(cellText(3, kMessage), why);
+    table.setCurrentIndex(model.index(3, planner::inputColumn("segment")));
+    QTRY_COMPARE(detail.findChild<QLabel *>("segmentMessage")->text(), "Meldung: " + why);
+    action("actionUndo")->trigger();
+    QCOMPARE(cellText(3, kMessage), "");
+
     // The lone segment: no bus shown; with a master named, the budget its figures leave.
     action("actionColumn_master")->trigger();
     QVERIFY(!table.isColumnHidden(master));
