@@ -45,6 +45,10 @@ void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement,
             rate.masterUnitLoads = *judgement.masterUnitLoads;
             rate.marginMeters = std::to_string(*judgement.marginMeters);
         }
+        if (at.limit == Limit::Supply)
+            rate.busMargin = bus::FloatToStr(judgement.marginV, separator) + " V";
+        else if (at.limit == Limit::Capacitance || at.limit == Limit::MasterCapacitance)
+            rate.busMargin = bus::FloatToStr(at.marginNf, separator) + " nF";
     }
     verdict.highestRate = judgement.highestRate;
     judged.status = bus::Status::Ok;

@@ -201,6 +201,21 @@ std::string verdictSentence(const RateVerdict &verdict, Numbers numbers)
         return sentence;
     }
     const std::string rule = "die " + std::string(limitName(verdict.limit));
+    if (!verdict.busMargin.empty()) {
+        sentence += verdict.works ? ": möglich – im Bus begrenzt durch "
+                                  : ": nicht möglich – im Bus begrenzt durch ";
+        sentence += rule;
+        if (verdict.busMargin.starts_with('-')) {
+            sentence += "; ";
+            sentence += magnitude(verdict.busMargin);
+            sentence += " über der Grenze.";
+        } else {
+            sentence += "; Reserve ";
+            sentence += verdict.busMargin;
+            sentence += '.';
+        }
+        return sentence;
+    }
     if (!verdict.possible) {
         sentence += ": kein Segment möglich – ";
         sentence += rule;

@@ -130,6 +130,10 @@ struct RateVerdict : RateLimit {
     bool works = false;
     std::string marginKm;     // longest - L
     std::string marginMeters; // min(Edit19, meters at r) - N
+    // For a row of a bus of two or more segments (plan/plant_buses.h), judged as its bus: the
+    // bus's margin at the rule that limits it, "6,015625 V" (the supply) or "-16 nF" (the
+    // capacitance); empty for a lone segment and where the master limits.
+    std::string busMargin;
 };
 
 struct SegmentVerdict {

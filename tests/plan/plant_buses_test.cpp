@@ -48,6 +48,32 @@ std::deque<plan::PlantSegment> rowsOf(const plan::PlantColumns &columns,
     return segments;
 }
 
+// A row of a bus says at each rate how its bus fares: the rule that limits the bus and the
+// bus's margin there (the drop's in volts, the capacitance's in nF), not a lone segment's km.
+TEST(PlantBuses, SentencesOfABusRow)
+{
+    const plan::PlantColumns columns = columnsOf({"bus", "segment", "parent", "R", "C", "N", "L"});
+    const std::deque<plan::PlantSegment> rows =
+        rowsOf(columns, {{"Nord", "Stamm", "", "71", "120", "0", "0,3"},
+                         {"Nord", "Ast A", "Stamm", "71", "120", "125", "0,1"},
+                         {"Nord", "Ast B", "Stamm", "71", "120", "125", "0,15"}});
+    const plan::PlantBuses buses(rows, ',');
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        SCOPED_TRACE(row);
+        const plan::JudgedSegment judged = buses.judge(row, rows[row]);
+        Cells sentences;
+        for (const plan::RateVerdict &rate : judged.verdict.rates)
+            sentences.push_back(plan::verdictSentence(rate, plan::Numbers::ForReaders));
+        EXPECT_EQ(sentences,
+                  (Cells{"300 Bits/s: möglich – im Bus begrenzt durch die Versorgung; Reserve "
+                         "6,015625 V.",
+                         "2400 Bits/s: nicht möglich – im Bus begrenzt durch die Kapazität; 16 nF "
+                         "über der Grenze.",
+                         "9600 Bits/s: nicht möglich – im Bus begrenzt durch die Kapazität; 216 nF "
+                         "über der Grenze."}));
+    }
+}
+
 // Every row of a bus names the same master, or none and takes the option's (none at all: the
 // window's entry, Standard); otherwise the bus cannot be judged and each of its rows says why,
 // while the other buses stand.
