@@ -1,5 +1,7 @@
 #include "draw/bus_diagram.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageSize>
@@ -78,6 +80,20 @@ void paintSegment(QPainter &painter, const plan::DiagramSegment &segment)
                      qtText(segment.verdict));
 }
 
+// Whether anything of a segment can be drawn inside shown. Its lines and its dot lie in its
+// column (the widest pen and the dot's radius beyond its ends), from the lane it starts at down
+// to its own; its texts are single lines inside its lane, each from its column's inner edge to
+// the right (a name longer than the column runs on to the right, so a segment left of shown is
+// always drawn, the painter's clip dropping what falls outside).
+bool reaches(const plan::DiagramSegment &segment, const QRectF &shown)
+{
+    const double beyond = kFarthestPen + 4; // the widest pen, the dot and the antialiasing
+    const double top = laneY(std::min(segment.fromLane, segment.lane)) - kLineAbove - beyond;
+    const double bottom = laneY(segment.lane) - kLineAbove + kLaneHeight + beyond;
+    const double left = columnX(segment.column) - beyond;
+    return bottom >= shown.top() && top <= shown.bottom() && left <= shown.right();
+}
+
 } // namespace
 
 QSizeF busDiagramSize(const plan::BusDiagram &diagram)
@@ -95,6 +111,11 @@ QRectF busSegmentArea(const plan::BusDiagram &diagram, std::size_t segment)
 }
 
 void paintBusDiagram(QPainter &painter, const plan::BusDiagram &diagram)
+{
+    paintBusDiagram(painter, diagram, QRectF());
+}
+
+void paintBusDiagram(QPainter &painter, const plan::BusDiagram &diagram, const QRectF &shown)
 {
     const QSizeF size = busDiagramSize(diagram);
     painter.save();
@@ -120,7 +141,7 @@ void paintBusDiagram(QPainter &painter, const plan::BusDiagram &diagram)
     // column's side.
     for (const bool farthest : {false, true})
         for (const plan::DiagramSegment &segment : diagram.segments)
-            if (segment.farthest == farthest)
+            if (segment.farthest == farthest && (shown.isEmpty() || reaches(segment, shown)))
                 paintSegment(painter, segment);
 
     painter.setPen(Qt::black);

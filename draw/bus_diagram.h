@@ -33,6 +33,13 @@ QRectF busSegmentArea(const plan::BusDiagram &diagram, std::size_t segment);
 // Paints the diagram from the painter's origin, at busDiagramSize, on a white background.
 void paintBusDiagram(QPainter &painter, const plan::BusDiagram &diagram);
 
+// The same, for a view that shows only a part of the diagram (shown, in the points
+// busDiagramSize counts, as a widget's paint event asks for it): a segment whose lines and texts
+// cannot reach into that part is left out, so that a bus of a thousand segments costs what its
+// visible lanes cost. Inside shown the pixels are those of the whole painting; an empty shown
+// paints all of it, as the function above does.
+void paintBusDiagram(QPainter &painter, const plan::BusDiagram &diagram, const QRectF &shown);
+
 enum class DiagramFormat { Svg, Png, Pdf };
 
 // The largest PNG: a side of 32,767 pixels, 64 million pixels in all (256 MiB in memory).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "draw/bus_diagram.h"
@@ -75,14 +76,17 @@ int BusDiagramWidget::heightForWidth(int width) const
     return int(std::ceil(draw::busDiagramSize(m_diagram).height() * scale(width)));
 }
 
-void BusDiagramWidget::paintEvent(QPaintEvent *)
+void BusDiagramWidget::paintEvent(QPaintEvent *event)
 {
     if (m_diagram.segments.empty())
         return;
     QPainter painter(this);
     const double factor = scale(width());
     painter.scale(factor, factor);
-    draw::paintBusDiagram(painter, m_diagram);
+    // Only what the event asks for: in the detail's scroll area that is the few lanes in view.
+    const QRectF asked(event->rect());
+    draw::paintBusDiagram(painter, m_diagram,
+                          QRectF(asked.topLeft() / factor, asked.size() / factor));
     if (m_marked) {
         const QRectF area = draw::busSegmentArea(m_diagram, *m_marked).adjusted(2, 2, -2, -2);
         painter.setRenderHint(QPainter::Antialiasing);

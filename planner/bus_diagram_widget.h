@@ -1,7 +1,8 @@
 #pragma once
 // The diagram of the selected segment's bus in the window, painted by the same code as
 // `mbuscalc diagram` (draw::paintBusDiagram on plan::busDiagram), with the selected segment
-// marked by a frame; scaled down to the width it has, never up. For assistive technology its
+// marked by a frame; scaled down to the width it has, never up, and of a bus of many lanes only
+// those in the part a paint event asks for painted. For assistive technology its
 // name is "Busdiagramm" and its description names the bus and the marked segment.
 
 #include <cstddef>

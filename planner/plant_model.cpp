@@ -859,9 +859,10 @@ std::optional<RowBus> PlantModel::busOf(int row) const
     for (const std::size_t r : membersOf(bus.name)) {
         if (r == std::size_t(row))
             bus.at = bus.rows.size();
-        plan::PlantSegment segment = m_alone[r]->segment;
-        segment.line = r + 1;
-        bus.rows.push_back(plan::busRow(segment, m_separator, options));
+        // The row's own cells as read, numbered as the window numbers its rows: no copy of the
+        // whole segment for its line alone.
+        bus.rows.push_back(plan::busRow(m_alone[r]->segment, m_separator, options));
+        bus.rows.back().line = r + 1;
     }
     bus.judgement = plan::judgeBus(bus.rows, m_separator, options.masterUnitLoads);
     return bus;

@@ -1,8 +1,10 @@
 // The plant window with one bus of 1,000 segments beside 9,000 lone ones: one N of the bus typed
 // to the repaint of the table and the plant's verdict (the bus judged again, every row of it
 // given its verdict), and the same edit to the repaint of the detail, which shows the bus's
-// diagram. Each repaint is synchronous (QWidget::repaint), so the clock stops when the pixels
-// are drawn. On the X server when DISPLAY is set, otherwise on Qt's offscreen platform.
+// diagram, once where the diagram lies below what the detail's scroll area shows and once with
+// the diagram scrolled into view. Each repaint is synchronous (QWidget::repaint), so the clock
+// stops when the pixels are drawn. On the X server when DISPLAY is set, otherwise on Qt's offscreen
+// platform.
 //
 //   build/bin/bus_edit_bench [--benchmark_repetitions=5]
 
@@ -12,12 +14,14 @@
 #include <memory>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
+#include "planner/bus_diagram_widget.h"
 #include "planner/plant_model.h"
 #include "planner/plant_summary.h"
 #include "planner/plant_window.h"
@@ -94,7 +98,9 @@ void busEditJudged(benchmark::State &state)
     QCoreApplication::processEvents();
 }
 
-template <bool withDetail> void busEditToRepaint(benchmark::State &state)
+enum class Shown { Table, Detail, Diagram };
+
+template <Shown shown> void busEditToRepaint(benchmark::State &state)
 {
     Fixture &f = fixture();
     planner::PlantModel &model = f.window.model();
@@ -105,6 +111,12 @@ template <bool withDetail> void busEditToRepaint(benchmark::State &state)
     table.setCurrentIndex(cell);
     table.scrollTo(cell);
     QCoreApplication::processEvents();
+    auto *detailArea = f.window.findChild<QScrollArea *>(QStringLiteral("detailArea"));
+    if (shown == Shown::Diagram)
+        detailArea->ensureWidgetVisible(f.window.detail().busDiagram(), 0, 0);
+    else
+        detailArea->ensureVisible(0, 0);
+    QCoreApplication::processEvents();
     bool odd = false;
     double longest = 0;
     for (auto _ : state) {
@@ -112,7 +124,7 @@ template <bool withDetail> void busEditToRepaint(benchmark::State &state)
         model.setData(cell, (odd = !odd) ? QStringLiteral("3") : QStringLiteral("1"));
         f.window.summary().repaint();
         table.viewport()->repaint();
-        if (withDetail) {
+        if (shown != Shown::Table) {
             // The detail follows from the event loop: its bus judged once more and drawn.
             QCoreApplication::processEvents();
             f.window.detail().repaint();
@@ -126,11 +138,14 @@ template <bool withDetail> void busEditToRepaint(benchmark::State &state)
 }
 
 BENCHMARK(busEditJudged)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(busEditToRepaint, false)
+BENCHMARK_TEMPLATE(busEditToRepaint, Shown::Table)
     ->Name("busEditToRepaint")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(busEditToRepaint, true)
+BENCHMARK_TEMPLATE(busEditToRepaint, Shown::Detail)
     ->Name("busEditToRepaintWithDetail")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(busEditToRepaint, Shown::Diagram)
+    ->Name("busEditToRepaintWithDiagram")
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The diagram of a bus read back from its SVG: every segment's line in its lane, in its
 // verdict's colour, the path to the farthest bold and joined from the master, the texts of each
-// segment and of the bus; the PNG of the same painting at the same size, and the PDF's text.
+// segment and of the bus; the PNG of the same painting at the same size, and the PDF's text; a
+// view's part of a large bus painted as the whole painting has it, and nothing far outside it.
 
 #include <map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -206,6 +208,58 @@ TEST(BusDiagram, APictureTooLargeToHoldIsRefused)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     EXPECT_FALSE(draw::writeBusDiagram(diagramOf(rows), draw::DiagramFormat::Png, buffer));
+}
+
+// A painting of the diagram at a view's scale: all of it, or the part shown.
+QImage painted(const plan::BusDiagram &diagram, double scale, const QRectF &shown)
+{
+    const QSizeF size = draw::busDiagramSize(diagram) * scale;
+    QImage image(size.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    draw::paintBusDiagram(painter, diagram, shown);
+    return image;
+}
+
+TEST(BusDiagram, AViewsPartIsPaintedAsTheWholeAndNothingFarBelowIt)
+{
+    // Six risers, four floor runs off each: 30 segments in 24 lanes, a riser's four lanes each.
+    std::vector<BusRow> rows;
+    for (int riser = 0; riser < 6; ++riser) {
+        const std::string name = "R" + std::to_string(riser);
+        rows.push_back(row(name, riser == 0 ? "" : "R" + std::to_string(riser - 1), "0,01", "0"));
+        for (int floor = 1; floor <= 4; ++floor)
+            rows.push_back(row(name + "E" + std::to_string(floor), name, "0,002", "1"));
+    }
+    const plan::BusDiagram diagram = diagramOf(rows);
+    ASSERT_EQ(diagram.lanes, 24u);
+    struct Case {
+        const char *name;
+        double scale;
+        QRect shown; // in pixels, as a paint event asks
+    };
+    const Case cases[] = {
+        {"the top left at full size", 1, QRect(0, 0, 700, 500)},
+        {"lanes in the middle at full size", 1, QRect(0, 900, 1500, 400)},
+        {"a window's width at the least scale", 0.35, QRect(0, 200, 400, 150)},
+        {"a strip cutting lanes and columns", 0.5, QRect(130, 333, 77, 91)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRectF shown(QPointF(c.shown.topLeft()) / c.scale, QSizeF(c.shown.size()) / c.scale);
+        const QImage whole = painted(diagram, c.scale, QRectF());
+        const QImage part = painted(diagram, c.scale, shown);
+        EXPECT_EQ(part.copy(c.shown), whole.copy(c.shown));
+        // The last riser's last three floor runs, in the bottom lanes, reach none of the parts:
+        // the whole painting has them, the part's nothing there.
+        const double lanesTop = 24 + 36 + 96 * double(diagram.lanes - 3) + 8;
+        const QRect far(0, int(lanesTop * c.scale), whole.width(), int(96 * 3 * c.scale) - 8);
+        QImage white(far.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        EXPECT_EQ(part.copy(far), white);
+        EXPECT_NE(whole.copy(far), white);
+    }
 }
 
 } // namespace
