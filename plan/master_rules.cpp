@@ -292,6 +292,7 @@ MasterVerdict judgeWithMaster(const Segment &segment, char separator, const Mast
         const Extended r = bus::StrToFloat(segment.resistance, separator);
         const Extended c = bus::StrToFloat(segment.capacitance, separator);
         const std::int32_t n = bus::StrToInt(segment.meters);
+        verdict.meters = n;
         const Extended l = bus::StrToFloat(segment.length, separator);
         verdict.budget = masterBudget(figures, n, faultMa);
         verdict.current = masterCurrent(figures, n, faultMa);

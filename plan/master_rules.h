@@ -185,6 +185,7 @@ struct MasterVerdict {
     std::optional<std::array<bus::Extended, 3>> mostMeters;
     const bus::Rate *highestRate = nullptr;
     char separator = '.';
+    std::int32_t meters = 0; // N as the pages read it, where judged
 
     bool judged() const { return outcome.status == bus::Status::Ok; }
     // As the answers show them, where judged by the master's rules: U in V, the idle current
