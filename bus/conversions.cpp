@@ -197,7 +197,75 @@ constexpr int floorDiv65536(int a)
     return a >= 0 ? a / 65536 : -((-a + 65535) / 65536);
 }
 
+// FloatToStr's 15 digits of a finite magnitude of at least the smallest normal: the digits
+// without their trailing zeros and E of 0.d1..d15 x 10^E.
+struct SignificantDigits {
+    std::int64_t digits = 0;
+    int count = 0;
+    int exponent = 0;
+};
+
+SignificantDigits significantDigits(Extended magnitude)
+{
+    // 0.d1..d18 x 10^E, with E first estimated from the binary exponent.
+    const int binaryExponent = std::ilogb(magnitude);
+    int exponent = floorDiv65536(19728 * binaryExponent) + 1;
+    std::int64_t digits = scaledDigits(magnitude, exponent);
+    if (digits >= kPow10_18) {
+        const std::int64_t quotient = digits / 10;
+        const std::int64_t remainder = digits % 10;
+        digits = quotient + (remainder > 5 || (remainder == 5 && (quotient & 1)) ? 1 : 0);
+        ++exponent;
+    } else if (digits < kPow10_17) {
+        --exponent;
+        digits = scaledDigits(magnitude, exponent);
+    }
+
+    // Cut to 15 digits by the 16th alone.
+    std::int64_t kept = digits / 1000;
+    if (digits / 100 % 10 >= 5)
+        ++kept;
+    if (kept == kPow10_15) {
+        kept /= 10;
+        ++exponent;
+    }
+    SignificantDigits significant{kept, 15, exponent};
+    while (significant.count > 1 && significant.digits % 10 == 0) {
+        significant.digits /= 10;
+        --significant.count;
+    }
+    return significant;
+}
+
 } // namespace
+
+Extended readBack(Extended value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const Extended magnitude = std::fabs(value);
+    if (magnitude < std::numeric_limits<Extended>::min())
+        return 0; // "0"
+    const SignificantDigits significant = significantDigits(magnitude);
+    // The reader takes every digit of the text into one whole number, then scales it by the
+    // exponent less the digits after the separator: the digits and their trailing zeros in
+    // fixed notation up to the separator, otherwise the digits scaled by E - count.
+    Extended read = 0;
+    const int exponent = significant.exponent;
+    if (exponent >= significant.count && exponent <= 15) {
+        Extended whole = static_cast<Extended>(significant.digits);
+        for (int zero = significant.count; zero < exponent; ++zero)
+            whole = whole * 10;
+        read = scaleByPowerOfTen(whole, 0);
+    } else {
+        const int scale = exponent - significant.count;
+        if (scale > -kMaxPowerOfTen - 1)
+            read = scaleByPowerOfTen(static_cast<Extended>(significant.digits), scale);
+    }
+    if (std::isinf(read))
+        return value;
+    return value < 0 ? -read : read;
+}
 
 std::string FloatToStr(Extended value, char separator)
 {

@@ -60,6 +60,12 @@ std::int32_t StrToInt(std::string_view text);
 //   FloatToStr(999999999999999.5L, ',') -> "1E15",  FloatToStr(-2.5L, '.') -> "-2.5"
 std::string FloatToStr(Extended value, char separator);
 
+// The value FloatToStr's text reads back as: tryStrToFloat(FloatToStr(value, s), s) for either
+// separator, without the text (the same 15 digits, scaled as the reader scales them); the value
+// itself where the text does not read back (infinities, a NaN).
+//   readBack(1.0L / 3) -> the extended nearest 0.333333333333333
+Extended readBack(Extended value);
+
 // Decimal digits, a leading '-' for negatives, no grouping.
 //   IntToStr(-2147483648) -> "-2147483648"
 std::string IntToStr(std::int32_t value);

@@ -51,9 +51,9 @@ Extended rateLength(const std::optional<MasterCapacitance> &rule, std::size_t ra
 
 // A length as its text reads back: the pages hold L against their lengths as they wrote them,
 // and so does a master's rate, so that each margin is the difference of the texts shown.
-Extended asWritten(Extended km, char separator)
+Extended asWritten(Extended km)
 {
-    return bus::tryStrToFloat(bus::FloatToStr(km, separator), separator).value_or(km);
+    return bus::readBack(km);
 }
 
 // The most meters at each rate on a cable of l km (MasterVerdict::mostMeters); raises where a
@@ -101,6 +101,23 @@ std::array<Extended, 3> mostMeters(const MasterFigures &figures, Extended r, Ext
 } // namespace
 
 namespace detail {
+
+std::string milliampText(Extended milliamps, char separator)
+{
+    // Twice a whole or half milliamp is whole, and within 32 bits exact as an int.
+    const Extended halves = milliamps * 2;
+    if (!(std::fabs(halves) <= 2147483647.0L) || halves != std::trunc(halves))
+        return bus::FloatToStr(milliamps, separator);
+    const auto twice = static_cast<std::int32_t>(halves);
+    std::string text = bus::IntToStr(twice / 2);
+    if (twice % 2 != 0) {
+        if (twice == -1) // -0,5: no whole part to carry the sign
+            text.insert(text.begin(), '-');
+        text += separator;
+        text += '5';
+    }
+    return text;
+}
 
 Extended masterKm(const MasterFigures &master, Extended r, std::int32_t n,
                   Distribution distribution, Extended faultMa)
@@ -219,12 +236,12 @@ std::string MasterVerdict::budgetV() const
 
 std::string MasterVerdict::masterCurrentMa() const
 {
-    return current.marginMa ? bus::FloatToStr(current.idleMa, separator) : std::string();
+    return current.marginMa ? detail::milliampText(current.idleMa, separator) : std::string();
 }
 
 std::string MasterVerdict::currentMarginMa() const
 {
-    return current.marginMa ? bus::FloatToStr(*current.marginMa, separator) : std::string();
+    return current.marginMa ? detail::milliampText(*current.marginMa, separator) : std::string();
 }
 
 std::string_view masterLimitName(MasterLimit limit)
@@ -275,20 +292,21 @@ MasterVerdict judgeWithMaster(const Segment &segment, char separator, const Mast
         const Extended r = bus::StrToFloat(segment.resistance, separator);
         const Extended c = bus::StrToFloat(segment.capacitance, separator);
         const std::int32_t n = bus::StrToInt(segment.meters);
+        verdict.meters = n;
         const Extended l = bus::StrToFloat(segment.length, separator);
         verdict.budget = masterBudget(figures, n, faultMa);
         verdict.current = masterCurrent(figures, n, faultMa);
         const Extended supplyKm =
-            asWritten(detail::masterKm(figures, r, n, rules.distribution, faultMa), separator);
+            asWritten(detail::masterKm(figures, r, n, rules.distribution, faultMa));
         const bool loadsHeld = !pageRules.masterUnitLoads || n <= *pageRules.masterUnitLoads;
         for (std::size_t i = 0; i < bus::kRates.size(); ++i) {
             MasterRate &rate = verdict.rates[i];
             rate.rate = &bus::kRates[i];
             rate.separator = separator;
             // The window's capacitance rule is the length page's own: its text as it reads back.
-            const Extended rateKm =
-                figures.capacitance ? asWritten(rateLength(figures.capacitance, i, n, c), separator)
-                                    : (*verdict.pages.limits)[i].rateKm;
+            const Extended rateKm = figures.capacitance
+                                        ? asWritten(rateLength(figures.capacitance, i, n, c))
+                                        : (*verdict.pages.limits)[i].rateKm;
             if (supplyKm <= rateKm) {
                 rate.limit = rules.distribution == Distribution::End ? MasterLimit::Supply
                                                                      : MasterLimit::SpreadSupply;
@@ -333,7 +351,7 @@ public:
     const std::string &operator()(std::size_t slot, Extended value)
     {
         if (m_texts[slot].empty())
-            m_texts[slot] = bus::FloatToStr(value, m_separator) + " mA";
+            m_texts[slot] = detail::milliampText(value, m_separator) + " mA";
         return m_texts[slot];
     }
 

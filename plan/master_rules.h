@@ -124,6 +124,13 @@ MasterCurrent masterCurrent(const MasterFigures &master, bus::Extended meters,
                             bus::Extended faultMa);
 
 namespace detail {
+// A current in mA as FloatToStr writes it. The currents of the rules are mostly whole or half
+// milliamps (1,5 mA a meter, the makers' whole figures), and those are written as IntToStr
+// writes their whole part, with ",5" where there is a half: the same text, without
+// FloatToStr's scaling.
+//   milliampText(90, ',') -> "90",  milliampText(-0.5, ',') -> "-0,5",
+//   milliampText(130.25, ',') -> "130,25" (by FloatToStr)
+std::string milliampText(bus::Extended milliamps, char separator);
 // The km of masterLength for R and N as read: steps 1 to 10.
 bus::Extended masterKm(const MasterFigures &master, bus::Extended r, std::int32_t n,
                        Distribution distribution, bus::Extended faultMa);
@@ -178,6 +185,7 @@ struct MasterVerdict {
     std::optional<std::array<bus::Extended, 3>> mostMeters;
     const bus::Rate *highestRate = nullptr;
     char separator = '.';
+    std::int32_t meters = 0; // N as the pages read it, where judged
 
     bool judged() const { return outcome.status == bus::Status::Ok; }
     // As the answers show them, where judged by the master's rules: U in V, the idle current

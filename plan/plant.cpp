@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "bus/conversions.h"
@@ -193,12 +194,18 @@ std::string countText(bus::Extended count, char separator)
     return bus::FloatToStr(count, separator);
 }
 
+// A value made where it is to stand: an optional's emplace constructs it from the call's result
+// in place, where an assignment would move a whole verdict for each row.
+template <class Make> struct InPlace {
+    Make make;
+    operator std::invoke_result_t<Make &>() { return make(); }
+};
+
 // The verdict of the master's rules in the shape of the pages' verdict, which every answer
 // reads: the pages (moved out of the master's verdict) with the master's rates and highest
 // rate in place of the pages' own. The window's entry without a fault keeps the pages' verdict
 // as it is.
-void takeMasterVerdict(MasterVerdict &master, const Segment &texts, char separator,
-                       SegmentVerdict &verdict)
+void takeMasterVerdict(MasterVerdict &master, char separator, SegmentVerdict &verdict)
 {
     verdict = std::move(master.pages);
     master.pages = {};
@@ -208,7 +215,7 @@ void takeMasterVerdict(MasterVerdict &master, const Segment &texts, char separat
     verdict.highestRate = master.highestRate;
     if (!master.judged())
         return;
-    const std::int32_t n = bus::StrToInt(texts.meters);
+    const std::int32_t n = master.meters;
     const std::optional<std::array<bus::Extended, 3>> &meters = master.mostMeters;
     for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
         const MasterRate &rate = master.rates[r];
@@ -526,8 +533,9 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
         judged.verdict = judgeSegment(texts, separator, *rules,
                                       whole ? Judging::Whole : Judging::PagesAndLimits);
     } else {
-        judged.master = judgeWithMaster(texts, separator, *master, *rules, options.faultMa);
-        takeMasterVerdict(*judged.master, texts, separator, judged.verdict);
+        judged.master.emplace(InPlace{
+            [&] { return judgeWithMaster(texts, separator, *master, *rules, options.faultMa); }});
+        takeMasterVerdict(*judged.master, separator, judged.verdict);
         JudgingNote note = whole ? rowCurrentNote(*judged.master, separator) : JudgingNote{};
         if (!note.given.empty())
             notes.push_back(std::move(note));

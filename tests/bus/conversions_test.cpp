@@ -222,4 +222,43 @@ TEST(IntToStr, Values)
     EXPECT_EQ(bus::IntToStr(-2147483647 - 1), "-2147483648");
 }
 
+// readBack is the value FloatToStr's text reads back as, for either notation and both signs,
+// lengths of whole metres among them.
+TEST(FloatToStr, ReadBackIsTheTextReadBack)
+{
+    const bus::Extended cases[] = {0.0L,
+                                   -0.0L,
+                                   1.0L / 3,
+                                   -2.0L / 3,
+                                   1.901L,
+                                   192.2L,
+                                   0.0001L,
+                                   0.00009999L,
+                                   1e-5L,
+                                   123456789012345.0L,
+                                   999999999999999.5L,
+                                   1e15L,
+                                   1e16L,
+                                   2.5e300L,
+                                   -1e-300L,
+                                   5e-4930L,
+                                   1e4930L,
+                                   std::numeric_limits<bus::Extended>::infinity(),
+                                   std::numeric_limits<bus::Extended>::denorm_min()};
+    const auto same = [](bus::Extended a, bus::Extended b) {
+        return a == b && std::signbit(a) == std::signbit(b);
+    };
+    for (const bus::Extended value : cases) {
+        const auto read = bus::tryStrToFloat(bus::FloatToStr(value, ','), ',').value_or(value);
+        EXPECT_TRUE(same(bus::readBack(value), read)) << static_cast<double>(value);
+    }
+    for (std::int64_t metres = -2000; metres <= 200000; ++metres) {
+        const bus::Extended km = metres * 0x1.0624dd2f1a9fbe76p-10L;
+        for (const bus::Extended value : {km, km / 7, km * 3.1L})
+            ASSERT_TRUE(
+                same(bus::readBack(value), *bus::tryStrToFloat(bus::FloatToStr(value, '.'), '.')))
+                << metres;
+    }
+}
+
 } // namespace

@@ -290,4 +290,23 @@ TEST(MasterRules, AMasterUlCellWinsForTheUnitLoads)
     EXPECT_EQ((*verdict.pages.limits)[0].limit, plan::Limit::Master);
 }
 
+// A current's text is FloatToStr's, whole and half milliamps by their short way included: the
+// signs, zero of either sign, the ends of 32 bits and values beyond them, and currents that are
+// no half milliamp (a fault current of a quarter, a thousandth).
+TEST(MasterRules, CurrentTextsAreFloatToStrs)
+{
+    const bus::Extended cases[] = {
+        0.0L,   -0.0L,   0.5L,  -0.5L,         1.5L,           -1.5L,      90,          -90,
+        130.5L, -129.5L, 375,   1073741823.5L, -1073741823.5L, 1073741824, -1073741824, 2147483647,
+        1e15L,  1e300L,  0.25L, 0.001L,        -20.75L,        1e-5L};
+    for (const bus::Extended ma : cases)
+        for (const char separator : {',', '.'})
+            EXPECT_EQ(plan::detail::milliampText(ma, separator), bus::FloatToStr(ma, separator))
+                << static_cast<double>(ma);
+    // Every count of meters a plant has, idle and as a margin below a whole rated current.
+    for (std::int32_t n = -1000; n <= 100000; ++n)
+        for (const bus::Extended ma : {n * 1.5L, 375 - n * 1.5L, n + 20.0L})
+            ASSERT_EQ(plan::detail::milliampText(ma, ','), bus::FloatToStr(ma, ',')) << n;
+}
+
 } // namespace
