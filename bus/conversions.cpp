@@ -277,34 +277,14 @@ std::string FloatToStr(Extended value, char separator)
     if (magnitude < std::numeric_limits<Extended>::min())
         return "0";
 
-    // 0.d1..d18 x 10^E, with E first estimated from the binary exponent.
-    const int binaryExponent = std::ilogb(magnitude);
-    int exponent = floorDiv65536(19728 * binaryExponent) + 1;
-    std::int64_t digits = scaledDigits(magnitude, exponent);
-    if (digits >= kPow10_18) {
-        const std::int64_t quotient = digits / 10;
-        const std::int64_t remainder = digits % 10;
-        digits = quotient + (remainder > 5 || (remainder == 5 && (quotient & 1)) ? 1 : 0);
-        ++exponent;
-    } else if (digits < kPow10_17) {
-        --exponent;
-        digits = scaledDigits(magnitude, exponent);
-    }
-
-    // Cut to 15 digits by the 16th alone.
-    std::int64_t kept = digits / 1000;
-    if (digits / 100 % 10 >= 5)
-        ++kept;
-    if (kept == kPow10_15) {
-        kept /= 10;
-        ++exponent;
-    }
+    const SignificantDigits digits = significantDigits(magnitude);
     std::array<char, 16> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), kept);
-    std::string_view significant(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-    while (significant.size() > 1 && significant.back() == '0')
-        significant.remove_suffix(1);
-    const int count = static_cast<int>(significant.size());
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), digits.digits);
+    const std::string_view significant(buffer.data(),
+                                       static_cast<std::size_t>(end - buffer.data()));
+    const int count = digits.count;
+    const int exponent = digits.exponent;
 
     std::string text;
     text.reserve(24);
