@@ -10,8 +10,6 @@ namespace {
 
 using bus::Extended;
 
-constexpr Extended kMilliampsPerMeter = 1.5L;
-
 // The share of a budget left, as judgeBus's step 9 has it.
 Extended shareLeft(Extended budget, Extended used)
 {

@@ -200,6 +200,8 @@ template <class Make> struct InPlace {
     Make make;
     operator std::invoke_result_t<Make &>() { return make(); }
 };
+// Deduced from the maker, also where a compiler deduces no aggregate's arguments (clang).
+template <class Make> InPlace(Make) -> InPlace<Make>;
 
 // The verdict of the master's rules in the shape of the pages' verdict, which every answer
 // reads: the pages (moved out of the master's verdict) with the master's rates and highest
