@@ -94,26 +94,6 @@ void takeBusCommissioning(JudgedSegment &judged, const CommissioningFigures &fig
     judged.message = judgedMessage(judged, Wording::English);
 }
 
-namespace {
-
-// A line of a sheet: the label, the planned figure with its unit, the measured text beside it.
-SheetLine sheetLine(std::string label, const std::string &figure, std::string_view unit,
-                    std::optional<Measured> measures,
-                    const std::array<std::optional<std::string>, 3> &measured, char separator)
-{
-    SheetLine shown{std::move(label), {}, measures, {}, {}};
-    if (!figure.empty())
-        shown.planned = figure + ' ' + std::string(unit);
-    const auto *text = measures ? &measured[static_cast<std::size_t>(*measures)] : nullptr;
-    if (text != nullptr && *text && !(*text)->empty()) {
-        shown.measured = **text + ' ' + std::string(unit);
-        shown.comparison = compareMeasured(**text, figure, separator);
-    }
-    return shown;
-}
-
-} // namespace
-
 CommissioningSheet busRowSheet(const CommissioningFigures &figures,
                                const std::array<std::optional<std::string>, 3> &measured,
                                char separator)

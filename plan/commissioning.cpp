@@ -117,6 +117,21 @@ Comparison compareMeasured(std::string_view measured, std::string_view figure, c
     return comparison;
 }
 
+SheetLine sheetLine(std::string label, const std::string &figure, std::string_view unit,
+                    std::optional<Measured> measures,
+                    const std::array<std::optional<std::string>, 3> &measured, char separator)
+{
+    SheetLine shown{std::move(label), {}, measures, {}, {}};
+    if (!figure.empty())
+        shown.planned = figure + ' ' + std::string(unit);
+    const auto *text = measures ? &measured[static_cast<std::size_t>(*measures)] : nullptr;
+    if (text != nullptr && *text && !(*text)->empty()) {
+        shown.measured = **text + ' ' + std::string(unit);
+        shown.comparison = compareMeasured(**text, figure, separator);
+    }
+    return shown;
+}
+
 CommissioningSheet commissioningSheet(const Segment &segment, Distribution distribution,
                                       const std::array<std::optional<std::string>, 3> &measured,
                                       char separator)
@@ -135,15 +150,8 @@ CommissioningSheet commissioningSheet(const CommissioningFigures &figures,
     const std::string perMeter = bus::FloatToStr(bus::kAmpsPerMeter * kMilliPerUnit, separator);
     const auto line = [&](std::string label, const std::string &figure, std::string_view unit,
                           std::optional<Measured> measures) {
-        SheetLine shown{std::move(label), {}, measures, {}, {}};
-        if (!figure.empty())
-            shown.planned = figure + ' ' + std::string(unit);
-        const auto *text = measures ? &measured[static_cast<std::size_t>(*measures)] : nullptr;
-        if (text != nullptr && *text && !(*text)->empty()) {
-            shown.measured = **text + ' ' + std::string(unit);
-            shown.comparison = compareMeasured(**text, figure, separator);
-        }
-        sheet.lines.push_back(std::move(shown));
+        sheet.lines.push_back(
+            sheetLine(std::move(label), figure, unit, measures, measured, separator));
     };
     const bool even = distribution == Distribution::Even;
     line("Schleifenwiderstand des Kabels (R · L)", figures.loopOhm, "Ohm", Measured::LoopOhm);

@@ -90,6 +90,12 @@ struct SheetLine {
     Comparison comparison;
 };
 
+// A line of a sheet: the label, the planned figure with its unit (none where the figure is
+// empty), and beside it the measured text of the column that goes with it, compared.
+SheetLine sheetLine(std::string label, const std::string &figure, std::string_view unit,
+                    std::optional<Measured> measures,
+                    const std::array<std::optional<std::string>, 3> &measured, char separator);
+
 struct CommissioningSheet {
     bus::Outcome outcome; // the figures' failure, where they have one
     std::vector<SheetLine> lines;
