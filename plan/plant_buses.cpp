@@ -28,8 +28,9 @@ BusCells busFigures(const BusJudgement &judgement, const std::vector<BusRow> &ro
 }
 
 // The row's verdict made its bus's: the pages' results stay as they were; on a named master,
-// the master's figures and current warnings are the bus's too.
-void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement,
+// the master's figures and current warnings are the bus's too. The margins as the bus's figures
+// write them.
+void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement, const BusCells &figures,
                     const std::optional<MasterVerdict> &master, char separator)
 {
     SegmentVerdict &verdict = judged.verdict;
@@ -46,9 +47,9 @@ void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement,
             rate.marginMeters = std::to_string(*judgement.marginMeters);
         }
         if (at.limit == Limit::Supply)
-            rate.busMargin = bus::FloatToStr(judgement.marginV, separator) + " V";
+            rate.busMargin = figures.marginV + " V";
         else if (at.limit == Limit::Capacitance || at.limit == Limit::MasterCapacitance)
-            rate.busMargin = bus::FloatToStr(at.marginNf, separator) + " nF";
+            rate.busMargin = figures.marginNf[r] + " nF";
     }
     verdict.highestRate = judgement.highestRate;
     judged.status = bus::Status::Ok;
@@ -222,7 +223,7 @@ void PlantBuses::apply(std::size_t row, JudgedSegment &judged) const
         judged.bus = BusCells{};
         judged.bus->germanProblem = bus.germanProblem;
     } else {
-        takeBusVerdict(judged, bus.judgement, bus.master, m_separator);
+        takeBusVerdict(judged, bus.judgement, bus.figures, bus.master, m_separator);
         const BusSegment &segment = bus.judgement.segments[at];
         judged.bus = bus.figures;
         judged.bus->currentMa = bus::FloatToStr(bus::multiply(segment.current, 1000), m_separator);
