@@ -70,6 +70,8 @@ public:
     };
     // The buses of two or more rows, in the order of their names (the form draws them).
     const std::vector<Bus> &buses() const { return m_buses; }
+    // The buses, for whoever keeps them once the rows are judged.
+    std::vector<Bus> takeBuses() && { return std::move(m_buses); }
 
 private:
     struct Place {

@@ -18,8 +18,9 @@ std::string volts(bus::Extended value, char separator)
 
 } // namespace
 
-std::vector<std::string> busFigureLines(const RowBus &bus, char separator)
+std::vector<std::string> busFigureLines(const RowBus &row, char separator)
 {
+    const plan::PlantBuses::Bus &bus = *row.bus;
     const plan::BusJudgement &judged = bus.judgement;
     std::vector<std::string> lines;
     lines.push_back("Bus " + bus.name + ": " + plan::segmentCount(bus.rows.size()) + ", " +
@@ -40,7 +41,7 @@ std::vector<std::string> busFigureLines(const RowBus &bus, char separator)
     if (judged.masterUnitLoads)
         lines.push_back("Master: " + bus::IntToStr(*judged.masterUnitLoads) + " Lasteinheiten, " +
                         std::to_string(*judged.marginMeters) + " frei");
-    const plan::BusSegment &own = judged.segments[bus.at];
+    const plan::BusSegment &own = judged.segments[row.at];
     lines.push_back(
         "Dieses Segment: " + bus::FloatToStr(bus::multiply(own.current, 1000), separator) +
         " mA, " + volts(own.pathDrop, separator) + " am fernen Ende");

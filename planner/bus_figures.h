@@ -1,7 +1,7 @@
 #pragma once
-// A row's bus as the segment's detail shows it: its rows and its judgement (plan/bus_network.h,
-// as the plan command judges it) and the bus's figures in German lines (a named master's budget
-// is the documents' plan::masterLines, plan/master_words.h):
+// A row's bus as the segment's detail shows it: the bus as the plant's rows were judged with it
+// (plan::PlantBuses, as the plan command judges it), and the bus's figures in German lines (a
+// named master's budget is the documents' plan::masterLines, plan/master_words.h):
 //
 //   Bus Nord: 3 Segmente, 250 Zähler
 //   Am weitesten: Ast B, 9,984375 V Spannungsabfall (Reserve 6,015625 V)
@@ -16,20 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "plan/bus_network.h"
-#include "plan/master_catalogue.h"
+#include "plan/plant_buses.h"
 
 namespace planner {
 
 struct RowBus {
-    std::string name;
-    std::vector<plan::BusRow> rows; // in the plant's order, each's line its row + 1
-    plan::BusJudgement judgement;
-    std::size_t at = 0; // the row among rows
+    const plan::PlantBuses::Bus *bus = nullptr; // its rows in the plant's order; not null
+    std::size_t at = 0;                         // the row among them
 };
 
 // The bus's figures, the segment's own last; for a bus that cannot be judged its first line
 // alone.
-std::vector<std::string> busFigureLines(const RowBus &bus, char separator);
+std::vector<std::string> busFigureLines(const RowBus &row, char separator);
 
 } // namespace planner

@@ -253,6 +253,7 @@ void PlantModel::judgeAll()
 {
     m_tally = {};
     m_buses = 0;
+    m_busesJudged.clear();
     std::map<std::string, std::vector<std::size_t>> buses;
     for (std::size_t r = 0; r < m_document.rows.size(); ++r) {
         plan::JudgedSegment judged = judgeRow(m_document.rows[r]);
@@ -358,11 +359,15 @@ PlantModel::rejudgeBuses(std::vector<std::string> names)
         if (const auto at = buses.find(busCell(r)); at != buses.end())
             at->second.push_back(r);
     std::optional<std::pair<std::size_t, std::size_t>> span;
-    for (const auto &[name, members] : buses)
+    for (const auto &[name, members] : buses) {
+        if (members.empty())
+            if (const auto kept = m_busesJudged.find(name); kept != m_busesJudged.end())
+                m_busesJudged.erase(kept);
         if (const auto set = judgeMembers(members))
             span = span ? std::pair{std::min(span->first, set->first),
                                     std::max(span->second, set->second)}
                         : *set;
+    }
     return span;
 }
 
@@ -379,7 +384,7 @@ PlantModel::judgeMembers(const std::vector<std::size_t> &members)
         rows.back().line = r + 1; // as the window numbers its rows
     }
     const plan::PlantOptions options = judging();
-    const plan::PlantBuses buses(rows, m_separator, options);
+    plan::PlantBuses buses(rows, m_separator, options);
     for (std::size_t k = 0; k < members.size(); ++k) {
         const std::size_t r = members[k];
         leaveTally(r);
@@ -395,6 +400,11 @@ PlantModel::judgeMembers(const std::vector<std::size_t> &members)
         m_judged[r] = std::move(judged);
         enterTally(r);
     }
+    std::vector<plan::PlantBuses::Bus> judged = std::move(buses).takeBuses();
+    if (judged.empty())
+        m_busesJudged.erase(busCell(members.front()));
+    else
+        m_busesJudged.insert_or_assign(judged.front().name, std::move(judged.front()));
     return std::pair{members.front(), members.back()};
 }
 
@@ -853,19 +863,14 @@ std::optional<RowBus> PlantModel::busOf(int row) const
 {
     if (row < 0 || row >= rowCount() || !m_judged[std::size_t(row)].bus)
         return std::nullopt;
-    RowBus bus;
-    bus.name = busCell(std::size_t(row));
-    const plan::PlantOptions options = judging();
-    for (const std::size_t r : membersOf(bus.name)) {
-        if (r == std::size_t(row))
-            bus.at = bus.rows.size();
-        // The row's own cells as read, numbered as the window numbers its rows: no copy of the
-        // whole segment for its line alone.
-        bus.rows.push_back(plan::busRow(m_alone[r]->segment, m_separator, options));
-        bus.rows.back().line = r + 1;
-    }
-    bus.judgement = plan::judgeBus(bus.rows, m_separator, options.masterUnitLoads);
-    return bus;
+    const std::string &name = busCell(std::size_t(row));
+    const auto judged = m_busesJudged.find(name);
+    if (judged == m_busesJudged.end())
+        return std::nullopt;
+    // The row's place among the bus's rows: rows elsewhere that come or go leave it.
+    const std::vector<std::size_t> members = membersOf(name);
+    const auto at = std::find(members.begin(), members.end(), std::size_t(row));
+    return RowBus{&judged->second, std::size_t(at - members.begin())};
 }
 
 const plan::MasterEntry *PlantModel::masterOf(int row) const

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,8 +103,9 @@ public:
     // catalogue's figure, with the separator in force; empty where the cell holds a text, where
     // the column is neither, or where the cable is not in the catalogue.
     std::string catalogueFigure(int row, int column) const;
-    // The bus of a row of a bus of two or more segments, judged as its rows stand now, for its
-    // diagram and figures; none for a row without a bus cell or alone in its bus.
+    // The bus of a row of a bus of two or more segments as its rows were last judged with it,
+    // for its diagram and figures (valid until the plant next changes); none for a row without
+    // a bus cell or alone in its bus.
     std::optional<RowBus> busOf(int row) const;
     // The master the row is judged on: its Mastertyp cell's entry, else the settings'; nullptr
     // for the window's rules and for a name the catalogue does not hold.
@@ -233,6 +235,9 @@ private:
     std::vector<plan::JudgedSegment> m_judged; // one a row, as shown
     // One a row: the row's own verdict where it has a bus cell (its bus's stands in m_judged).
     std::vector<std::unique_ptr<plan::JudgedSegment>> m_alone;
+    // The buses of two or more rows as the rows were last judged with them, by name: what the
+    // detail draws is what the table shows, and is not judged again for it.
+    std::map<std::string, plan::PlantBuses::Bus, std::less<>> m_busesJudged;
     plan::PlantTally m_tally;
     std::size_t m_buses = 0;
     QUndoStack m_undo;

@@ -377,13 +377,14 @@ void SegmentDetail::showSegment(const plan::JudgedSegment *judged, int row, char
                          .chart);
 }
 
-void SegmentDetail::showBus(const RowBus *bus, const plan::MasterEntry *master,
+void SegmentDetail::showBus(const RowBus *row, const plan::MasterEntry *master,
                             bus::Extended faultMa, const plan::JudgedSegment *judged,
                             char separator)
 {
+    const plan::PlantBuses::Bus *bus = row != nullptr ? row->bus : nullptr;
     QStringList figures;
     if (bus != nullptr) {
-        for (const std::string &line : busFigureLines(*bus, separator))
+        for (const std::string &line : busFigureLines(*row, separator))
             figures << qtText(shownText(line));
         if (!bus->judgement.judged() && judged != nullptr)
             figures << tr("Meldung: %1").arg(qtText(shownText(judged->verdict.outcome.message)));
@@ -392,7 +393,7 @@ void SegmentDetail::showBus(const RowBus *bus, const plan::MasterEntry *master,
     m_busFigures->setVisible(!figures.isEmpty());
     if (bus != nullptr && bus->judgement.judged())
         m_busDiagram->setDiagram(plan::busDiagram(bus->name, bus->rows, bus->judgement, separator),
-                                 bus->at);
+                                 row->at);
     else
         m_busDiagram->clear();
     m_busDiagram->setVisible(bus != nullptr && bus->judgement.judged());

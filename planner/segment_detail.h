@@ -39,7 +39,7 @@ public:
     // and, where a master other than the window's rules is named (the row's Mastertyp or the
     // settings'), how its budget follows for the bus's meters (a lone segment's N) and the
     // fault current. After showSegment, for the same row.
-    void showBus(const RowBus *bus, const plan::MasterEntry *master, bus::Extended faultMa,
+    void showBus(const RowBus *row, const plan::MasterEntry *master, bus::Extended faultMa,
                  const plan::JudgedSegment *judged, char separator);
 
     // The read-only fields in their order, for the window's Tab order.

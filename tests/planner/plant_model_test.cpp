@@ -536,7 +536,7 @@ TEST(PlantModel, ABusIsJudgedAsOneAndCountsOnce)
 
     const std::optional<planner::RowBus> bus = model.busOf(3);
     ASSERT_TRUE(bus);
-    EXPECT_EQ(bus->name, "Nord");
+    EXPECT_EQ(bus->bus->name, "Nord");
     EXPECT_EQ(bus->at, 2u);
     EXPECT_EQ(planner::busFigureLines(*bus, ','),
               (Cells{"Bus Nord: 3 Segmente, 250 Zähler",
