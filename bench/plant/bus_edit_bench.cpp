@@ -1,10 +1,11 @@
-// The plant window with one bus of 1,000 segments beside 9,000 lone ones: one N of the bus typed
-// to the repaint of the table and the plant's verdict (the bus judged again, every row of it
-// given its verdict), and the same edit to the repaint of the detail, which shows the bus's
-// diagram, once where the diagram lies below what the detail's scroll area shows and once with
-// the diagram scrolled into view. Each repaint is synchronous (QWidget::repaint), so the clock
-// stops when the pixels are drawn. On the X server when DISPLAY is set, otherwise on Qt's offscreen
-// platform.
+// The plant window with one bus of 1,000 segments beside 9,000 lone ones: one N of the bus typed,
+// and the event loop run as it runs after a key, until the pixels that show the edit are drawn:
+// the table's (the bus judged again, every row of it given its verdict, and the plant's verdict),
+// and the detail's, which shows the bus's figures and diagram, once where the diagram lies below
+// what the detail's scroll area shows and once with the diagram scrolled into view. The clock
+// stops when the widget that shows the case has been painted; the window paints what the edit
+// changed once, as it does for a user. On the X server when DISPLAY is set, otherwise on Qt's
+// offscreen platform.
 //
 //   build/bin/bus_edit_bench [--benchmark_repetitions=5]
 
@@ -12,8 +13,12 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
 #include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -86,19 +91,42 @@ QModelIndex busCell(planner::PlantModel &model)
     return model.index((kBusSegments / 2 + 1) * (1 + kLoneSegments / kBusSegments), 3); // N
 }
 
+// The N to type: another than the cell holds, so that every edit changes the bus.
+QString toggled(const planner::PlantModel &model, const QModelIndex &cell)
+{
+    return model.data(cell).toString() == QStringLiteral("1") ? QStringLiteral("3")
+                                                              : QStringLiteral("1");
+}
+
 // The edit alone: the row and its bus judged, without a repaint.
 void busEditJudged(benchmark::State &state)
 {
     Fixture &f = fixture();
     planner::PlantModel &model = f.window.model();
     const QModelIndex cell = busCell(model);
-    bool odd = false;
     for (auto _ : state)
-        model.setData(cell, (odd = !odd) ? QStringLiteral("3") : QStringLiteral("1"));
+        model.setData(cell, toggled(model, cell));
     QCoreApplication::processEvents();
 }
 
 enum class Shown { Table, Detail, Diagram };
+
+// Tells whether a widget was painted since it was last asked.
+class PaintSeen final : public QObject {
+public:
+    explicit PaintSeen(QWidget *widget) { widget->installEventFilter(this); }
+    bool take() { return std::exchange(m_seen, false); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        m_seen = m_seen || event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
 
 template <Shown shown> void busEditToRepaint(benchmark::State &state)
 {
@@ -117,17 +145,23 @@ template <Shown shown> void busEditToRepaint(benchmark::State &state)
     else
         detailArea->ensureVisible(0, 0);
     QCoreApplication::processEvents();
-    bool odd = false;
+    QWidget *showing = table.viewport();
+    if (shown == Shown::Detail)
+        showing = f.window.detail().findChild<QLabel *>(QStringLiteral("busFigures"));
+    else if (shown == Shown::Diagram)
+        showing = f.window.detail().busDiagram();
+    PaintSeen painted(showing);
     double longest = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        model.setData(cell, (odd = !odd) ? QStringLiteral("3") : QStringLiteral("1"));
-        f.window.summary().repaint();
-        table.viewport()->repaint();
-        if (shown != Shown::Table) {
-            // The detail follows from the event loop: its bus judged once more and drawn.
+        painted.take();
+        model.setData(cell, toggled(model, cell));
+        QElapsedTimer waited;
+        waited.start();
+        while (!painted.take()) {
             QCoreApplication::processEvents();
-            f.window.detail().repaint();
+            if (waited.elapsed() > 5000)
+                qFatal("the edit was never painted");
         }
         longest = std::max(longest, std::chrono::duration<double, std::milli>(
                                         std::chrono::steady_clock::now() - start)
