@@ -552,6 +552,10 @@ TEST(PlantModel, ABusIsJudgedAsOneAndCountsOnce)
     EXPECT_EQ(highest(3), "2400 Bits/s");
     EXPECT_EQ(highest(0), "2400 Bits/s");
     EXPECT_EQ(model.tally().segments(), 3u);
+    EXPECT_FALSE(model.busOf(3));
+    ASSERT_TRUE(model.busOf(1));
+    EXPECT_EQ(planner::busFigureLines(*model.busOf(1), ',').front(),
+              "Bus Nord: 2 Segmente, 125 Zähler");
     // Back in, by undo: as at first.
     model.undoStack()->undo();
     EXPECT_EQ(highest(3), "300 Bits/s");
@@ -569,6 +573,19 @@ TEST(PlantModel, ABusIsJudgedAsOneAndCountsOnce)
     model.undoStack()->undo();
     EXPECT_EQ(highest(0), "300 Bits/s");
     EXPECT_EQ(model.tally().segments(), 2u);
+
+    // On a named master the detail's figures are those the rows were judged with: Relay W60's
+    // budget and its 60 unit loads, as the table shows them.
+    planner::PlanSettings settings;
+    settings.master = "Relay W60";
+    model.setSettings(settings);
+    EXPECT_EQ(highest(3), "keine");
+    EXPECT_EQ(planner::busFigureLines(*model.busOf(3), ','),
+              (Cells{"Bus Nord: 3 Segmente, 250 Zähler",
+                     "Am weitesten: Ast B, 9,984375 V Spannungsabfall (Reserve -2,109375 V)",
+                     "Kapazität: 316 nF", "Höchste Rate: keine, begrenzt durch Master",
+                     "Master: 60 Lasteinheiten, -190 frei",
+                     "Dieses Segment: 187,5 mA, 9,984375 V am fernen Ende"}));
 }
 
 TEST(PlantModel, ABusThatCannotBeJudgedSaysWhyOnEachRow)
