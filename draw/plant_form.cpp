@@ -149,6 +149,11 @@ public:
                                ? QStringLiteral("Die Zeile ist nicht lesbar: %1")
                                      .arg(germanMessage(judged))
                                : QStringLiteral("Kein Urteil: %1").arg(germanMessage(judged)));
+            } else if (judged.bus && judged.status == bus::Status::Ok) {
+                // A row of a judged bus: the limits are the bus's.
+                paintSegmentReport(
+                    m_painter, plan::reportBusRow(judged, m_form.separator, chartMaster(judged)),
+                    heading);
             } else {
                 paintSegmentReport(
                     m_painter,

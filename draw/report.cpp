@@ -9,6 +9,7 @@
 #include "draw/chart.h"
 #include "draw/page.h"
 #include "draw/typeset.h"
+#include "plan/reader_numbers.h"
 
 namespace draw {
 
@@ -149,8 +150,13 @@ void writeLimits(Writer &out, const plan::SegmentReport &report)
             break;
         case plan::RateNote::Kind::Capacitance:
             out.row({{12, name},
-                     {90, QStringLiteral("Kapazität (%1 km)").arg(qtText(note.rateKm))},
+                     {90, QStringLiteral("Kapazität (%1 km)")
+                              .arg(qtText(plan::readerKm(note.rateKm, report.separator)))},
                      {210, qtText(note.text)}});
+            break;
+        case plan::RateNote::Kind::Bus:
+            out.row(
+                {{12, name}, {90, qtText(plan::limitName(note.limit))}, {210, qtText(note.text)}});
             break;
         }
     }
@@ -240,7 +246,10 @@ void paintSegmentReport(QPainter &painter, const plan::SegmentReport &report,
     writeResults(right, report.verdict.countPage);
     out.skip(std::max(left.y(), right.y()) - out.y());
 
-    out.heading(QStringLiteral("Grenzen je Baudrate für %1 Zähler").arg(qtText(report.meters)));
+    out.heading(report.bus.empty()
+                    ? QStringLiteral("Grenzen je Baudrate für %1 Zähler").arg(qtText(report.meters))
+                    : QStringLiteral("Grenzen je Baudrate im Bus %1 (%2 Zähler)")
+                          .arg(qtText(report.bus), qtText(report.busMeters)));
     out.row({{12, QStringLiteral("Baudrate")},
              {90, QStringLiteral("begrenzt durch")},
              {210, QStringLiteral("Reserve der anderen Regel")}},

@@ -68,7 +68,14 @@ std::string clauseForSegment(const SegmentVerdict &verdict)
 {
     if (!verdict.judged())
         return verdict.outcome.message;
-    return limitClause(verdict.shownRate(), verdict.highestRate != nullptr);
+    const RateVerdict &shown = verdict.shownRate();
+    const bool works = verdict.highestRate != nullptr;
+    // A row of a bus: the bus's rule, which gives the segment no length of its own.
+    if (!shown.busMargin.empty())
+        return (works ? "bis " + std::string(shown.rate->label) + " möglich"
+                      : std::string("bei keiner Baudrate möglich")) +
+               ", im Bus begrenzt durch die " + std::string(limitName(shown.limit));
+    return limitClause(shown, works);
 }
 
 // The planned length as the count page's field reads it, or the message of its rejection.

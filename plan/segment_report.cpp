@@ -1,5 +1,7 @@
 #include "plan/segment_report.h"
 
+#include <string_view>
+
 #include "bus/conversions.h"
 #include "plan/page_answer.h"
 #include "plan/spread.h"
@@ -64,7 +66,60 @@ std::array<RateNote, 3> rateNotes(const SegmentReport &report)
     return notes;
 }
 
+// A margin as the bus's sentences give it: "Reserve 684 nF", "16 nF über der Grenze".
+std::string busMargin(const std::string &margin, std::string_view unit)
+{
+    if (margin.starts_with('-'))
+        return margin.substr(1) + " " + std::string(unit) + " über der Grenze";
+    return "Reserve " + margin + " " + std::string(unit);
+}
+
+// For each rate: the rule that limits the bus, and where the bus stands by the other.
+std::array<RateNote, 3> busRateNotes(const JudgedSegment &judged)
+{
+    const BusCells &bus = *judged.bus;
+    std::array<RateNote, 3> notes;
+    for (std::size_t r = 0; r < bus::kRates.size(); ++r) {
+        const RateVerdict &rate = judged.verdict.rates[r];
+        RateNote &note = notes[r];
+        note.rate = &bus::kRates[r];
+        note.kind = RateNote::Kind::Bus;
+        note.limit = rate.limit;
+        switch (rate.limit) {
+        case Limit::Supply:
+        case Limit::SpreadSupply:
+            note.text = "Kapazität des Busses: " + bus.capacitanceNf + " nF, " +
+                        busMargin(bus.marginNf[r], "nF");
+            break;
+        case Limit::Capacitance:
+        case Limit::MasterCapacitance:
+            note.text = "Spannungsabfall bis " + bus.farthest + ": " + bus.dropV + " V, " +
+                        busMargin(bus.marginV, "V");
+            break;
+        case Limit::Master:
+            note.text = bus.meters + " Zähler, " + bus::IntToStr(rate.masterUnitLoads) +
+                        (rate.masterUnitLoads == 1 ? " Lasteinheit" : " Lasteinheiten");
+            break;
+        case Limit::MasterCurrent:
+            note.text = "der Master liefert den Strom der Zähler nicht";
+            break;
+        }
+    }
+    return notes;
+}
+
 } // namespace
+
+SegmentReport reportBusRow(const JudgedSegment &judged, char separator, const ChartMaster &master)
+{
+    const PlantSegment &s = judged.segment;
+    SegmentReport report = reportSegment({s.resistance, s.capacitance, s.meters, s.length},
+                                         judged.verdict, separator, master);
+    report.notes = busRateNotes(judged);
+    report.bus = s.bus;
+    report.busMeters = judged.bus->meters;
+    return report;
+}
 
 SegmentReport reportSegment(const Segment &segment, SegmentVerdict verdict, char separator,
                             const ChartMaster &master)
@@ -75,6 +130,8 @@ SegmentReport reportSegment(const Segment &segment, SegmentVerdict verdict, char
                          std::string(segment.length),
                          separator,
                          std::move(verdict),
+                         {},
+                         {},
                          {},
                          {}};
     report.notes = rateNotes(report);

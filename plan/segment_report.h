@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "plan/chart_data.h"
+#include "plan/plant.h"
 #include "plan/verdict.h"
 
 namespace plan {
@@ -24,10 +25,13 @@ struct RateNote {
                       // on that shorter cable
         Master,       // more meters than the master supplies: `text` is "50 Zähler, 40
                       // Lasteinheiten; die Längen erlauben 2,844 km"
+        Bus,          // a row of a bus of two or more segments: `limit` limits the bus, and
+                      // `text` is where the bus stands by the other rule
     };
     const bus::Rate *rate = nullptr;
     Kind kind = Kind::Failed;
-    std::string rateKm; // the rate's length, where the capacitance limits
+    Limit limit = Limit::Supply; // the bus's, for Kind::Bus
+    std::string rateKm;          // the rate's length, where the capacitance limits
     std::string text;
 };
 
@@ -37,6 +41,7 @@ struct SegmentReport {
     SegmentVerdict verdict;
     std::array<RateNote, 3> notes; // in the order of bus::kRates
     ChartData chart;
+    std::string bus, busMeters; // a row of a bus: the bus the notes are of, and its meters
 };
 
 // The report on a segment judged already (verdict is judgeSegment's for the four texts): runs
@@ -47,6 +52,16 @@ struct SegmentReport {
 // With a named master (a row judged on it) the chart is drawn for that master.
 SegmentReport reportSegment(const Segment &segment, SegmentVerdict verdict, char separator,
                             const ChartMaster &master = {});
+
+// The report on a row of a judged bus of two or more segments (judged.bus holds the bus's
+// figures, plan/plant_buses.h): the segment's own pages and chart as above, and for each rate
+// the rule that limits the bus with where the bus stands by the other rule, the bus's figures
+// as the plan's answers write them. Ast B of the worked example (plan/bus_network.h):
+//     300 Bits/s:  Supply, "Kapazität des Busses: 316 nF, Reserve 684 nF"
+//     2400 Bits/s: Capacitance, "Spannungsabfall bis Ast B: 9,984375 V, Reserve 6,015625 V"
+// A bus limited by its master: "250 Zähler, 60 Lasteinheiten".
+SegmentReport reportBusRow(const JudgedSegment &judged, char separator,
+                           const ChartMaster &master = {});
 
 // The same, judging the segment first by the rules given.
 SegmentReport reportSegment(const Segment &segment, char separator, const SegmentRules &rules = {});

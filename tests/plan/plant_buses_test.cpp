@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "plan/master_catalogue.h"
 #include "plan/plant.h"
 #include "plan/plant_buses.h"
+#include "plan/segment_report.h"
 
 namespace {
 
@@ -72,6 +74,47 @@ TEST(PlantBuses, SentencesOfABusRow)
                          "9600 Bits/s: nicht möglich – im Bus begrenzt durch die Kapazität; 216 nF "
                          "über der Grenze."}));
     }
+}
+
+// A bus row's report gives, for each rate, the rule that limits its bus and where the bus
+// stands by the other rule (or the master's loads), never the lone segment's limits or length.
+TEST(PlantBuses, ReportOfABusRow)
+{
+    const plan::PlantColumns columns =
+        columnsOf({"bus", "segment", "parent", "R", "C", "N", "L", "master_ul"});
+    const auto notesOf = [&](const std::string &unitLoads) {
+        const std::deque<plan::PlantSegment> rows =
+            rowsOf(columns, {{"Nord", "Stamm", "", "71", "120", "0", "0,3", unitLoads},
+                             {"Nord", "Ast A", "Stamm", "71", "120", "125", "0,1", unitLoads},
+                             {"Nord", "Ast B", "Stamm", "71", "120", "125", "0,15", unitLoads}});
+        const plan::PlantBuses buses(rows, ',');
+        const plan::SegmentReport report = plan::reportBusRow(buses.judge(2, rows[2]), ',');
+        EXPECT_EQ(report.bus, "Nord");
+        EXPECT_EQ(report.busMeters, "250");
+        // The chart's label gives the bus's verdict too, and no length of the segment's own.
+        EXPECT_EQ(report.chart.markerText,
+                  unitLoads.empty()
+                      ? "125 Zähler, 0,15 km: bis 300 Bits/s möglich, im Bus begrenzt durch die "
+                        "Versorgung"
+                      : "125 Zähler, 0,15 km: bei keiner Baudrate möglich: der Master speist "
+                        "nur 200 Lasteinheiten");
+        std::vector<std::pair<plan::Limit, std::string>> notes;
+        for (const plan::RateNote &note : report.notes) {
+            EXPECT_EQ(note.kind, plan::RateNote::Kind::Bus);
+            notes.emplace_back(note.limit, note.text);
+        }
+        return notes;
+    };
+    using plan::Limit;
+    const std::string drop = "Spannungsabfall bis Ast B: 9,984375 V, Reserve 6,015625 V";
+    EXPECT_EQ(notesOf(""), (std::vector<std::pair<Limit, std::string>>{
+                               {Limit::Supply, "Kapazität des Busses: 316 nF, Reserve 684 nF"},
+                               {Limit::Capacitance, drop},
+                               {Limit::Capacitance, drop}}));
+    EXPECT_EQ(notesOf("200"), (std::vector<std::pair<Limit, std::string>>{
+                                  {Limit::Master, "250 Zähler, 200 Lasteinheiten"},
+                                  {Limit::Capacitance, drop},
+                                  {Limit::Capacitance, drop}}));
 }
 
 // Every row of a bus names the same master, or none and takes the option's (none at all: the
