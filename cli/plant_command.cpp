@@ -16,6 +16,7 @@
 #include "cli/drawing.h"
 #include "cli/exit_status.h"
 #include "cli/files.h"
+#include "cli/master_option.h"
 #include "cli/plan_writers.h"
 #include "cli/plant_input.h"
 #include "cli/standard_output.h"
@@ -67,7 +68,6 @@ std::optional<plan::PlantOptions> plantOptions(const Arguments &arguments)
 bool readMasters(const Arguments &arguments, const plan::PlantColumns &columns, char separator,
                  std::optional<plan::MasterCatalogue> &masters, plan::PlantOptions &options)
 {
-    const std::string *name = arguments.value("master");
     const std::string *fault = arguments.value("fault-ma");
     if (fault != nullptr) {
         const auto value = plan::faultMaOf(*fault, separator);
@@ -78,23 +78,11 @@ bool readMasters(const Arguments &arguments, const plan::PlantColumns &columns, 
         }
         options.faultMa = *value;
     }
-    if (name == nullptr && fault == nullptr && !columns.master)
+    if (arguments.value("master") == nullptr && fault == nullptr && !columns.master)
         return true;
-    auto loaded = plan::loadMasterCatalogue(plan::masterCatalogueSources());
-    if (const auto *reason = std::get_if<std::string>(&loaded)) {
-        usageError(*reason);
+    if (!loadNamedMaster(arguments, masters, options.master))
         return false;
-    }
-    masters = std::get<plan::MasterCatalogue>(std::move(loaded));
     options.masters = &*masters;
-    if (name != nullptr) {
-        options.master = masters->find(*name);
-        if (options.master == nullptr) {
-            usageError("--master '" + *name +
-                       "' is not in the master catalogue (mbuscalc masters lists it)");
-            return false;
-        }
-    }
     return true;
 }
 

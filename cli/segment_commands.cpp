@@ -13,6 +13,7 @@
 #include "cli/drawing.h"
 #include "cli/exit_status.h"
 #include "cli/files.h"
+#include "cli/master_option.h"
 #include "cli/standard_output.h"
 #include "draw/chart.h"
 #include "draw/report.h"
@@ -63,30 +64,6 @@ std::optional<plan::SegmentRules> segmentRules(const Arguments &arguments)
         rules.distribution = *value;
     }
     return rules;
-}
-
-// The master --master names, from the master catalogue, into `masters`; nullptr without the
-// option. False after a usage error: the catalogue cannot be read, or holds no such entry.
-bool namedMaster(const Arguments &arguments, std::optional<plan::MasterCatalogue> &masters,
-                 const plan::MasterEntry *&master)
-{
-    master = nullptr;
-    const std::string *name = arguments.value("master");
-    if (name == nullptr)
-        return true;
-    auto loaded = plan::loadMasterCatalogue(plan::masterCatalogueSources());
-    if (const auto *reason = std::get_if<std::string>(&loaded)) {
-        usageError(*reason);
-        return false;
-    }
-    masters = std::get<plan::MasterCatalogue>(std::move(loaded));
-    master = masters->find(*name);
-    if (master == nullptr) {
-        usageError("--master '" + *name +
-                   "' is not in the master catalogue (mbuscalc masters lists it)");
-        return false;
-    }
-    return true;
 }
 
 // A whole number of meters from 1 to kMaxChartMeters.
@@ -153,7 +130,8 @@ int runChart(const Arguments &arguments)
         return kExitUsage;
     std::optional<plan::MasterCatalogue> masters;
     const plan::MasterEntry *master = nullptr;
-    if (!namedMaster(arguments, masters, master))
+    // The catalogue is read only where --master names an entry of it.
+    if (arguments.value("master") != nullptr && !loadNamedMaster(arguments, masters, master))
         return kExitUsage;
     // The planned length is a text like a field's: one the conversions reject is no usage
     // error but a failure, shown on the chart as the verdict's message.
