@@ -30,12 +30,7 @@ std::string entryLine(const plan::CableEntry &entry, char separator)
 
 std::string entryDetails(const plan::CableEntry &entry, char separator)
 {
-    std::string details = entry.designation + ": " + entryLine(entry, separator);
-    if (!entry.note.empty())
-        details += "\nHinweis: " + entry.note;
-    if (entry.origin != plan::kCompiledIn)
-        details += "\nAus " + entry.origin;
-    return details;
+    return entryTip(entry, entryLine(entry, separator));
 }
 
 } // namespace planner

@@ -52,12 +52,7 @@ std::string masterLine(const plan::MasterEntry &entry, char separator)
 
 std::string masterDetails(const plan::MasterEntry &entry, char separator)
 {
-    std::string details = entry.designation + ": " + masterLine(entry, separator);
-    if (!entry.note.empty())
-        details += "\nHinweis: " + entry.note;
-    if (entry.origin != plan::kCompiledIn)
-        details += "\nAus " + entry.origin;
-    return details;
+    return entryTip(entry, masterLine(entry, separator));
 }
 
 } // namespace planner

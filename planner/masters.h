@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "plan/catalogue_file.h"
 #include "plan/master_catalogue.h"
 
 namespace planner {
@@ -35,5 +36,17 @@ std::string masterLine(const plan::MasterEntry &entry, char separator);
 // The entry's tool tip: its designation, the line, its note, and the file it came from where
 // that is the user's.
 std::string masterDetails(const plan::MasterEntry &entry, char separator);
+
+// A catalogue entry's tool tip, a cable's or a master's: "designation: line", then its note
+// and the user's file it came from.
+template <class Entry> std::string entryTip(const Entry &entry, const std::string &line)
+{
+    std::string tip = entry.designation + ": " + line;
+    if (!entry.note.empty())
+        tip += "\nHinweis: " + entry.note;
+    if (entry.origin != plan::kCompiledIn)
+        tip += "\nAus " + entry.origin;
+    return tip;
+}
 
 } // namespace planner
