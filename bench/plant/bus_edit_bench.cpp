@@ -12,24 +12,22 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <memory>
 #include <utility>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/plant/shown_plant.h"
 #include "planner/bus_diagram_widget.h"
 #include "planner/plant_model.h"
 #include "planner/plant_summary.h"
-#include "planner/plant_window.h"
 #include "planner/segment_detail.h"
 
 namespace {
@@ -61,28 +59,11 @@ QString writePlant(const QTemporaryDir &folder, char separator)
     return path;
 }
 
-struct Fixture {
-    QTemporaryDir folder;
-    planner::PlantWindow window;
-    QString path = writePlant(folder, window.model().separator());
-
-    Fixture()
-    {
-        window.resize(1280, 800);
-        window.openFile(path);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qFatal("the plant window was never shown");
-    }
-};
-
-std::unique_ptr<Fixture> shown;
-
-Fixture &fixture()
+bench_plant::ShownPlant &fixture()
 {
-    if (!shown)
-        shown = std::make_unique<Fixture>();
-    return *shown;
+    return bench_plant::shownPlant([](const QTemporaryDir &folder, planner::PlantWindow &window) {
+        return writePlant(folder, window.model().separator());
+    });
 }
 
 // A floor run in the middle of the bus: its row, ten rows a segment of the bus.
@@ -101,7 +82,7 @@ QString toggled(const planner::PlantModel &model, const QModelIndex &cell)
 // The edit alone: the row and its bus judged, without a repaint.
 void busEditJudged(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    bench_plant::ShownPlant &f = fixture();
     planner::PlantModel &model = f.window.model();
     const QModelIndex cell = busCell(model);
     for (auto _ : state)
@@ -130,7 +111,7 @@ private:
 
 template <Shown shown> void busEditToRepaint(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    bench_plant::ShownPlant &f = fixture();
     planner::PlantModel &model = f.window.model();
     QTableView &table = f.window.table();
     const QModelIndex cell = busCell(model);
@@ -186,15 +167,5 @@ BENCHMARK_TEMPLATE(busEditToRepaint, Shown::Diagram)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LC_ALL", "de_DE.UTF-8");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shown.reset();
-    return 0;
+    return bench_plant::runBenchmarks(argc, argv);
 }

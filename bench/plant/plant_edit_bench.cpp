@@ -9,19 +9,17 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <memory>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/plant/shown_plant.h"
 #include "planner/plant_model.h"
 #include "planner/plant_summary.h"
-#include "planner/plant_window.h"
 
 namespace {
 
@@ -55,34 +53,15 @@ QString writePlant(const QTemporaryDir &folder)
     return path;
 }
 
-struct Fixture {
-    QTemporaryDir folder;
-    QString path = writePlant(folder);
-    planner::PlantWindow window;
-
-    Fixture()
-    {
-        window.resize(1280, 800);
-        window.openFile(path);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qFatal("the plant window was never shown");
-    }
-};
-
-// Made once, and gone before the application.
-std::unique_ptr<Fixture> shown;
-
-Fixture &fixture()
+bench_plant::ShownPlant &fixture()
 {
-    if (!shown)
-        shown = std::make_unique<Fixture>();
-    return *shown;
+    return bench_plant::shownPlant(
+        [](const QTemporaryDir &folder, planner::PlantWindow &) { return writePlant(folder); });
 }
 
 void openPlant(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    bench_plant::ShownPlant &f = fixture();
     for (auto _ : state) {
         f.window.model().undoStack()->setClean();
         f.window.openFile(f.path);
@@ -92,7 +71,7 @@ void openPlant(benchmark::State &state)
 
 void editToRepaint(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    bench_plant::ShownPlant &f = fixture();
     planner::PlantModel &model = f.window.model();
     QTableView &table = f.window.table();
     const QModelIndex cell = model.index(kSegments / 2, 4); // N
@@ -117,7 +96,7 @@ void editToRepaint(benchmark::State &state)
 
 void scrollPage(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    bench_plant::ShownPlant &f = fixture();
     QScrollBar *bar = f.window.table().verticalScrollBar();
     double longest = 0;
     for (auto _ : state) {
@@ -140,15 +119,5 @@ BENCHMARK(scrollPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LC_ALL", "de_DE.UTF-8");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shown.reset();
-    return 0;
+    return bench_plant::runBenchmarks(argc, argv);
 }
