@@ -66,14 +66,6 @@ std::array<RateNote, 3> rateNotes(const SegmentReport &report)
     return notes;
 }
 
-// A margin as the bus's sentences give it: "Reserve 684 nF", "16 nF über der Grenze".
-std::string busMargin(const std::string &margin, std::string_view unit)
-{
-    if (margin.starts_with('-'))
-        return margin.substr(1) + " " + std::string(unit) + " über der Grenze";
-    return "Reserve " + margin + " " + std::string(unit);
-}
-
 // For each rate: the rule that limits the bus, and where the bus stands by the other.
 std::array<RateNote, 3> busRateNotes(const JudgedSegment &judged)
 {
@@ -89,12 +81,12 @@ std::array<RateNote, 3> busRateNotes(const JudgedSegment &judged)
         case Limit::Supply:
         case Limit::SpreadSupply:
             note.text = "Kapazität des Busses: " + bus.capacitanceNf + " nF, " +
-                        busMargin(bus.marginNf[r], "nF");
+                        marginWords(bus.marginNf[r] + " nF");
             break;
         case Limit::Capacitance:
         case Limit::MasterCapacitance:
             note.text = "Spannungsabfall bis " + bus.farthest + ": " + bus.dropV + " V, " +
-                        busMargin(bus.marginV, "V");
+                        marginWords(bus.marginV + " V");
             break;
         case Limit::Master:
             note.text = bus.meters + " Zähler, " + bus::IntToStr(rate.masterUnitLoads) +

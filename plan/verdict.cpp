@@ -183,6 +183,13 @@ SegmentVerdict judgeSegment(const Segment &segment, char separator, const Segmen
     return verdict;
 }
 
+std::string marginWords(std::string_view margin)
+{
+    if (margin.starts_with('-'))
+        return std::string(magnitude(margin)) + " über der Grenze";
+    return "Reserve " + std::string(margin);
+}
+
 std::string verdictSentence(const RateVerdict &verdict, Numbers numbers)
 {
     const std::string marginKm = shownKm(verdict.marginKm, verdict.separator, numbers);
@@ -205,15 +212,9 @@ std::string verdictSentence(const RateVerdict &verdict, Numbers numbers)
         sentence += verdict.works ? ": möglich – im Bus begrenzt durch "
                                   : ": nicht möglich – im Bus begrenzt durch ";
         sentence += rule;
-        if (verdict.busMargin.starts_with('-')) {
-            sentence += "; ";
-            sentence += magnitude(verdict.busMargin);
-            sentence += " über der Grenze.";
-        } else {
-            sentence += "; Reserve ";
-            sentence += verdict.busMargin;
-            sentence += '.';
-        }
+        sentence += "; ";
+        sentence += marginWords(verdict.busMargin);
+        sentence += '.';
         return sentence;
     }
     if (!verdict.possible) {

@@ -194,6 +194,11 @@ SegmentVerdict judgeSegment(const Segment &segment, char separator, const Segmen
 //   where the exact sentence has 7,83333333333333 km and 5,83333333333333 km
 std::string verdictSentence(const RateVerdict &verdict, Numbers numbers = Numbers::Exact);
 
+// A bus's margin with its unit in the sentences' words:
+//   marginWords("6,015625 V") -> "Reserve 6,015625 V"
+//   marginWords("-16 nF")     -> "16 nF über der Grenze"
+std::string marginWords(std::string_view margin);
+
 // How the answers name a rate: its baud, "300", "2400" or "9600".
 std::string rateKey(const bus::Rate &rate);
 

@@ -5,6 +5,7 @@
 #include "bus/conversions.h"
 #include "plan/catalogue_file.h"
 #include "plan/master_rules.h"
+#include "plan/verdict.h"
 #include "plan/verdict_words.h"
 
 namespace planner {
@@ -28,8 +29,8 @@ std::vector<std::string> busFigureLines(const RowBus &row, char separator)
     if (!judged.judged())
         return lines;
     lines.push_back("Am weitesten: " + bus.rows[judged.farthest].name + ", " +
-                    volts(judged.farthestDrop, separator) + " Spannungsabfall (Reserve " +
-                    volts(judged.marginV, separator) + ")");
+                    volts(judged.farthestDrop, separator) + " Spannungsabfall (" +
+                    plan::marginWords(volts(judged.marginV, separator)) + ")");
     lines.push_back("Kapazität: " + bus::FloatToStr(judged.capacitanceNf, separator) + " nF");
     // The rule that limits: at the highest rate where the bus works, else at the lowest.
     std::size_t at = 0;
@@ -40,7 +41,9 @@ std::vector<std::string> busFigureLines(const RowBus &row, char separator)
                     ", begrenzt durch " + std::string(plan::limitName(judged.rates[at].limit)));
     if (judged.masterUnitLoads)
         lines.push_back("Master: " + bus::IntToStr(*judged.masterUnitLoads) + " Lasteinheiten, " +
-                        std::to_string(*judged.marginMeters) + " frei");
+                        (*judged.marginMeters < 0
+                             ? std::to_string(-*judged.marginMeters) + " Zähler zu viel"
+                             : std::to_string(*judged.marginMeters) + " frei"));
     const plan::BusSegment &own = judged.segments[row.at];
     lines.push_back(
         "Dieses Segment: " + bus::FloatToStr(bus::multiply(own.current, 1000), separator) +

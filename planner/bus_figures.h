@@ -8,6 +8,9 @@
 //   Kapazität: 316 nF
 //   Höchste Rate: 300 Bits/s, begrenzt durch Versorgung
 //   Dieses Segment: 375 mA, 7,9875 V am fernen Ende
+// On Relay W60 the reserve and the master's room where they fall short:
+//   Am weitesten: Ast B, 9,984375 V Spannungsabfall (2,109375 V über der Grenze)
+//   Master: 60 Lasteinheiten, 190 Zähler zu viel
 // Every figure is written as the plan's answers write it (FloatToStr with the separator; the
 // master's as its catalogue writes them).
 

@@ -582,9 +582,9 @@ TEST(PlantModel, ABusIsJudgedAsOneAndCountsOnce)
     EXPECT_EQ(highest(3), "keine");
     EXPECT_EQ(planner::busFigureLines(*model.busOf(3), ','),
               (Cells{"Bus Nord: 3 Segmente, 250 Zähler",
-                     "Am weitesten: Ast B, 9,984375 V Spannungsabfall (Reserve -2,109375 V)",
+                     "Am weitesten: Ast B, 9,984375 V Spannungsabfall (2,109375 V über der Grenze)",
                      "Kapazität: 316 nF", "Höchste Rate: keine, begrenzt durch Master",
-                     "Master: 60 Lasteinheiten, -190 frei",
+                     "Master: 60 Lasteinheiten, 190 Zähler zu viel",
                      "Dieses Segment: 187,5 mA, 9,984375 V am fernen Ende"}));
 }
 
