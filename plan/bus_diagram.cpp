@@ -5,6 +5,7 @@
 
 #include "bus/computations.h"
 #include "bus/conversions.h"
+#include "plan/verdict.h"
 
 namespace plan {
 
@@ -81,17 +82,13 @@ BusDiagram busDiagram(std::string_view busName, const std::vector<BusRow> &rows,
 
     const std::string farthest = count == 0 ? std::string() : rows[judgement.farthest].name;
     diagram.figures.push_back("Am weitesten: " + farthest + ", " +
-                              volts(judgement.farthestDrop, separator) + " (Reserve " +
-                              volts(judgement.marginV, separator) + ")");
+                              volts(judgement.farthestDrop, separator) + " (" +
+                              marginWords(volts(judgement.marginV, separator)) + ")");
     diagram.figures.push_back("Kapazität: " + bus::FloatToStr(judgement.capacitanceNf, separator) +
                               " nF, " + std::to_string(judgement.meters) + " Zähler");
-    if (judgement.masterUnitLoads) {
-        const std::int64_t left = *judgement.marginMeters;
-        diagram.figures.push_back("Master: " + bus::IntToStr(*judgement.masterUnitLoads) +
-                                  " Lasteinheiten, " +
-                                  (left < 0 ? std::to_string(-left) + " Zähler zu viel"
-                                            : std::to_string(left) + " frei"));
-    }
+    if (judgement.masterUnitLoads)
+        diagram.figures.push_back(
+            "Master: " + masterRoomWords(*judgement.masterUnitLoads, *judgement.marginMeters));
     diagram.figures.push_back("Bus: " + busVerdict);
     return diagram;
 }

@@ -190,6 +190,12 @@ std::string marginWords(std::string_view margin)
     return "Reserve " + std::string(margin);
 }
 
+std::string masterRoomWords(std::int32_t unitLoads, std::int64_t left)
+{
+    return bus::IntToStr(unitLoads) + " Lasteinheiten, " +
+           (left < 0 ? std::to_string(-left) + " Zähler zu viel" : std::to_string(left) + " frei");
+}
+
 std::string verdictSentence(const RateVerdict &verdict, Numbers numbers)
 {
     const std::string marginKm = shownKm(verdict.marginKm, verdict.separator, numbers);

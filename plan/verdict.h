@@ -199,6 +199,11 @@ std::string verdictSentence(const RateVerdict &verdict, Numbers numbers = Number
 //   marginWords("-16 nF")     -> "16 nF über der Grenze"
 std::string marginWords(std::string_view margin);
 
+// A bus's master and the meters its unit loads leave:
+//   masterRoomWords(250, 0)   -> "250 Lasteinheiten, 0 frei"
+//   masterRoomWords(60, -190) -> "60 Lasteinheiten, 190 Zähler zu viel"
+std::string masterRoomWords(std::int32_t unitLoads, std::int64_t left);
+
 // How the answers name a rate: its baud, "300", "2400" or "9600".
 std::string rateKey(const bus::Rate &rate);
 

@@ -40,10 +40,8 @@ std::vector<std::string> busFigureLines(const RowBus &row, char separator)
     lines.push_back("Höchste Rate: " + std::string(plan::rateWords(judged.highestRate)) +
                     ", begrenzt durch " + std::string(plan::limitName(judged.rates[at].limit)));
     if (judged.masterUnitLoads)
-        lines.push_back("Master: " + bus::IntToStr(*judged.masterUnitLoads) + " Lasteinheiten, " +
-                        (*judged.marginMeters < 0
-                             ? std::to_string(-*judged.marginMeters) + " Zähler zu viel"
-                             : std::to_string(*judged.marginMeters) + " frei"));
+        lines.push_back("Master: " +
+                        plan::masterRoomWords(*judged.masterUnitLoads, *judged.marginMeters));
     const plan::BusSegment &own = judged.segments[row.at];
     lines.push_back(
         "Dieses Segment: " + bus::FloatToStr(bus::multiply(own.current, 1000), separator) +
