@@ -119,6 +119,7 @@ TEST(BusDiagramData, SaysWhereTheBusFails)
     EXPECT_EQ(diagram.segments[1].verdict, "Versorgung: 22,5 V über 16 V");
     for (const plan::DiagramSegment &segment : diagram.segments)
         EXPECT_FALSE(segment.works);
+    EXPECT_EQ(diagram.figures[0], "Am weitesten: Etage, 22,5 V (6,5 V über der Grenze)");
     EXPECT_EQ(diagram.figures[2], "Master: 150 Lasteinheiten, 50 Zähler zu viel");
     EXPECT_EQ(diagram.figures[3], "Bus: nicht möglich – Versorgung");
 }
