@@ -1,8 +1,8 @@
 // The plant window with one bus of 1,000 segments beside 9,000 lone ones: one N of the bus typed,
 // and the event loop run as it runs after a key, until the pixels that show the edit are drawn:
 // the table's (the bus judged again, every row of it given its verdict, and the plant's verdict),
-// and the detail's, which shows the bus's figures and diagram, once where the diagram lies below
-// what the detail's scroll area shows and once with the diagram scrolled into view. The clock
+// and the detail's, which shows the bus's figures and diagram, once with the figures scrolled
+// into the detail's view and once with the diagram. The clock
 // stops when the widget that shows the case has been painted; the window paints what the edit
 // changed once, as it does for a user. On the X server when DISPLAY is set, otherwise on Qt's
 // offscreen platform.
@@ -120,17 +120,18 @@ template <Shown shown> void busEditToRepaint(benchmark::State &state)
     table.setCurrentIndex(cell);
     table.scrollTo(cell);
     QCoreApplication::processEvents();
-    auto *detailArea = f.window.findChild<QScrollArea *>(QStringLiteral("detailArea"));
-    if (shown == Shown::Diagram)
-        detailArea->ensureWidgetVisible(f.window.detail().busDiagram(), 0, 0);
-    else
-        detailArea->ensureVisible(0, 0);
-    QCoreApplication::processEvents();
+    // The widget that shows the case, scrolled into the detail's view where it is the detail's.
     QWidget *showing = table.viewport();
     if (shown == Shown::Detail)
         showing = f.window.detail().findChild<QLabel *>(QStringLiteral("busFigures"));
     else if (shown == Shown::Diagram)
         showing = f.window.detail().busDiagram();
+    auto *detailArea = f.window.findChild<QScrollArea *>(QStringLiteral("detailArea"));
+    if (shown == Shown::Table)
+        detailArea->ensureVisible(0, 0);
+    else
+        detailArea->ensureWidgetVisible(showing, 0, 0);
+    QCoreApplication::processEvents();
     PaintSeen painted(showing);
     double longest = 0;
     for (auto _ : state) {
