@@ -248,8 +248,8 @@ void paintSegmentReport(QPainter &painter, const plan::SegmentReport &report,
 
     out.heading(report.bus.empty()
                     ? QStringLiteral("Grenzen je Baudrate für %1 Zähler").arg(qtText(report.meters))
-                    : QStringLiteral("Grenzen je Baudrate im Bus %1 (%2 Zähler)")
-                          .arg(qtText(report.bus), qtText(report.busMeters)));
+                    : QStringLiteral("Grenzen je Baudrate für %1 Zähler im Bus %2")
+                          .arg(qtText(report.busMeters), qtText(report.bus)));
     out.row({{12, QStringLiteral("Baudrate")},
              {90, QStringLiteral("begrenzt durch")},
              {210, QStringLiteral("Reserve der anderen Regel")}},
