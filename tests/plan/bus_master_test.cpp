@@ -15,26 +15,15 @@
 #include "plan/master_rules.h"
 #include "plan/plant_buses.h"
 #include "tests/plan/bus_rows.h"
+#include "tests/plan/shipped_catalogues.h"
 
 namespace {
+
+using shipped::master;
 
 using bus_rows::row;
 using plan::BusRow;
 using plan::Limit;
-
-const plan::MasterCatalogue &catalogue()
-{
-    static const plan::MasterCatalogue shipped =
-        std::get<plan::MasterCatalogue>(plan::loadMasterCatalogue({}));
-    return shipped;
-}
-
-const plan::MasterEntry &master(const char *designation)
-{
-    const plan::MasterEntry *entry = catalogue().find(designation);
-    EXPECT_NE(entry, nullptr) << designation;
-    return *entry;
-}
 
 // 71 Ohm/km, 120 nF/km: a 0,3 km trunk and two branches with meters at their far ends.
 std::vector<BusRow> branches(const char *astA, const char *astB)
@@ -270,7 +259,7 @@ std::vector<plan::JudgedSegment> judgedPlant(const std::vector<const char *> &ma
 TEST(BusMaster, ThePlantsBusesOnTheirMaster)
 {
     plan::PlantOptions options;
-    options.masters = &catalogue();
+    options.masters = &shipped::masters();
     struct Case {
         const char *name;
         std::vector<const char *> masters; // the rows' cells

@@ -8,22 +8,11 @@
 #include "bus/conversions.h"
 #include "plan/master_catalogue.h"
 #include "plan/master_rules.h"
+#include "tests/plan/shipped_catalogues.h"
 
 namespace {
 
-const plan::MasterCatalogue &catalogue()
-{
-    static const plan::MasterCatalogue shipped =
-        std::get<plan::MasterCatalogue>(plan::loadMasterCatalogue({}));
-    return shipped;
-}
-
-const plan::MasterEntry &master(const char *designation)
-{
-    const plan::MasterEntry *entry = catalogue().find(designation);
-    EXPECT_NE(entry, nullptr) << designation;
-    return *entry;
-}
+using shipped::master;
 
 // A rate's verdict in short: "ja, Versorgung, 1,901", "nein, Master (Strom), -".
 std::string shortly(const plan::MasterRate &rate)
@@ -171,7 +160,7 @@ TEST(MasterRules, TheWindowsCapacitanceRuleFailsTheSiemensCase)
 // with a fault it is judged by the rules above, at 16 V.
 TEST(MasterRules, TheWindowsEntryIsThePages)
 {
-    const plan::MasterEntry &standard = *catalogue().defaultMaster();
+    const plan::MasterEntry &standard = *shipped::masters().defaultMaster();
     struct Case {
         const char *name;
         plan::Segment segment;
@@ -214,7 +203,7 @@ TEST(MasterRules, TheWindowsEntryIsThePages)
 // length in extended would leave 0,666666666666667).
 TEST(MasterRules, LengthsAsTheirTextsReadBack)
 {
-    const plan::MasterEntry &standard = *catalogue().defaultMaster();
+    const plan::MasterEntry &standard = *shipped::masters().defaultMaster();
     struct Case {
         const char *name;
         const plan::MasterEntry &master;

@@ -14,24 +14,14 @@
 #include "plan/plant.h"
 #include "plan/plant_buses.h"
 #include "plan/segment_report.h"
+#include "tests/plan/shipped_catalogues.h"
 
 namespace {
 
+using shipped::cables;
+using shipped::masters;
+
 using Cells = std::vector<std::string>;
-
-const plan::MasterCatalogue &masters()
-{
-    static const plan::MasterCatalogue shipped =
-        std::get<plan::MasterCatalogue>(plan::loadMasterCatalogue({}));
-    return shipped;
-}
-
-const plan::CableCatalogue &cables()
-{
-    static const plan::CableCatalogue shipped =
-        std::get<plan::CableCatalogue>(plan::loadCatalogue({}));
-    return shipped;
-}
 
 plan::PlantColumns columnsOf(const Cells &header)
 {

@@ -19,6 +19,7 @@
 #include "plan/page_answer.h"
 #include "plan/plant.h"
 #include "plan/plant_file.h"
+#include "tests/plan/shipped_catalogues.h"
 
 namespace {
 
@@ -378,13 +379,6 @@ plan::PlantColumns columnsOf(const Cells &header)
     return std::get<plan::PlantColumns>(std::move(read));
 }
 
-const plan::CableCatalogue &shippedCatalogue()
-{
-    static const plan::CableCatalogue catalogue =
-        std::get<plan::CableCatalogue>(plan::loadCatalogue({}));
-    return catalogue;
-}
-
 // The plant's verdict from counts, after segments are taken out again, answers as the verdict
 // of the segments left does, on plants of random rows.
 TEST(PlantTally, SegmentsTakenOutAgain)
@@ -459,7 +453,7 @@ TEST(PlantColumns, NoNewColumnsNoNewAnswers)
 {
     const plan::PlantColumns columns = columnsOf({"segment", "cable", "R", "C", "N", "L"});
     const plan::PlanLayout layout =
-        plan::planLayout(columns, {&shippedCatalogue(), true, {}, false});
+        plan::planLayout(columns, {&shipped::cables(), true, {}, false});
     EXPECT_EQ(layout, plan::PlanLayout{});
     EXPECT_EQ(plan::planColumns(columns, layout), plan::planColumns(columns));
 }
@@ -467,7 +461,7 @@ TEST(PlantColumns, NoNewColumnsNoNewAnswers)
 TEST(PlantCables, TheCatalogueFillsEmptyCells)
 {
     const plan::PlantColumns columns = columnsOf({"segment", "cable", "R", "C", "N", "L"});
-    plan::CableCatalogue withUsers = shippedCatalogue();
+    plan::CableCatalogue withUsers = shipped::cables();
     withUsers.add({{"LiYY 2x0,5", "40", plan::ResistanceBasis::Conductor, "80", "115", "own", "",
                     "/home/u/.config/mbusplan/cables.csv"}},
                   "/home/u/.config/mbusplan/cables.csv");
@@ -483,7 +477,7 @@ TEST(PlantCables, TheCatalogueFillsEmptyCells)
          {"S", "J-Y(St)Y 2x0,8", "", "", "50", "2"},
          ',',
          false,
-         &shippedCatalogue(),
+         &shipped::cables(),
          "74",
          "100",
          ""},
@@ -491,7 +485,7 @@ TEST(PlantCables, TheCatalogueFillsEmptyCells)
          {"S", "liyy 2X1.5", "", "", "50", "0.5"},
          '.',
          false,
-         &shippedCatalogue(),
+         &shipped::cables(),
          "26.6",
          "120",
          ""},
@@ -499,7 +493,7 @@ TEST(PlantCables, TheCatalogueFillsEmptyCells)
          {"S", "J-Y(St)Y 2x0,8", "75", "", "50", "2"},
          ',',
          false,
-         &shippedCatalogue(),
+         &shipped::cables(),
          "75",
          "100",
          ""},
@@ -507,7 +501,7 @@ TEST(PlantCables, TheCatalogueFillsEmptyCells)
          {"S", "J-Y(St)Y 2x0,8", "75", "90", "50", "2"},
          ',',
          true,
-         &shippedCatalogue(),
+         &shipped::cables(),
          "75",
          "90",
          "R 75 is not the catalogue's 74 for J-Y(St)Y 2x0,8; C 90 is not the catalogue's 100 "
@@ -516,7 +510,7 @@ TEST(PlantCables, TheCatalogueFillsEmptyCells)
          {"S", "J-Y(St)Y 2x0,8", "74,0", "1E2", "50", "2"},
          ',',
          true,
-         &shippedCatalogue(),
+         &shipped::cables(),
          "74,0",
          "1E2",
          ""},
@@ -524,7 +518,7 @@ TEST(PlantCables, TheCatalogueFillsEmptyCells)
          {"S", "NYM 3x1,5", "75", "50", "50", "2"},
          ',',
          true,
-         &shippedCatalogue(),
+         &shipped::cables(),
          "75",
          "50",
          "cable 'NYM 3x1,5' is not in the catalogue"},
@@ -532,7 +526,7 @@ TEST(PlantCables, TheCatalogueFillsEmptyCells)
          {"S", "NYM 3x1,5", "", "50", "50", "2"},
          ',',
          false,
-         &shippedCatalogue(),
+         &shipped::cables(),
          "",
          "50",
          "Manque paramètres; cable 'NYM 3x1,5' is not in the catalogue and R is empty"},
@@ -540,7 +534,7 @@ TEST(PlantCables, TheCatalogueFillsEmptyCells)
          {"S", "NYM 3x1,5", "", "", "50", "2"},
          ',',
          true,
-         &shippedCatalogue(),
+         &shipped::cables(),
          "",
          "",
          "Manque paramètres; cable 'NYM 3x1,5' is not in the catalogue and R, C are empty"},
@@ -564,7 +558,7 @@ TEST(PlantCables, TheCatalogueFillsEmptyCells)
          {"S", "J-Y(St)Y 2x0,8", "75", "0", "50", "2"},
          ',',
          true,
-         &shippedCatalogue(),
+         &shipped::cables(),
          "75",
          "0",
          "Division par zéro en virgule flottante.; R 75 is not the catalogue's 74 for J-Y(St)Y "
@@ -582,7 +576,7 @@ TEST(PlantCables, TheCatalogueFillsEmptyCells)
     // The filled cells are the answer's, and judged.
     const plan::JudgedSegment filled = plan::judgePlantSegment(
         plan::readPlantRow(columns, {"S", "J-Y(St)Y 2x0,8", "", "", "50", "2"}, 2), ',',
-        {&shippedCatalogue(), false, {}, false});
+        {&shipped::cables(), false, {}, false});
     const Row row = answerRow(columns, filled, {});
     EXPECT_EQ(row.at("R"), "74");
     EXPECT_EQ(row.at("max_length_km"), "2,882");

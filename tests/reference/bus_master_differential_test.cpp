@@ -20,6 +20,7 @@
 #include "bus/conversions.h"
 #include "plan/bus_master.h"
 #include "plan/master_catalogue.h"
+#include "tests/plan/shipped_catalogues.h"
 #include "tests/reference/exact_rational.h"
 
 namespace {
@@ -35,13 +36,6 @@ mpq_class ext(const mpq_class &exact)
 }
 
 const mpq_class kAmpsPerMeter(0.0015); // the double, exactly
-
-const plan::MasterCatalogue &catalogue()
-{
-    static const plan::MasterCatalogue shipped =
-        std::get<plan::MasterCatalogue>(plan::loadMasterCatalogue({}));
-    return shipped;
-}
 
 mpq_class read(const std::string &text)
 {
@@ -171,7 +165,7 @@ TEST(BusMasterDifferential, RandomTreesOnEveryMaster)
     for (int tree = 0; tree < 40; ++tree) {
         const std::vector<plan::BusRow> rows =
             randomBus(random, static_cast<std::size_t>(2 + tree * 3));
-        for (const plan::MasterEntry &master : catalogue().entries())
+        for (const plan::MasterEntry &master : shipped::masters().entries())
             for (const long double fault : faults)
                 if (!plan::isWindowRules(master.figures) || fault != 0)
                     check(rows, master, fault);
@@ -200,8 +194,8 @@ TEST(BusMasterDifferential, AChainAndAStar)
         star.push_back(row(i, "A" + std::to_string(i), i ? "A0" : "", "23,4", "90",
                            i % 7 == 0 ? "0" : "3", "0,2"));
     for (const char *designation : {"Siemens WZC-P250", "Relay W60", "Standard"}) {
-        check(chain, *catalogue().find(designation), 30);
-        check(star, *catalogue().find(designation), 30);
+        check(chain, *shipped::masters().find(designation), 30);
+        check(star, *shipped::masters().find(designation), 30);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "bus/conversions.h"
 #include "plan/master_catalogue.h"
 #include "plan/master_rules.h"
+#include "tests/plan/shipped_catalogues.h"
 #include "tests/reference/exact_rational.h"
 
 namespace {
@@ -118,20 +119,6 @@ mpq_class referenceCount(const Master &m, const mpq_class &r, const mpq_class &l
     return mpq_class(floored(count));
 }
 
-const plan::MasterCatalogue &catalogue()
-{
-    static const plan::MasterCatalogue shipped =
-        std::get<plan::MasterCatalogue>(plan::loadMasterCatalogue({}));
-    return shipped;
-}
-
-const plan::MasterFigures &figuresOf(const char *designation)
-{
-    const plan::MasterEntry *entry = catalogue().find(designation);
-    EXPECT_NE(entry, nullptr) << designation;
-    return entry->figures;
-}
-
 struct Case {
     const char *name;
     const char *master;
@@ -184,7 +171,7 @@ TEST(MasterDifferential, BudgetToTheBit)
     };
     for (const BudgetCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const plan::MasterFigures &f = figuresOf(c.master);
+        const plan::MasterFigures &f = shipped::master(c.master).figures;
         const plan::MasterBudget product = plan::masterBudget(f, c.meters, c.faultMa);
         const Budget expected = referenceBudget(exactMaster(f), c.meters, exactOf(c.faultMa));
         EXPECT_EQ(product.idleAmps, toExtended(expected.idle));
@@ -222,7 +209,7 @@ TEST(MasterDifferential, LengthToTheBit)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const plan::MasterFigures &f = figuresOf(c.master);
+        const plan::MasterFigures &f = shipped::master(c.master).figures;
         const auto distribution = c.even ? plan::Distribution::Even : plan::Distribution::End;
         const auto product =
             plan::masterLength(f, c.resistance, c.third, distribution, c.faultMa, ',');
@@ -253,7 +240,7 @@ TEST(MasterDifferential, CountToTheBit)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const plan::MasterFigures &f = figuresOf(c.master);
+        const plan::MasterFigures &f = shipped::master(c.master).figures;
         const auto distribution = c.even ? plan::Distribution::Even : plan::Distribution::End;
         const auto product =
             plan::masterCount(f, c.resistance, c.third, distribution, c.faultMa, ',');
