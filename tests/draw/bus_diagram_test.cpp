@@ -20,26 +20,14 @@
 #include "draw/write_file.h"
 #include "plan/bus_diagram.h"
 #include "plan/bus_network.h"
+#include "tests/plan/bus_rows.h"
 
 namespace {
 
+using bus_rows::row;
 using plan::BusRow;
 
-BusRow row(std::string name, std::string parent, std::string length, std::string meters)
-{
-    BusRow r;
-    r.name = std::move(name);
-    r.parent = std::move(parent);
-    r.resistance = "71";
-    r.capacitance = "120";
-    r.length = std::move(length);
-    r.meters = std::move(meters);
-    return r;
-}
-
-const std::vector<BusRow> kWorkedExample{row("Stamm", "", "0,3", "0"),
-                                         row("Ast A", "Stamm", "0,1", "125"),
-                                         row("Ast B", "Stamm", "0,15", "125")};
+const std::vector<BusRow> kWorkedExample = bus_rows::workedExample();
 
 plan::BusDiagram diagramOf(const std::vector<BusRow> &rows)
 {

@@ -8,23 +8,12 @@
 
 #include "plan/bus_diagram.h"
 #include "plan/bus_network.h"
+#include "tests/plan/bus_rows.h"
 
 namespace {
 
+using bus_rows::row;
 using plan::BusRow;
-
-BusRow row(std::string name, std::string parent, std::string length, std::string meters,
-           std::string resistance = "71")
-{
-    BusRow r;
-    r.name = std::move(name);
-    r.parent = std::move(parent);
-    r.resistance = std::move(resistance);
-    r.capacitance = "120";
-    r.length = std::move(length);
-    r.meters = std::move(meters);
-    return r;
-}
 
 struct Placed {
     const char *name;
@@ -109,8 +98,9 @@ TEST(BusDiagramData, SaysTheFiguresOfEachSegmentAndTheBus)
 
 TEST(BusDiagramData, SaysWhereTheBusFails)
 {
-    std::vector<BusRow> rows{row("Steig", "", "1", "100", "50"),
-                             row("Etage", "Steig", "1", "100", "50")};
+    std::vector<BusRow> rows{row("Steig", "", "1", "100"), row("Etage", "Steig", "1", "100")};
+    for (BusRow &r : rows)
+        r.resistance = "50";
     rows[0].cable = "J-Y(St)Y 2x2x0,8";
     rows[1].masterUnitLoads = 150;
     const plan::BusDiagram diagram = plan::busDiagram("Ost", rows, plan::judgeBus(rows, ','), ',');

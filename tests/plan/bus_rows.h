@@ -1,6 +1,6 @@
 #pragma once
-// The rows of the buses the judging tests build: each on 71 Ohm/km and 120 nF/km, and the
-// worked example of the README (a 0,3 km trunk and two branches of 125 meters at its far end).
+// The rows of the buses the judging and drawing tests build: each on 71 Ohm/km and 120 nF/km, and
+// the worked example of the README (a 0,3 km trunk and two branches of 125 meters at its far end).
 
 #include <cstddef>
 #include <string>
@@ -25,6 +25,13 @@ inline plan::BusRow row(std::size_t line, std::string name, std::string parent, 
     r.meters = std::move(meters);
     r.distribution = distribution;
     return r;
+}
+
+// The same where the row's line plays no part (a diagram's rows).
+inline plan::BusRow row(std::string name, std::string parent, std::string length,
+                        std::string meters)
+{
+    return row(0, std::move(name), std::move(parent), std::move(length), std::move(meters));
 }
 
 // Lines 2 to 4 of the file; Ast B's meters at its far end or spread evenly.
