@@ -42,7 +42,7 @@ BusDiagram busDiagram(std::string_view busName, const std::vector<BusRow> &rows,
     const std::string busVerdict =
         judgement.highestRate
             ? "möglich bis " + std::string(judgement.highestRate->label)
-            : "nicht möglich – " + std::string(limitName(judgement.rates[0].limit));
+            : "nicht möglich – " + std::string(limitName(judgement.shownRate().limit));
 
     // Depth first, each segment's children in the file's order, from a list of its own.
     std::vector<std::size_t> laneOf(count, 0);

@@ -170,6 +170,15 @@ struct BusJudgement {
     const bus::Rate *highestRate = nullptr;   // nullptr: no rate, or not judged
 
     bool judged() const { return !lone && !error; }
+    // The rate a one-line summary shows: the highest rate, or where there is none the lowest,
+    // as SegmentVerdict::shownRate. Only where judged().
+    const BusRate &shownRate() const
+    {
+        for (const BusRate &at : rates)
+            if (at.rate == highestRate)
+                return at;
+        return rates[0];
+    }
 };
 
 // Judges the rows of one bus, the separator that of the texts. masterUnitLoads stands for every

@@ -33,12 +33,8 @@ std::vector<std::string> busFigureLines(const RowBus &row, char separator)
                     plan::marginWords(volts(judged.marginV, separator)) + ")");
     lines.push_back("Kapazität: " + bus::FloatToStr(judged.capacitanceNf, separator) + " nF");
     // The rule that limits: at the highest rate where the bus works, else at the lowest.
-    std::size_t at = 0;
-    for (std::size_t r = 0; r < judged.rates.size(); ++r)
-        if (judged.rates[r].rate == judged.highestRate)
-            at = r;
     lines.push_back("Höchste Rate: " + std::string(plan::rateWords(judged.highestRate)) +
-                    ", begrenzt durch " + std::string(plan::limitName(judged.rates[at].limit)));
+                    ", begrenzt durch " + std::string(plan::limitName(judged.shownRate().limit)));
     if (judged.masterUnitLoads)
         lines.push_back("Master: " +
                         plan::masterRoomWords(*judged.masterUnitLoads, *judged.marginMeters));
