@@ -405,10 +405,4 @@ std::string masterCurrentNote(const MasterVerdict &verdict, char separator, Word
     return currentNote(verdict, wording, ma);
 }
 
-std::array<std::string, 2> masterCurrentNotes(const MasterVerdict &verdict, char separator)
-{
-    CurrentTexts ma(separator);
-    return {currentNote(verdict, Wording::English, ma), currentNote(verdict, Wording::German, ma)};
-}
-
 } // namespace plan

@@ -213,7 +213,5 @@ MasterVerdict judgeWithMaster(const Segment &segment, char separator, const Mast
 //   "46,5 mA im Ruhezustand, über seinen 45 mA Nennstrom."
 std::string masterCurrentNote(const MasterVerdict &verdict, char separator,
                               Wording wording = Wording::German);
-// Both at once, English first, each current written once.
-std::array<std::string, 2> masterCurrentNotes(const MasterVerdict &verdict, char separator);
 
 } // namespace plan

@@ -264,19 +264,6 @@ void takeMasterVerdict(MasterVerdict &master, char separator, SegmentVerdict &ve
     }
 }
 
-// The master's current warnings as the row's note, in English; an empty note where there are
-// none. The German sentence is made where a front end words the message in German
-// (judgedMessage), not for every row of a plant the command line answers.
-JudgingNote rowCurrentNote(const MasterVerdict &master, char separator)
-{
-    JudgingNote note{JudgingNote::Kind::MasterCurrent, {}, {}, {}, {}};
-    note.given = plan::masterCurrentNote(master, separator, Wording::English);
-    // A note stands in the message without its final period, as the others do.
-    if (!note.given.empty())
-        note.given.pop_back();
-    return note;
-}
-
 // The note in words; a master's current note in German made from the row's master verdict.
 std::string rowNoteText(const JudgedSegment &judged, const JudgingNote &note, Wording wording)
 {
@@ -291,6 +278,16 @@ std::string rowNoteText(const JudgedSegment &judged, const JudgingNote &note, Wo
 }
 
 } // namespace
+
+JudgingNote masterCurrentRowNote(const MasterVerdict &master, char separator)
+{
+    JudgingNote note{JudgingNote::Kind::MasterCurrent, {}, {}, {}, {}};
+    note.given = plan::masterCurrentNote(master, separator, Wording::English);
+    // A note stands in the message without its final period, as the others do.
+    if (!note.given.empty())
+        note.given.pop_back();
+    return note;
+}
 
 const PlantColumn *findPlantColumn(std::string_view key)
 {
@@ -538,7 +535,7 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator, const Plan
         judged.master.emplace(InPlace{
             [&] { return judgeWithMaster(texts, separator, *master, *rules, options.faultMa); }});
         takeMasterVerdict(*judged.master, separator, judged.verdict);
-        JudgingNote note = whole ? rowCurrentNote(*judged.master, separator) : JudgingNote{};
+        JudgingNote note = whole ? masterCurrentRowNote(*judged.master, separator) : JudgingNote{};
         if (!note.given.empty())
             notes.push_back(std::move(note));
     }

@@ -229,6 +229,11 @@ JudgedSegment judgePlantSegment(PlantSegment segment, char separator,
 // notes worded; English is message.
 std::string judgedMessage(const JudgedSegment &judged, Wording wording);
 
+// A named master's current warnings as a row's note: the English sentence without its final
+// period, the German made by judgedMessage from the row's master verdict; an empty note where
+// there are none. German is not made for every row of a plant the command line answers.
+JudgingNote masterCurrentRowNote(const MasterVerdict &master, char separator);
+
 // The commissioning sheet of a judged row: its figures as judging computed them (computed here
 // where judging was not asked for them), what was measured beside them; for a row that could
 // not be judged, the checks alone, without figures or measurements.

@@ -65,16 +65,8 @@ void takeBusVerdict(JudgedSegment &judged, const BusJudgement &judgement, const 
     judged.notes = std::move(notes);
     if (master) {
         judged.master = *master;
-        auto [english, german] = masterCurrentNotes(*master, separator);
-        if (!english.empty()) {
-            // A note stands in the message without its final period, as the others do.
-            english.pop_back();
-            german.pop_back();
-            JudgingNote note{JudgingNote::Kind::MasterCurrent, {}, {}, {}, {}};
-            note.given = std::move(english);
-            note.figure = std::move(german);
+        if (JudgingNote note = masterCurrentRowNote(*master, separator); !note.given.empty())
             judged.notes.push_back(std::move(note));
-        }
     }
     judged.message = judgedMessage(judged, Wording::English);
 }
