@@ -52,6 +52,27 @@ QLabel *plainLabel(const QString &text)
     return label;
 }
 
+// Asks for one setting in a dialog: the explanation, the labelled field (which the dialog takes),
+// OK and Abbrechen. Where OK is chosen, take() reads the field while the dialog still holds it,
+// and the answer is true.
+template <class Take>
+bool askOneField(QWidget *parent, const QString &title, const QString &explanation,
+                 const QString &label, QWidget *field, Take &&take)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(plainLabel(explanation));
+    auto *form = new QFormLayout;
+    form->addRow(label, field);
+    layout->addLayout(form);
+    layout->addWidget(okAndCancel(dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    take();
+    return true;
+}
+
 // An answer of a box: its button's text and role.
 struct Answer {
     QString text;
@@ -185,51 +206,36 @@ Prompter::Recode DialogPrompter::askDropLines(QWidget *parent, const QString &na
 
 bool DialogPrompter::askMasterUnitLoads(QWidget *parent, std::optional<std::int32_t> &unitLoads)
 {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Lasteinheiten des Masters"));
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(plainLabel(
-        QStringLiteral("Die Lasteinheiten, die der Master (oder Repeater) jedes Segments speist, "
-                       "dessen Spalte „Master (Lasteinheiten)“ leer ist; eine Lasteinheit ist "
-                       "der Strom eines Zählers. Ein Segment mit mehr Zählern arbeitet bei "
-                       "keiner Baudrate. „keine“: ohne Grenze des Masters.")));
-    auto *form = new QFormLayout;
     auto *spin = new QSpinBox;
     spin->setObjectName(QStringLiteral("masterUnitLoads"));
     // One below the least capacity stands for none.
     spin->setRange(-1, kMostUnitLoads);
     spin->setSpecialValueText(QStringLiteral("keine"));
     spin->setValue(unitLoads.value_or(-1));
-    form->addRow(QStringLiteral("&Lasteinheiten:"), spin);
-    layout->addLayout(form);
-    layout->addWidget(okAndCancel(dialog));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    unitLoads = spin->value() < 0 ? std::nullopt : std::optional<std::int32_t>(spin->value());
-    return true;
+    return askOneField(
+        parent, QStringLiteral("Lasteinheiten des Masters"),
+        QStringLiteral("Die Lasteinheiten, die der Master (oder Repeater) jedes Segments speist, "
+                       "dessen Spalte „Master (Lasteinheiten)“ leer ist; eine Lasteinheit ist "
+                       "der Strom eines Zählers. Ein Segment mit mehr Zählern arbeitet bei "
+                       "keiner Baudrate. „keine“: ohne Grenze des Masters."),
+        QStringLiteral("&Lasteinheiten:"), spin, [&] {
+            unitLoads =
+                spin->value() < 0 ? std::nullopt : std::optional<std::int32_t>(spin->value());
+        });
 }
 
 bool DialogPrompter::askFaultCurrent(QWidget *parent, QString &faultMa, QChar separator)
 {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Fehlerstrom"));
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(plainLabel(
-        QStringLiteral("Der Strom eines kurzgeschlossenen Zählers am fernen Ende, in mA: für "
-                       "Busse, die mit einem Kurzschluss weiterarbeiten sollen. Er zählt in der "
-                       "Spannung und im Strom des Masters. Leer: keiner.")));
-    auto *form = new QFormLayout;
     auto *field = new QLineEdit(faultMa);
     field->setObjectName(QStringLiteral("faultMa"));
     field->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*(\\%1[0-9]*)?").arg(separator)), field));
-    form->addRow(QStringLiteral("&Fehlerstrom (mA):"), field);
-    layout->addLayout(form);
-    layout->addWidget(okAndCancel(dialog));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    faultMa = field->text();
-    return true;
+    return askOneField(
+        parent, QStringLiteral("Fehlerstrom"),
+        QStringLiteral("Der Strom eines kurzgeschlossenen Zählers am fernen Ende, in mA: für "
+                       "Busse, die mit einem Kurzschluss weiterarbeiten sollen. Er zählt in der "
+                       "Spannung und im Strom des Masters. Leer: keiner."),
+        QStringLiteral("&Fehlerstrom (mA):"), field, [&] { faultMa = field->text(); });
 }
 
 bool DialogPrompter::askFormFields(QWidget *parent, FormFields &fields)
